@@ -1,0 +1,81 @@
+// hollowmere: boots the game headless, runs it for a number of game seconds and
+// prints a summary.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "runner.h"
+
+int main(int argc, char** argv) {
+  runner::Options options;
+  bool help = false;
+  if (auto err = runner::ParseArgs(argc, argv, options, help)) {
+    std::cerr << "hollowmere: " << *err << "\n" << runner::Usage();
+    return 2;
+  }
+  if (help) {
+    std::cout << runner::Usage();
+    return 0;
+  }
+  if (options.dataDir.empty()) options.dataDir = HM_PACKAGED_DATA;
+  if (options.saveDir.empty()) options.saveDir = runner::DefaultSaveDir();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(options.dataDir, ec)) {
+    std::cerr << "hollowmere: no packaged data folder at " << options.dataDir << "\n";
+    return 1;
+  }
+
+  engine::EngineOptions eo;
+  eo.dataPath = options.dataDir;
+  eo.persistentPath = options.saveDir;
+  eo.seed = options.seed;
+  engine::Engine::Start(eo);
+  if (!std::filesystem::is_directory(options.saveDir, ec)) {
+    std::cerr << "hollowmere: can not create the save folder " << options.saveDir << "\n";
+    engine::Engine::Shutdown();
+    return 1;
+  }
+  engine::app::SetNetworkReachability(options.network ? engine::app::Reachability::ViaLocalArea
+                                                      : engine::app::Reachability::NotReachable);
+  runner::PrepareGame(options);
+  if (!engine::scenes::LoadNow("Boot", engine::scenes::LoadMode::Single)) {
+    std::cerr << "hollowmere: the boot scene could not be loaded from " << options.dataDir << "\n";
+    engine::Engine::Shutdown();
+    return 1;
+  }
+
+  constexpr int kFps = 60;
+  const int64_t frames = static_cast<int64_t>(std::llround(options.seconds * kFps));
+  const float dt = 1.0f / kFps;
+  const auto start = std::chrono::steady_clock::now();
+  auto lastReport = start;
+  for (int64_t i = 0; i < frames && !engine::app::IsQuitting(); ++i) {
+    engine::Engine::Step(dt);
+    if ((i & 1023) == 0) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - lastReport > std::chrono::seconds(5)) {
+        lastReport = now;
+        std::fprintf(stderr, "hollowmere: %lld of %lld frames (%.0f game seconds)\n", static_cast<long long>(i),
+                     static_cast<long long>(frames), engine::time::NowPrecise());
+      }
+    }
+  }
+  const auto end = std::chrono::steady_clock::now();
+  engine::app::Quit();
+
+  runner::Summary s;
+  s.frames = engine::time::FrameCount();
+  s.gameSeconds = engine::time::NowPrecise();
+  s.wallSeconds = std::chrono::duration<double>(end - start).count();
+  s.framesPerWallSecond = s.wallSeconds > 0 ? s.frames / s.wallSeconds : 0;
+  runner::FillGameSummary(s);
+  engine::Engine::Shutdown();
+  s.infoLines = engine::log::Count(engine::log::Level::Info);
+  s.warningLines = engine::log::Count(engine::log::Level::Warning);
+  s.errorLines = engine::log::Count(engine::log::Level::Error);
+  std::cout << (options.json ? runner::FormatJson(s) + "\n" : runner::FormatText(s));
+  return 0;
+}

@@ -1,0 +1,117 @@
+#include "runner.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iomanip>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace runner {
+
+std::string Usage() {
+  return "usage: hollowmere [--data DIR] [--save-dir DIR] [--seconds N] [--seed N] [--no-network] [--bot] [--json]\n"
+         "  --data DIR      packaged data folder (default: the one the build laid out)\n"
+         "  --save-dir DIR  persistent data folder (default: $XDG_DATA_HOME/hollowmere or ~/.local/share/hollowmere)\n"
+         "  --seconds N     game seconds to run, at 60 frames per game second (default 60)\n"
+         "  --seed N        seed of the random source (default 1)\n"
+         "  --no-network    report no network reachability\n"
+         "  --bot           let a simple player spend the money\n"
+         "  --json          print the summary as one JSON object\n";
+}
+
+std::filesystem::path DefaultSaveDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "hollowmere";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "hollowmere";
+  return std::filesystem::path(".hollowmere");
+}
+
+namespace {
+bool ParseNumber(const char* s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s, &end);
+  return end && *end == '\0' && end != s;
+}
+}  // namespace
+
+std::optional<std::string> ParseArgs(int argc, char** argv, Options& out, bool& help) {
+  help = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) return nullptr;
+      (void)name;
+      return argv[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      help = true;
+    } else if (a == "--data") {
+      const char* v = value("--data");
+      if (!v) return "--data needs a folder";
+      out.dataDir = v;
+    } else if (a == "--save-dir") {
+      const char* v = value("--save-dir");
+      if (!v) return "--save-dir needs a folder";
+      out.saveDir = v;
+    } else if (a == "--seconds") {
+      const char* v = value("--seconds");
+      double d;
+      if (!v || !ParseNumber(v, d) || d < 0 || d > 1e7) return "--seconds needs a number of seconds from 0 to 10000000";
+      out.seconds = d;
+    } else if (a == "--seed") {
+      const char* v = value("--seed");
+      double d;
+      if (!v || !ParseNumber(v, d) || d < 0 || d != static_cast<double>(static_cast<uint64_t>(d)))
+        return "--seed needs a non-negative whole number";
+      out.seed = static_cast<uint64_t>(d);
+    } else if (a == "--no-network") {
+      out.network = false;
+    } else if (a == "--bot") {
+      out.bot = true;
+    } else if (a == "--json") {
+      out.json = true;
+    } else {
+      return "unknown argument: " + a;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string FormatText(const Summary& s) {
+  std::ostringstream o;
+  o << std::fixed << std::setprecision(2);
+  o << "game seconds:      " << s.gameSeconds << "\n";
+  o << "frames:            " << s.frames << "\n";
+  o << "wall time:         " << s.wallSeconds << " s\n";
+  o << "frames per second: " << s.framesPerWallSecond << "\n";
+  if (s.money) o << "money:             " << *s.money << "\n";
+  if (s.diamonds) o << "diamonds:          " << *s.diamonds << "\n";
+  if (s.prestige) o << "prestige:          " << *s.prestige << "\n";
+  if (s.restaurant) o << "restaurant:        " << *s.restaurant << "\n";
+  if (s.sales) o << "sales:             " << *s.sales << "\n";
+  o << "screens:           ";
+  for (size_t i = 0; i < s.screens.size(); ++i) o << (i ? " > " : "") << s.screens[i];
+  o << "\n";
+  o << "log lines:         info " << s.infoLines << ", warning " << s.warningLines << ", error " << s.errorLines
+    << "\n";
+  return o.str();
+}
+
+std::string FormatJson(const Summary& s) {
+  nlohmann::ordered_json j;
+  j["gameSeconds"] = s.gameSeconds;
+  j["frames"] = s.frames;
+  j["wallSeconds"] = s.wallSeconds;
+  j["framesPerWallSecond"] = s.framesPerWallSecond;
+  j["money"] = s.money ? nlohmann::ordered_json(*s.money) : nullptr;
+  j["diamonds"] = s.diamonds ? nlohmann::ordered_json(*s.diamonds) : nullptr;
+  j["prestige"] = s.prestige ? nlohmann::ordered_json(*s.prestige) : nullptr;
+  j["restaurant"] = s.restaurant ? nlohmann::ordered_json(*s.restaurant) : nullptr;
+  j["sales"] = s.sales ? nlohmann::ordered_json(*s.sales) : nullptr;
+  j["screens"] = s.screens;
+  j["logLines"] = {{"info", s.infoLines}, {"warning", s.warningLines}, {"error", s.errorLines}};
+  return j.dump();
+}
+
+}  // namespace runner

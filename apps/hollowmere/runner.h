@@ -1,0 +1,47 @@
+#pragma once
+// The headless runner's options and summary.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace runner {
+
+struct Options {
+  std::filesystem::path dataDir;
+  std::filesystem::path saveDir;
+  double seconds = 60;
+  uint64_t seed = 1;
+  bool network = true;
+  bool bot = false;
+  bool json = false;
+};
+
+struct Summary {
+  double gameSeconds = 0;
+  int64_t frames = 0;
+  double wallSeconds = 0;
+  double framesPerWallSecond = 0;
+  // Filled by the game when it is running.
+  std::optional<double> money;
+  std::optional<int> diamonds;
+  std::optional<int> prestige;
+  std::optional<std::string> restaurant;
+  std::optional<int64_t> sales;
+  std::vector<std::string> screens;
+  uint64_t infoLines = 0, warningLines = 0, errorLines = 0;
+};
+
+// Parses the command line; an error text on bad arguments.
+std::optional<std::string> ParseArgs(int argc, char** argv, Options& out, bool& help);
+std::string Usage();
+std::filesystem::path DefaultSaveDir();
+std::string FormatText(const Summary& s);
+std::string FormatJson(const Summary& s);
+
+// The game's part of the runner: set up before the boot scene, fill the summary after quit.
+void PrepareGame(const Options& options);
+void FillGameSummary(Summary& s);
+
+}  // namespace runner

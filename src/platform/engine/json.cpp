@@ -1,0 +1,87 @@
+#include "platform/engine/json.h"
+
+#include <cmath>
+
+namespace engine::json {
+
+std::string_view StripBom(std::string_view text) {
+  if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+      static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
+    text.remove_prefix(3);
+  return text;
+}
+
+Json Parse(std::string_view text, std::string* error) {
+  text = StripBom(text);
+  Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (j.is_discarded() && error) *error = "invalid JSON";
+  return j;
+}
+
+const Json* Find(const Json& j, std::string_view key) {
+  if (!j.is_object()) return nullptr;
+  auto it = j.find(key);
+  return it == j.end() ? nullptr : &*it;
+}
+
+bool GetBool(const Json& j, std::string_view key, bool def) {
+  const Json* v = Find(j, key);
+  return v && v->is_boolean() ? v->get<bool>() : def;
+}
+
+int GetInt(const Json& j, std::string_view key, int def) {
+  const Json* v = Find(j, key);
+  if (!v || !v->is_number()) return def;
+  const double d = v->get<double>();
+  if (!std::isfinite(d) || d > 2147483647.0 || d < -2147483648.0) return def;
+  return static_cast<int>(d);
+}
+
+float GetFloat(const Json& j, std::string_view key, float def) {
+  const Json* v = Find(j, key);
+  if (!v || !v->is_number()) return def;
+  const double d = v->get<double>();
+  return std::isfinite(d) && std::fabs(d) < 3.0e38 ? static_cast<float>(d) : def;
+}
+
+double GetDouble(const Json& j, std::string_view key, double def) {
+  const Json* v = Find(j, key);
+  if (!v || !v->is_number()) return def;
+  const double d = v->get<double>();
+  return std::isfinite(d) ? d : def;
+}
+
+std::string GetString(const Json& j, std::string_view key, std::string def) {
+  const Json* v = Find(j, key);
+  return v && v->is_string() ? v->get<std::string>() : def;
+}
+
+bool ToVector3(const Json& v, Vector3& out) {
+  auto num = [](const Json& n, float& f) {
+    if (!n.is_number()) return false;
+    const double d = n.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 3.0e38) return false;
+    f = static_cast<float>(d);
+    return true;
+  };
+  Vector3 r;
+  if (v.is_array() && v.size() == 3) {
+    if (!num(v[0], r.x) || !num(v[1], r.y) || !num(v[2], r.z)) return false;
+  } else if (v.is_object()) {
+    const Json *x = Find(v, "x"), *y = Find(v, "y"), *z = Find(v, "z");
+    if (!x || !y || !z || !num(*x, r.x) || !num(*y, r.y) || !num(*z, r.z)) return false;
+  } else {
+    return false;
+  }
+  out = r;
+  return true;
+}
+
+Vector3 GetVector3(const Json& j, std::string_view key, Vector3 def) {
+  const Json* v = Find(j, key);
+  Vector3 out = def;
+  if (v) ToVector3(*v, out);
+  return out;
+}
+
+}  // namespace engine::json

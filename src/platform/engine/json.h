@@ -1,0 +1,33 @@
+#pragma once
+// JSON values (nlohmann-json) and tolerant readers for authored data: a missing
+// member or one of the wrong type gives the default, never an exception.
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine/math.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+namespace json {
+// Parses without throwing; a broken text gives a discarded value and `error` set.
+Json Parse(std::string_view text, std::string* error = nullptr);
+// Strips a leading UTF-8 byte-order mark.
+std::string_view StripBom(std::string_view text);
+
+bool GetBool(const Json& j, std::string_view key, bool def = false);
+int GetInt(const Json& j, std::string_view key, int def = 0);
+float GetFloat(const Json& j, std::string_view key, float def = 0.0f);
+double GetDouble(const Json& j, std::string_view key, double def = 0.0);
+std::string GetString(const Json& j, std::string_view key, std::string def = {});
+// [x, y, z] or {"x":..,"y":..,"z":..}.
+Vector3 GetVector3(const Json& j, std::string_view key, Vector3 def = {});
+bool ToVector3(const Json& v, Vector3& out);
+// Member or null when absent.
+const Json* Find(const Json& j, std::string_view key);
+}  // namespace json
+
+}  // namespace engine

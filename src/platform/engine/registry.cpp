@@ -1,0 +1,168 @@
+#include "platform/engine/registry.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "platform/engine/engine_core.h"
+#include "platform/engine/log.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kTag = "engine";
+constexpr int kMaxDepth = 64;
+
+struct Entry {
+  ComponentFactory factory;
+  unsigned mask;
+};
+std::map<std::string, Entry, std::less<>>& Registry() {
+  static std::map<std::string, Entry, std::less<>> r;
+  return r;
+}
+std::mutex& RegistryMutex() {
+  static std::mutex m;
+  return m;
+}
+
+Entity* BuildOne(const Json& data, Transform* parent, int scene, int depth, std::vector<Component*>& created) {
+  EngineCore& core = EngineCore::Require();
+  if (!data.is_object()) {
+    log::Warning("entity data is not an object; skipped", kTag);
+    return nullptr;
+  }
+  Entity* e = core.NewEntity(json::GetString(data, "name", "New Object"), scene);
+  if (parent) e->transform().SetParent(parent, false);
+  if (!json::GetBool(data, "active", true)) e->SetActive(false);
+  e->setLayer(std::clamp(json::GetInt(data, "layer", 0), 0, 31));
+  e->setTag(json::GetString(data, "tag", "Untagged"));
+  Transform& t = e->transform();
+  t.setLocalPosition(json::GetVector3(data, "position"));
+  t.setLocalEulerAngles(json::GetVector3(data, "rotation"));
+  t.setLocalScale(json::GetVector3(data, "scale", Vector3::One()));
+  if (const Json* comps = json::Find(data, "components"); comps && comps->is_array()) {
+    for (const Json& c : *comps) {
+      const std::string type = json::GetString(c, "type");
+      ComponentFactory factory;
+      unsigned mask = 0;
+      {
+        std::lock_guard<std::mutex> lock(RegistryMutex());
+        auto it = Registry().find(type);
+        if (it != Registry().end()) {
+          factory = it->second.factory;
+          mask = it->second.mask;
+        }
+      }
+      if (!factory) {
+        log::Warning("unknown component type '" + type + "' on '" + e->name() + "'; skipped", kTag);
+        continue;
+      }
+      Component* comp = e->AddComponent(factory(), mask, false);
+      try {
+        comp->Load(c);
+      } catch (...) {
+        LogCallbackError("Load", type, std::current_exception());
+      }
+      created.push_back(comp);
+    }
+  }
+  if (const Json* children = json::Find(data, "children"); children && children->is_array()) {
+    if (depth + 1 >= kMaxDepth) {
+      log::Warning("entity data nested deeper than 64 levels; the rest is skipped", kTag);
+    } else {
+      for (const Json& ch : *children) BuildOne(ch, &t, scene, depth + 1, created);
+    }
+  }
+  return e;
+}
+}  // namespace
+
+namespace registry {
+void Register(std::string_view typeName, ComponentFactory factory, unsigned callbackMask) {
+  std::lock_guard<std::mutex> lock(RegistryMutex());
+  Registry()[std::string(typeName)] = Entry{std::move(factory), callbackMask};
+}
+
+bool Has(std::string_view typeName) {
+  std::lock_guard<std::mutex> lock(RegistryMutex());
+  return Registry().find(typeName) != Registry().end();
+}
+
+Component* Add(Entity& entity, std::string_view typeName, const Json* props) {
+  Entry entry;
+  {
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    auto it = Registry().find(typeName);
+    if (it == Registry().end()) {
+      log::Warning("unknown component type '" + std::string(typeName) + "'", kTag);
+      return nullptr;
+    }
+    entry = it->second;
+  }
+  Component* c = entity.AddComponent(entry.factory(), entry.mask, false);
+  if (props) {
+    try {
+      c->Load(*props);
+    } catch (...) {
+      LogCallbackError("Load", typeName, std::current_exception());
+    }
+  }
+  EngineCore::Require().FinishCreate(c);
+  return c;
+}
+}  // namespace registry
+
+namespace {
+std::vector<Entity*> Build(const Json& list, Transform* parent, int scene, const Pose* rootPose) {
+  std::vector<Entity*> roots;
+  std::vector<Component*> created;
+  if (list.is_array()) {
+    for (const Json& item : list)
+      if (Entity* e = BuildOne(item, parent, scene, 0, created)) roots.push_back(e);
+  } else if (list.is_object()) {
+    if (Entity* e = BuildOne(list, parent, scene, 0, created)) roots.push_back(e);
+  }
+  if (rootPose)
+    for (Entity* e : roots) e->transform().SetPositionAndRotation(rootPose->position, rootPose->rotation);
+  std::vector<Ref<Component>> refs(created.begin(), created.end());
+  for (auto& r : refs)
+    if (Component* c = r.get(); c && !c->isDestroying()) EngineCore::Require().FinishCreate(c);
+  return roots;
+}
+}  // namespace
+
+std::vector<Entity*> BuildEntities(const Json& list, Transform* parent, int scene) {
+  return Build(list, parent, scene, nullptr);
+}
+
+std::shared_ptr<Template> Template::FromJson(std::string name, const Json& root, std::string* error) {
+  if (!root.is_object()) {
+    if (error) *error = "template '" + name + "' is not an entity object";
+    return nullptr;
+  }
+  auto t = std::make_shared<Template>();
+  t->name_ = std::move(name);
+  t->root_ = root;
+  return t;
+}
+
+void Template::SetRootPosition(const Vector3& p) { root_["position"] = {p.x, p.y, p.z}; }
+void Template::SetRootLayer(int layer) { root_["layer"] = layer; }
+
+Entity* Template::Instantiate(Transform* parent) const {
+  EngineCore& core = EngineCore::Require();
+  const int scene = parent ? parent->entity().scene() : core.activeScene;
+  auto roots = Build(root_, parent, scene, nullptr);
+  return roots.empty() ? nullptr : roots.front();
+}
+
+Entity* Template::Instantiate(const Vector3& position, const Quaternion& rotation, Transform* parent) const {
+  EngineCore& core = EngineCore::Require();
+  const int scene = parent ? parent->entity().scene() : core.activeScene;
+  const Pose pose{position, rotation, Vector3::One()};
+  auto roots = Build(root_, parent, scene, &pose);
+  return roots.empty() ? nullptr : roots.front();
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "platform/engine/resources.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/files.h"
+#include "platform/engine/log.h"
+
+namespace engine::resources {
+namespace {
+constexpr uint64_t kMaxResourceBytes = 64ull << 20;
+
+std::filesystem::path Resolve(std::string_view path, std::string_view ext) {
+  if (!Engine::IsStarted() || !files::IsSafeRelativePath(path)) return {};
+  return files::SafeJoin(app::DataPath() / "Resources", std::string(path) + std::string(ext));
+}
+
+std::optional<Json> ReadJson(std::string_view path) {
+  const auto p = Resolve(path, ".json");
+  if (p.empty() || !files::IsFile(p)) return std::nullopt;
+  std::string text;
+  if (!files::ReadText(p, text, kMaxResourceBytes)) return std::nullopt;
+  Json j = json::Parse(text);
+  if (!j.is_object()) {
+    log::Error("built-in resource '" + std::string(path) + "' is not a JSON object", "resources");
+    return std::nullopt;
+  }
+  return j;
+}
+}  // namespace
+
+std::string TypeOf(std::string_view path) {
+  auto j = ReadJson(path);
+  return j ? json::GetString(*j, "$type") : std::string();
+}
+
+std::optional<Json> LoadTyped(std::string_view path, std::string_view type) {
+  auto j = ReadJson(path);
+  if (!j || json::GetString(*j, "$type") != type) return std::nullopt;
+  return j;
+}
+
+std::optional<std::string> LoadText(std::string_view path) {
+  const auto p = Resolve(path, ".txt");
+  std::string text;
+  if (!p.empty() && files::IsFile(p) && files::ReadText(p, text, kMaxResourceBytes)) return text;
+  if (auto j = LoadTyped(path, "Text")) return json::GetString(*j, "text");
+  return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path) {
+  const auto p = Resolve(path, ".bytes");
+  std::vector<uint8_t> bytes;
+  if (!p.empty() && files::IsFile(p) && files::ReadBytes(p, bytes, kMaxResourceBytes)) return bytes;
+  return std::nullopt;
+}
+
+bool Exists(std::string_view path) {
+  for (const char* ext : {".json", ".txt", ".bytes"}) {
+    const auto p = Resolve(path, ext);
+    if (!p.empty() && files::IsFile(p)) return true;
+  }
+  return false;
+}
+
+}  // namespace engine::resources
