@@ -12,10 +12,11 @@
 // less (or any non-finite input) gives no hit. Every box is grown by kSkin and its faces
 // are closed, so a ray running exactly along a face still hits it.
 //
-// Inside physics steps the queries go through a uniform grid rebuilt at the first query
-// of each step; colliders that physics callbacks move during that step are seen at their
-// new place from the next step on. Outside physics steps every query tests every
-// collider at its current pose.
+// Inside physics steps the queries go through a uniform grid built at the first query of
+// each step, from the poses of that moment: a collider that a physics callback moves
+// during the step is seen at its new place from the next step on (colliders created or
+// given a new centre or size are seen at once). Outside physics steps every query tests
+// every collider at its current pose.
 #include <cstdint>
 #include <optional>
 
@@ -78,6 +79,8 @@ struct RaycastHit {
 struct QueryFilter {
   int layerMask = layers::kAllLayers;
   const BoxCollider* ignore = nullptr;  // typically the caster's own collider
+
+  QueryFilter(int mask = layers::kAllLayers, const BoxCollider* ignored = nullptr) : layerMask(mask), ignore(ignored) {}
 };
 
 // `direction` need not be normalised; a zero direction gives no hit.
