@@ -10,7 +10,7 @@
 // Positions are pixels from the bottom-left corner of the screen. A gesture with a
 // non-finite position or delta, and a tap outside the screen, is dropped. Switches: the
 // whole recogniser, pinch recognition (pinch, pinch in/out, pinch end) and twist
-// recognition (twist, twist end).
+// recognition (twist, twist end). Main thread only.
 #include <cstdint>
 #include <functional>
 #include <string_view>

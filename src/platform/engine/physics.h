@@ -9,14 +9,15 @@
 // Shapes that already overlap the origin are not reported: a ray that starts inside a
 // box passes out of it unseen, and a sphere cast ignores every box the sphere touches
 // where it starts. Hits lie at a distance t in [0, maxDistance]; a maxDistance of 0 or
-// less (or any non-finite input) gives no hit. Every box is grown by kSkin and its faces
-// are closed, so a ray running exactly along a face still hits it.
+// less, a NaN one, or a non-finite origin, direction or radius gives no hit (an infinite
+// maxDistance has no bound). Every box is grown by kSkin and its faces are closed, so a
+// ray running exactly along a face still hits it.
 //
 // Inside physics steps the queries go through a uniform grid built at the first query of
 // each step, from the poses of that moment: a collider that a physics callback moves
 // during the step is seen at its new place from the next step on (colliders created or
 // given a new centre or size are seen at once). Outside physics steps every query tests
-// every collider at its current pose.
+// every collider at its current pose. Main thread only.
 #include <cstdint>
 #include <optional>
 

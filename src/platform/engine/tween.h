@@ -7,7 +7,7 @@
 // the timers), first in the frame after the one they were started in; the last step
 // sets the target exactly and then runs the completion callback. A tween whose owner is
 // destroyed, or is waiting for its destroy, stops silently. Non-finite targets or
-// durations are refused with a warning and leave a running tween alone.
+// durations are refused with a warning and leave a running tween alone. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <string>
