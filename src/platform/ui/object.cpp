@@ -239,7 +239,7 @@ Vector2 Object::TransformPoint(Vector2 p, const Object* target) const {
   return target ? target->GlobalToLocal(g) : g;
 }
 
-Rect Object::LocalToGlobal(const Rect& r) const {
+Rect Object::LocalRectToGlobal(const Rect& r) const {
   const Vector2 a = LocalToGlobal(Vector2{r.x, r.y});
   const Vector2 b = LocalToGlobal(Vector2{r.x + r.width, r.y + r.height});
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};

@@ -108,7 +108,7 @@ class Object : public std::enable_shared_from_this<Object> {
   Vector2 LocalToGlobal(Vector2 p) const;
   Vector2 GlobalToLocal(Vector2 p) const;
   Vector2 TransformPoint(Vector2 p, const Object* target) const;
-  Rect LocalToGlobal(const Rect& r) const;
+  Rect LocalRectToGlobal(const Rect& r) const;
 
   EventListener& onClick() { return onClick_; }
   EventListener& onTouchBegin() { return onTouchBegin_; }
