@@ -306,7 +306,7 @@ engine::Routine AssetBundleManager::PreprocessUpdateNativeAssets() {
     // native bundle of the new set is copied rather than none.
     AssetBundleManifest none("AssetBundleManifest", {});
     ComparisonUtils::CompareAndCalcDifferenceFiles(copy, remove, oldMain ? oldMain.get() : &none, newMain.get(),
-                                                   old.get(), fresh.get(),
+                                                   oldMain ? old.get() : nullptr, fresh.get(),
                                                    ComparisonUtils::emCompareMode::OnlyInitial);
     preprocessInformation->NeedCopyAllConfig = true;
   } else if (c == 0) {
