@@ -1,0 +1,96 @@
+#pragma once
+// Box colliders and the two physics queries: a ray cast and a sphere cast, nearest hit.
+//
+// A query sees a collider only when the collider is enabled, its entity is active in
+// the hierarchy, neither is waiting for its destroy, the entity's layer is in the mask
+// and it is not the collider the caller asked to ignore. Enable, disable, activation
+// and destroy take effect for the very next query.
+//
+// Shapes that already overlap the origin are not reported: a ray that starts inside a
+// box passes out of it unseen, and a sphere cast ignores every box the sphere touches
+// where it starts. Hits lie at a distance t in [0, maxDistance]; a maxDistance of 0 or
+// less (or any non-finite input) gives no hit. Every box is grown by kSkin and its faces
+// are closed, so a ray running exactly along a face still hits it.
+//
+// Inside physics steps the queries go through a uniform grid rebuilt at the first query
+// of each step; colliders that physics callbacks move during that step are seen at their
+// new place from the next step on. Outside physics steps every query tests every
+// collider at its current pose.
+#include <cstdint>
+#include <optional>
+
+#include "platform/engine/entity.h"
+#include "platform/engine/layers.h"
+#include "platform/engine/math.h"
+
+namespace engine {
+
+// A box in world space: centre, rotation and half extents along its own axes.
+struct OrientedBox {
+  Vector3 center;
+  Quaternion rotation;
+  Vector3 halfExtents;
+
+  // The world-space axis-aligned box around it.
+  Bounds AxisAlignedBounds() const;
+  // Closed: points on a face are inside.
+  bool Contains(const Vector3& p) const;
+  Vector3 ClosestPoint(const Vector3& p) const;
+};
+
+class BoxCollider : public Component {
+  ENGINE_COMPONENT(BoxCollider)
+ public:
+  BoxCollider();
+  ~BoxCollider() override;
+
+  // In the entity's local space, before its scale.
+  const Vector3& center() const { return center_; }
+  void setCenter(const Vector3& c);
+  const Vector3& size() const { return size_; }
+  void setSize(const Vector3& s);
+
+  // The box at the entity's current world pose (rotation and scale included).
+  OrientedBox worldBox() const;
+
+  // "center": [x, y, z], "size": [x, y, z], "enabled": bool.
+  void Load(const Json& props) override;
+
+ private:
+  friend struct PhysicsWorldAccess;
+  Vector3 center_;
+  Vector3 size_ = Vector3::One();
+  uint32_t slot_ = 0;  // index in the physics world's collider table
+};
+
+namespace physics {
+
+// Grown onto every box in queries (world units).
+constexpr float kSkin = 1e-3f;
+
+struct RaycastHit {
+  BoxCollider* collider = nullptr;  // valid until the end of the frame
+  Entity* entity = nullptr;
+  Vector3 point;         // on the collider's surface
+  float distance = 0;    // how far the ray (or the sphere's centre) travelled
+};
+
+struct QueryFilter {
+  int layerMask = layers::kAllLayers;
+  const BoxCollider* ignore = nullptr;  // typically the caster's own collider
+};
+
+// `direction` need not be normalised; a zero direction gives no hit.
+std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                  const QueryFilter& filter = {});
+std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, const QueryFilter& filter = {});
+// A sphere of `radius` swept from `origin`; radius 0 is a ray cast, a negative one no hit.
+std::optional<RaycastHit> SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                                     float maxDistance, const QueryFilter& filter = {});
+
+// Colliders alive now, enabled or not.
+size_t ColliderCount();
+
+}  // namespace physics
+
+}  // namespace engine

@@ -1,0 +1,216 @@
+#include "restaurant/core/database_mgr.h"
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/files.h"
+#include "platform/engine/json.h"
+#include "platform/engine/log.h"
+#include "restaurant/core/economy_tables.h"
+#include "restaurant/core/global_tables.h"
+#include "restaurant/core/num_tool.h"
+#include "restaurant/core/restarant_data_mgr.h"
+#include "restaurant/core/str_tool.h"
+
+namespace Tovu::Restaurant {
+
+namespace {
+
+constexpr const char* kTag = "DatabaseMGR";
+constexpr int32_t kMaxAwardSeconds = 21600;
+constexpr int32_t kMaxWatchTimes = 3;
+
+void Warn(const std::string& text) { engine::log::Warning("save: " + text, kTag); }
+
+void ClampInt(int32_t& v, int32_t lo, int32_t hi, const std::string& what) {
+  const int32_t c = std::clamp(v, lo, hi);
+  if (c == v) return;
+  Warn(what + " " + std::to_string(v) + " is out of range, restored as " + std::to_string(c));
+  v = c;
+}
+
+bool OnlySpace(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
+DatabaseMGR::DatabaseMGR() { LoadSceneInfo(); }
+
+std::string DatabaseMGR::GetPath(bool fix) const {
+  const std::string folder = fix ? StrTool::GetFixedPersistentDataPath() : engine::app::PersistentDataPath().string();
+  return folder + "/brackenfold" + engine::app::Version() + ".json";
+}
+
+void DatabaseMGR::LoadSceneInfo() {
+  sceneInfo = SceneSaveInfo();
+  hasDB = false;
+  fileIsGood_ = false;
+  const std::string readPath = GetPath(true);
+  engine::log::Info("-------------- " + readPath, kTag);
+  const std::string file = StrTool::ToPlainPath(readPath);
+  if (TryLoad(file)) {
+    fileIsGood_ = true;
+    return;
+  }
+  const std::string backup = file + ".bak";
+  if (engine::files::IsFile(backup)) {
+    engine::log::Warning("save: reading the backup " + backup, kTag);
+    if (TryLoad(backup)) return;
+  }
+}
+
+bool DatabaseMGR::TryLoad(const std::string& file) {
+  if (!engine::files::Exists(file)) return false;
+  const int64_t size = engine::files::Size(file);
+  if (size < 0 || static_cast<uint64_t>(size) > kMaxSaveBytes) {
+    MoveAside(file, "larger than " + std::to_string(kMaxSaveBytes) + " bytes");
+    return false;
+  }
+  const std::string text = StrTool::LoadText(file, kMaxSaveBytes);
+  if (OnlySpace(engine::json::StripBom(text))) {
+    MoveAside(file, "empty");
+    return false;
+  }
+  SceneSaveInfo info;
+  std::string error;
+  if (!SceneSaveInfo::FromJson(text, info, error)) {
+    MoveAside(file, error);
+    return false;
+  }
+  Restore(info);
+  sceneInfo = std::move(info);
+  hasDB = true;
+  return true;
+}
+
+void DatabaseMGR::MoveAside(const std::string& file, const std::string& reason) {
+  const std::string aside = file + ".corrupt";
+  if (engine::files::Move(file, aside))
+    engine::log::Error("save file " + file + " cannot be used (" + reason + "); moved to " + aside, kTag);
+  else
+    engine::log::Error("save file " + file + " cannot be used (" + reason + ") and could not be moved aside", kTag);
+}
+
+void DatabaseMGR::Restore(SceneSaveInfo& s) const {
+  // Wallet: never negative.
+  if (NumTool::TryToDouble(s.data.dollar).value < 0) {
+    Warn("data.dollar " + s.data.dollar + " is negative, restored as 0");
+    s.data.dollar = "0";
+  }
+  ClampInt(s.data.diamond, 0, INT32_MAX, "data.diamond");
+  ClampInt(s.data.prestige, 0, INT32_MAX, "data.prestige");
+
+  // An impossible date counts as no time away.
+  if (!s.offlineTimer.IsValid()) {
+    Warn("offlineTimer is no valid date, restored as now");
+    s.offlineTimer.Update();
+  }
+
+  const int32_t cd = std::max(0, GlobalDataConf::Instance().daily_task_cd);
+  for (auto [timer, name] : {std::pair{&s.adProfitsTimer, "adProfitsTimer"}, std::pair{&s.adCarTimer, "adCarTimer"}}) {
+    ClampInt(timer->awardTimer, 0, kMaxAwardSeconds, std::string(name) + ".awardTimer");
+    ClampInt(timer->cdTimer, 0, cd, std::string(name) + ".cdTimer");
+    ClampInt(timer->watchTimes, 0, kMaxWatchTimes, std::string(name) + ".watchTimes");
+  }
+
+  // Machines: level within the last segment's end, segment matching the level, a
+  // known lock mode (else the table default of the row).
+  const auto& machines = MachineConfs::Instance().configs;
+  for (auto& m : s.machineInfos.infos) {
+    const auto it = std::find_if(machines.begin(), machines.end(), [&](const MachineConf& c) { return c.ID == m.id; });
+    if (it == machines.end()) continue;
+    const MachineConf& c = *it;
+    const size_t row = static_cast<size_t>(it - machines.begin());
+    const int32_t cap = std::max(1, c.segList[static_cast<size_t>(c.segLevelMax)].seg_max);
+    ClampInt(m.level, 1, cap, "machine " + m.id + " level");
+    int32_t seg = 1;
+    while (seg < c.segLevelMax && m.level >= c.segList[static_cast<size_t>(seg)].seg_max) ++seg;
+    if (m.segLevel != seg) {
+      Warn("machine " + m.id + " segLevel " + std::to_string(m.segLevel) + " does not match level " +
+           std::to_string(m.level) + ", restored as " + std::to_string(seg));
+      m.segLevel = seg;
+    }
+    if (!IsEnumValue<LockMode>(static_cast<int32_t>(m.lockMode))) {
+      const LockMode def = row == 0 ? LockMode::UNLOCKED : (row == 1 ? LockMode::TO_UNLOCK : LockMode::LOCKED);
+      Warn("machine " + m.id + " lockMode " + std::to_string(static_cast<int32_t>(m.lockMode)) +
+           " is unknown, restored as " + EnumName(def));
+      m.lockMode = def;
+    }
+  }
+
+  // Departments: known kinds only, levels within the caps of the saved restaurant.
+  const auto& chain = RestarantConfs::Instance().confs;
+  const RestarantConf* rc = RestarantConfs::Instance().Find(s.restarantID);
+  if (!rc && !chain.empty()) rc = &chain.front();
+  auto& depts = s.deptInfos.infos;
+  for (auto it = depts.begin(); it != depts.end();) {
+    if (!IsEnumValue<DeptType>(static_cast<int32_t>(it->type))) {
+      Warn("department type " + std::to_string(static_cast<int32_t>(it->type)) + " is unknown and dropped");
+      it = depts.erase(it);
+      continue;
+    }
+    it->employees = 1;
+    if (const DeptConf* row = DeptsConfs::Instance().FindByType(it->type)) {
+      int32_t cap = row->max_level;
+      if (rc && it->type == DeptType::DT_DINING) cap = rc->seat_maxlv;
+      if (rc && it->type == DeptType::DT_PARKING) cap = rc->parking_maxlv;
+      ClampInt(it->level, 1, std::max(1, cap), "department " + EnumName(it->type) + " level");
+    }
+    ++it;
+  }
+
+  for (auto& t : s.taskInfos.infos) {
+    if (!IsEnumValue<TaskMode>(static_cast<int32_t>(t.mode))) {
+      Warn("task " + t.ID + " mode " + std::to_string(static_cast<int32_t>(t.mode)) + " is unknown, restored as DISABLE");
+      t.mode = TaskMode::DISABLE;
+    }
+    ClampInt(t.taskNum, 0, INT32_MAX, "task " + t.ID + " taskNum");
+  }
+
+  auto& guides = s.multiGuideInfos.infos;
+  guides.erase(std::remove_if(guides.begin(), guides.end(),
+                              [](const GuideInfo& g) {
+                                if (IsEnumValue<GuideType>(static_cast<int32_t>(g.type))) return false;
+                                Warn("guide type " + std::to_string(static_cast<int32_t>(g.type)) +
+                                     " is unknown and dropped");
+                                return true;
+                              }),
+               guides.end());
+
+  // Improvements are matched by position.
+  const auto& improves = ImproveConfs::Instance().confs;
+  for (size_t i = 0; i < s.improveInfos.infos.size() && i < improves.size(); ++i)
+    ClampInt(s.improveInfos.infos[i].level, 0, std::max(0, improves[i].max_level),
+             "improvement " + improves[i].ID + " level");
+}
+
+void DatabaseMGR::SaveSceneInfo() {
+  if (!GuideDataMGR::Instance().firstData) {
+    engine::log::Info("SaveSceneInfo: the restaurant is not built yet, nothing to save", kTag);
+    return;
+  }
+  SceneSaveInfo info;
+  info.UpdateData();
+  RestarantDataMGR& chain = RestarantDataMGR::Instance();
+  if (chain.IsSwitching()) info.ApplyRestaurantStart(*chain.GetCurrentData().conf);
+  sceneInfo = std::move(info);
+  if (!sceneInfo.firstGuideFinished) return;
+
+  const std::string file = GetPath(false);
+  const std::string text = sceneInfo.ToJson();
+  if (fileIsGood_ && engine::files::IsFile(file)) {
+    std::string previous;
+    if (!engine::files::ReadText(file, previous, kMaxSaveBytes) ||
+        !engine::files::WriteTextAtomic(file + ".bak", previous))
+      engine::log::Warning("SaveSceneInfo: could not keep the backup " + file + ".bak", kTag);
+  }
+  if (!engine::files::WriteTextAtomic(file, text)) {
+    engine::log::Error("SaveSceneInfo failed: cannot write " + file, kTag);
+    return;
+  }
+  fileIsGood_ = true;
+  engine::log::Info("SaveSceneInfo....", kTag);
+}
+
+}  // namespace Tovu::Restaurant

@@ -1,0 +1,48 @@
+#include "services/platform_path.h"
+
+#include "platform/engine/engine.h"
+#include "services/service_settings.h"
+
+namespace Tovu {
+
+namespace {
+std::string _runtimeAssetsPath;
+bool g_hooked = false;
+
+std::string Http(std::string_view host, int port, std::string_view folder) {
+  return "http://" + std::string(host) + ":" + std::to_string(port) + "/" + std::string(folder);
+}
+}  // namespace
+
+std::string PlatformPath::StreamingAssetPath() {
+  using engine::app::Platform;
+  const std::string folder = engine::Engine::IsStarted() ? engine::app::DataPath().generic_string() : std::string();
+  if (engine::app::RunningPlatform() == Platform::Android)
+    _runtimeAssetsPath = "jar:file://" + folder + "!/assets/";
+  else
+    _runtimeAssetsPath = "file://" + folder + "/";
+  if (!g_hooked) {
+    g_hooked = true;
+    engine::Engine::AddResetHook([] {
+      _runtimeAssetsPath.clear();
+      g_hooked = false;
+    });
+  }
+  return _runtimeAssetsPath;
+}
+
+const std::string& PlatformPath::RuntimeAssetsPath() { return _runtimeAssetsPath; }
+
+std::string PlatformPath::UpdateURL() {
+  using engine::app::Platform;
+  switch (engine::app::RunningPlatform()) {
+    case Platform::Android: return Http(Settings::kUpdateHost, Settings::kUpdatePort, "android/");
+    case Platform::OSXEditor:
+    case Platform::OSXPlayer: return Http(Settings::kUpdateHost, Settings::kUpdatePort, "ios/");
+    case Platform::WindowsPlayer: return Http(Settings::kUpdateHost, Settings::kUpdatePort, "windows/");
+    case Platform::WindowsEditor: return Http(Settings::kEditorUpdateHost, Settings::kEditorUpdatePort, "windows/");
+    default: return Http(Settings::kUpdateHost, Settings::kUpdatePort, "");
+  }
+}
+
+}  // namespace Tovu

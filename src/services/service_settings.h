@@ -1,0 +1,15 @@
+#pragma once
+// Addresses and identifiers of outside services, supplied with the build. Code reads
+// them from here only, so a build for another environment changes this file alone.
+#include <string_view>
+
+namespace Tovu::Settings {
+
+// Host of the resource update server; the updater talks to it on port 8000.
+inline constexpr std::string_view kUpdateHost = "updates.hollowmere.example";
+inline constexpr int kUpdatePort = 8000;
+// The Windows editor fetches updates from a server on the developer's own machine.
+inline constexpr std::string_view kEditorUpdateHost = "127.0.0.1";
+inline constexpr int kEditorUpdatePort = 80;
+
+}  // namespace Tovu::Settings

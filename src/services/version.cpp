@@ -1,0 +1,43 @@
+#include "services/version.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/json.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+
+namespace Tovu {
+
+namespace {
+std::shared_ptr<BuildNumber> g_current;
+bool g_hooked = false;
+}  // namespace
+
+std::shared_ptr<BuildNumber> Version::CurBuildNumber() { return g_current; }
+
+void Version::SetCurBuildNumber(std::shared_ptr<BuildNumber> buildNumber) {
+  g_current = std::move(buildNumber);
+  if (!g_hooked) {
+    g_hooked = true;
+    engine::Engine::AddResetHook([] {
+      g_current.reset();
+      g_hooked = false;
+    });
+  }
+}
+
+void Version::LoadBuildNumber() {
+  auto b = std::make_shared<BuildNumber>();
+  if (auto data = engine::resources::LoadTyped("BuildNumber", "BuildNumber"))
+    b->BUILD_NUMBER = engine::json::GetInt(*data, "BUILD_NUMBER", 0);
+  else
+    engine::log::Warning("no BuildNumber resource; the build number is 0", "Version");
+  SetCurBuildNumber(std::move(b));
+}
+
+std::string Version::CurVersionString() {
+  if (!g_current) LoadBuildNumber();
+  return std::to_string(MAIN_VERISON) + "." + std::to_string(SUB_VERSION) + "." + std::to_string(DEBUG_VERSION) + "." +
+         std::to_string(g_current->BUILD_NUMBER);
+}
+
+}  // namespace Tovu
