@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "restaurant/core/fx_type.h"
+
 namespace Tovu::Restaurant {
 
 enum class LockMode : int32_t { LOCKED = 0, TO_UNLOCK = 1, UNLOCKED = 2 };
@@ -41,20 +43,6 @@ enum class ControlType : int32_t {
   CT_CAHISER_EMPLOYEES = 5,
 };
 
-enum class FxType : int32_t {
-  FT_OFFER_HIGHLIGHT = 1,
-  FT_CLICK_BUTTON = 2,
-  FT_EXPLODE_MONEY_BIG = 3,
-  FT_EXPLODE_DIAMOND = 4,
-  FT_EARN_MONEY = 5,
-  FT_GATHER_DIAMOND = 6,
-  FT_GATHER_MONEY = 7,
-  FT_IMPROVE = 8,
-  FT_PB_INCREASE = 9,
-  FT_UNLOCK_HIGHLIGHT = 10,
-  FT_AD_HIGHLIGHT = 11,
-  FT_TASK_FINISH = 12,
-};
 
 enum class InSceneUIType : int32_t {
   IS_NONE = 0,
@@ -102,6 +90,7 @@ HM_ENUM_NAMES(InSceneUIType, 6, {"IS_NONE", InSceneUIType::IS_NONE}, {"IS_TIPS",
               {"IS_PICKUP_DINNING", InSceneUIType::IS_PICKUP_DINNING},
               {"IS_PICKUP_DRIVETHRU", InSceneUIType::IS_PICKUP_DRIVETHRU})
 #undef HM_ENUM_NAMES
+
 
 // The member name of a value; its number as text when no member has it.
 template <class E>
