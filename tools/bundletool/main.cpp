@@ -124,7 +124,7 @@ void AddAsset(Bundle& b, AssetType type, std::string name, std::string payload, 
   b.assets.push_back({format::SourceAsset{type, std::move(name), std::move(levelName), std::move(payload)}, file});
 }
 
-void ReadScene(Bundle& b, const fs::path& file, const std::string& stem) {
+void ReadScene(Bundle& b, const fs::path& file) {
   auto j = ReadJsonFile(file);
   if (!j) return;
   const std::string level = engine::json::GetString(*j, "LevelName");
@@ -157,7 +157,6 @@ void ReadScene(Bundle& b, const fs::path& file, const std::string& stem) {
   AddAsset(b, AssetType::Scene, path, Json{{"objects", objects}}.dump(), file, level);
   AddAsset(b, AssetType::Text, Lower(configName), Tovu::Bundle::WriteJson(config).dump(), file);
   b.scenes.push_back({level, path, configName});
-  (void)stem;
 }
 
 void ReadBundleFiles(Bundle& b) {
@@ -178,7 +177,7 @@ void ReadBundleFiles(Bundle& b) {
       auto j = ReadJsonFile(f);
       if (j) AddAsset(b, AssetType::Settings, stem(".settings.json"), j->dump(), f);
     } else if (EndsWith(file, ".scene.json")) {
-      ReadScene(b, f, stem(".scene.json"));
+      ReadScene(b, f);
     } else if (EndsWith(file, ".txt") || EndsWith(file, ".bytes")) {
       std::string bytes;
       if (!engine::files::ReadText(f, bytes)) {
@@ -216,11 +215,16 @@ std::vector<Bundle> FindBundles(const fs::path& src) {
     b.isCompress = ReadFlag(*j, "IsCompress", false, spec);
     b.mainAsset = Lower(engine::json::GetString(*j, "MainAsset"));
     if (const Json* deps = engine::json::Find(*j, "Dependencies")) {
-      if (!deps->is_array()) Fail(spec.string() + ": \"Dependencies\" is not an array");
-      else
-        for (const Json& d : *deps)
-          if (d.is_string()) b.deps.insert(d.get<std::string>());
-          else Fail(spec.string() + ": a dependency is not a name");
+      if (!deps->is_array()) {
+        Fail(spec.string() + ": \"Dependencies\" is not an array");
+      } else {
+        for (const Json& d : *deps) {
+          if (d.is_string())
+            b.deps.insert(d.get<std::string>());
+          else
+            Fail(spec.string() + ": a dependency is not a name");
+        }
+      }
     }
     ReadBundleFiles(b);
     std::sort(b.assets.begin(), b.assets.end(), [](const Asset& x, const Asset& y) {
