@@ -96,7 +96,7 @@ class Checker {
   explicit Checker(std::string gameData) : gameData_(std::move(gameData)) {}
 
   Report Run() {
-    if (Load() && Global() && Chain() && Depts() && Machines() && Improves() && Scenes() && Controls() && Models() &&
+    if (Load() && Global() && Chain() && Depts() && Ratings() && Machines() && Improves() && Scenes() && Controls() && Models() &&
         Effects() && Panels() && Guides() && Tasks())
       Summarise();
     return std::move(report_);
@@ -289,13 +289,6 @@ class Checker {
       if (r.stars.size() != 10 || r.stars[0] <= 0) return Fail(t, at + "star1 must be above 0");
       for (size_t i = 1; i < r.stars.size(); ++i)
         if (r.stars[i] <= r.stars[i - 1]) return Fail(t, Str(at, "stars must rise strictly (star", i + 1, ")"));
-      if (r.stars[9] > MaxRating(r))
-        return Fail(t, Str(at, "star10 ", r.stars[9], " is above the highest rating ", MaxRating(r),
-                           " (staff max_level + parking_maxlv + seat_maxlv)"));
-      for (size_t i = 1; i < r.machineIDs.size(); ++i)
-        if (machines[i].unlock_rating > MaxRating(r))
-          return Fail(t, Str(at, "machine ", machines[i].ID, " needs rating ", machines[i].unlock_rating,
-                             ", above the highest rating ", MaxRating(r)));
     }
     // The tutorial upgrades the first machine once: the first restaurant's cash pays for it.
     const auto& g = R::GlobalDataConf::Instance();
@@ -304,6 +297,23 @@ class Checker {
     if (rows.front().cash < firstCost)
       return Fail(t, Str(rows.front().ID, ": cash ", rows.front().cash, " does not pay the first upgrade of ",
                          machines.front().ID, " (", firstCost, ")"));
+    return true;
+  }
+
+  // Ratings the departments can reach, once the department table is known to be whole.
+  bool Ratings() {
+    const char* t = "RestaurantData";
+    const auto& machines = R::MachineConfs::Instance().configs;
+    for (const auto& r : R::RestarantConfs::Instance().confs) {
+      const std::string at = Str(r.ID, ": ");
+      if (r.stars[9] > MaxRating(r))
+        return Fail(t, Str(at, "star10 ", r.stars[9], " is above the highest rating ", MaxRating(r),
+                           " (staff max_level + parking_maxlv + seat_maxlv)"));
+      for (size_t i = 1; i < r.machineIDs.size(); ++i)
+        if (machines[i].unlock_rating > MaxRating(r))
+          return Fail(t, Str(at, "machine ", machines[i].ID, " needs rating ", machines[i].unlock_rating,
+                             ", above the highest rating ", MaxRating(r)));
+    }
     return true;
   }
 
