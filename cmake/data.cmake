@@ -3,11 +3,7 @@ file(GLOB_RECURSE HM_DATA_FILES CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/data/GameData/*" "${CMAKE_SOURCE_DIR}/data/Resources/*" "${CMAKE_SOURCE_DIR}/data/Scenes/*")
 set(HM_DATA_STAMP "${CMAKE_BINARY_DIR}/data.stamp")
 add_custom_command(OUTPUT "${HM_DATA_STAMP}"
-  COMMAND ${CMAKE_COMMAND} -E rm -rf "${HM_PACKAGED_DATA}/GameData" "${HM_PACKAGED_DATA}/Resources" "${HM_PACKAGED_DATA}/Scenes"
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${HM_PACKAGED_DATA}"
-  COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/data/GameData" "${HM_PACKAGED_DATA}/GameData"
-  COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/data/Resources" "${HM_PACKAGED_DATA}/Resources"
-  COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/data/Scenes" "${HM_PACKAGED_DATA}/Scenes"
+  COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/data -DDST=${HM_PACKAGED_DATA} -P ${CMAKE_SOURCE_DIR}/cmake/copy_data.cmake
   COMMAND ${CMAKE_COMMAND} -E touch "${HM_DATA_STAMP}"
   DEPENDS ${HM_DATA_FILES}
   COMMENT "Laying out the packaged data folder")
@@ -27,6 +23,6 @@ add_custom_target(packaged_bundles ALL DEPENDS "${HM_BUNDLES_STAMP}")
 add_dependencies(hollowmere packaged_bundles)
 foreach(t IN ITEMS platform_tests framework_tests services_tests view_tests resources_tests restaurant_tests net_tests)
   if(TARGET ${t})
-    add_dependencies(${t} packaged_bundles)
+    add_dependencies(${t} packaged_bundles packaged_data)
   endif()
 endforeach()

@@ -11,8 +11,18 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <initializer_list>
 
 namespace Tovu {
+
+namespace detail {
+// Joins message parts (appending keeps g++ 12 from a false -Wrestrict on "a" + string).
+inline std::string Message(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view p : parts) out.append(p);
+  return out;
+}
+}  // namespace detail
 
 // A bad argument; `paramName()` names the parameter.
 class ArgumentError : public std::logic_error {
@@ -29,37 +39,37 @@ class ArgumentError : public std::logic_error {
 class ArgumentNull : public ArgumentError {
  public:
   explicit ArgumentNull(std::string_view paramName)
-      : ArgumentError(paramName, "'" + std::string(paramName) + "' must not be absent") {}
+      : ArgumentError(paramName, detail::Message({"'", paramName, "' must not be absent"})) {}
   ArgumentNull(std::string_view paramName, const std::string& message) : ArgumentError(paramName, message) {}
 };
 
 class ArgumentOutOfRange : public ArgumentError {
  public:
   explicit ArgumentOutOfRange(std::string_view paramName)
-      : ArgumentError(paramName, "'" + std::string(paramName) + "' is out of range") {}
+      : ArgumentError(paramName, detail::Message({"'", paramName, "' is out of range"})) {}
   ArgumentOutOfRange(std::string_view paramName, const std::string& message) : ArgumentError(paramName, message) {}
 };
 
 class DuplicateKey : public std::logic_error {
  public:
-  explicit DuplicateKey(const std::string& key) : std::logic_error("an entry with the same key already exists: " + key) {}
+  explicit DuplicateKey(const std::string& key) : std::logic_error(detail::Message({"an entry with the same key already exists: ", key})) {}
 };
 
 class KeyNotFound : public std::logic_error {
  public:
-  explicit KeyNotFound(const std::string& key) : std::logic_error("the key is not present: " + key) {}
+  explicit KeyNotFound(const std::string& key) : std::logic_error(detail::Message({"the key is not present: ", key})) {}
 };
 
 class NotImplemented : public std::logic_error {
  public:
-  explicit NotImplemented(const std::string& what) : std::logic_error(what + " is not implemented") {}
+  explicit NotImplemented(const std::string& what) : std::logic_error(detail::Message({what, " is not implemented"})) {}
 };
 
 // A value read as a type it does not have.
 class InvalidCast : public std::logic_error {
  public:
   InvalidCast(std::string_view wanted, std::string_view actual)
-      : std::logic_error("cannot read a value of type '" + std::string(actual) + "' as '" + std::string(wanted) + "'") {}
+      : std::logic_error(detail::Message({"cannot read a value of type '", actual, "' as '", wanted, "'"})) {}
   explicit InvalidCast(const std::string& message) : std::logic_error(message) {}
 };
 

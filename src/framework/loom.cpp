@@ -69,12 +69,12 @@ void RunGuarded(const Loom::Action& action) {
   try {
     action();
   } catch (...) {
-    engine::log::Error("Loom action failed: " + What(std::current_exception()), kTag);
+    engine::log::Error(detail::Message({"Loom action failed: ", What(std::current_exception())}), kTag);
   }
 }
 
 void Dropped(const char* what) {
-  engine::log::Warning(std::string("Loom has no live dispatcher; ") + what + " dropped", kTag);
+  engine::log::Warning(detail::Message({"Loom has no live dispatcher; ", what, " dropped"}), kTag);
 }
 }  // namespace
 
@@ -141,7 +141,7 @@ void Loom::RunAsync(Action a) {
     try {
       job();
     } catch (...) {
-      engine::log::Error("Loom job failed: " + What(std::current_exception()), kTag);
+      engine::log::Error(detail::Message({"Loom job failed: ", What(std::current_exception())}), kTag);
     }
     g_numThreads.fetch_sub(1);
   });

@@ -75,7 +75,7 @@ TEST_F(Singleton, SeparateManagersSitOnAChildNamedAfterTheirType) {
   EXPECT_EQ(OtherModeManager::Instance()->entity().name(), "OtherModeManager");
 
   // A scene load does not take them.
-  ASSERT_TRUE(engine::scenes::LoadNow("Boot", engine::scenes::LoadMode::Single));
+  ASSERT_TRUE(engine::scenes::LoadNowFromData("Next", engine::Json::parse(R"({"objects": []})"), engine::scenes::LoadMode::Single));
   Frame();
   EXPECT_TRUE(OwnChildManager::Exists());
   EXPECT_EQ(OwnChildManager::Instance(), m);

@@ -33,8 +33,7 @@ TEST_F(EngineMath, EulerAnglesApplyZThenXThenY) {
   ExpectNear(Quaternion::Euler(90, 0, 90) * Vector3::Right(), Vector3::Forward());
   // X first, then Y: forward -> down, and a turn about up leaves down alone.
   ExpectNear(Quaternion::Euler(90, 90, 0) * Vector3::Forward(), Vector3::Down());
-  const Quaternion composed =
-      Quaternion::Euler(0, 30, 0) * Quaternion::Euler(20, 0, 0) * Quaternion::Euler(0, 0, 10);
+  const Quaternion composed = Quaternion::Euler(0, 30, 0) * Quaternion::Euler(20, 0, 0) * Quaternion::Euler(0, 0, 10);
   EXPECT_TRUE(Quaternion::Euler(20, 30, 10) == composed);
 }
 
@@ -42,12 +41,8 @@ TEST_F(EngineMath, EulerRoundTrips) {
   struct Case {
     Vector3 in, out;
   } cases[] = {
-      {{0, 0, 0}, {0, 0, 0}},
-      {{10, 20, 30}, {10, 20, 30}},
-      {{55, -145, 0}, {55, 215, 0}},
-      {{-30, 0, 0}, {330, 0, 0}},
-      {{0, 370, 0}, {0, 10, 0}},
-      {{80, 200, 300}, {80, 200, 300}},
+      {{0, 0, 0}, {0, 0, 0}},     {{10, 20, 30}, {10, 20, 30}}, {{55, -145, 0}, {55, 215, 0}},
+      {{-30, 0, 0}, {330, 0, 0}}, {{0, 370, 0}, {0, 10, 0}},    {{80, 200, 300}, {80, 200, 300}},
   };
   for (const auto& c : cases) {
     const Quaternion q = Quaternion::Euler(c.in);
@@ -64,8 +59,8 @@ TEST_F(EngineMath, EulerRoundTrips) {
 TEST_F(EngineMath, LookRotationMapsForwardOntoTheDirection) {
   // Path nodes (1,0,0) -> (1,0,5): facing +z is no rotation at all.
   EXPECT_TRUE(Quaternion::LookRotation(Vector3(1, 0, 5) - Vector3(1, 0, 0)) == Quaternion::Identity());
-  for (const Vector3 dir : {Vector3(1, 0, 0), Vector3(-3, 0, -3), Vector3(0, 2, 1), Vector3(0, 0, -1),
-                            Vector3(0, 1, 0), Vector3(0, -4, 0)}) {
+  for (const Vector3 dir : {Vector3(1, 0, 0), Vector3(-3, 0, -3), Vector3(0, 2, 1), Vector3(0, 0, -1), Vector3(0, 1, 0),
+                            Vector3(0, -4, 0)}) {
     const Quaternion q = Quaternion::LookRotation(dir);
     ExpectNear(q * Vector3::Forward(), dir.Normalized());
     if (std::fabs(dir.Normalized().y) < 0.99f) {
@@ -112,14 +107,13 @@ TEST_F(EngineMath, NlerpBlendsTheShortWayAndStaysNormalised) {
 TEST_F(EngineMath, LinePlaneIntersection) {
   Vector3 out;
   // The camera's view line meets the ground below it.
-  ASSERT_TRUE(geom::LinePlaneIntersection({0, 10, -10}, Quaternion::Euler(45, 0, 0) * Vector3::Forward(),
-                                          Vector3::Up(), Vector3::Zero(), out));
+  ASSERT_TRUE(geom::LinePlaneIntersection({0, 10, -10}, Quaternion::Euler(45, 0, 0) * Vector3::Forward(), Vector3::Up(),
+                                          Vector3::Zero(), out));
   ExpectNear(out, {0, 0, 0});
   // The line, not the ray: a plane behind the point is found too.
   ASSERT_TRUE(geom::LinePlaneIntersection({1, 5, 2}, {0, 1, 0}, Vector3::Up(), {0, 2, 0}, out));
   ExpectNear(out, {1, 2, 2});
-  EXPECT_FALSE(geom::LinePlaneIntersection({0, 1, 0}, {1, 0, 0}, Vector3::Up(), Vector3::Zero(), out))
-      << "parallel";
+  EXPECT_FALSE(geom::LinePlaneIntersection({0, 1, 0}, {1, 0, 0}, Vector3::Up(), Vector3::Zero(), out)) << "parallel";
 }
 
 TEST_F(EngineMath, TextFormsHaveTwoDecimals) {

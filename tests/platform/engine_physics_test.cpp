@@ -81,7 +81,9 @@ TEST_F(EnginePhysics, OnlyEnabledCollidersOfLiveActiveEntitiesOnTheMaskAreSeen) 
   BoxCollider* box = Box({0, 0, 5}, {1, 1, 1});
   Entity& e = box->entity();
   const Vector3 o{0, 0, 0}, fwd{0, 0, 1};
-  auto sees = [&](QueryFilter f = {kAgentMask, nullptr}) { return physics::SphereCast(o, 0.2f, fwd, 10, f).has_value(); };
+  auto sees = [&](QueryFilter f = {kAgentMask, nullptr}) {
+    return physics::SphereCast(o, 0.2f, fwd, 10, f).has_value();
+  };
   EXPECT_TRUE(sees());
   EXPECT_FALSE(sees({layers::Mask(layers::kDefault), nullptr})) << "layer not in the mask";
   EXPECT_TRUE(sees({layers::kAllLayers, nullptr}));
@@ -131,11 +133,14 @@ TEST_F(EnginePhysics, ARayAlongAFaceStillHits) {
   struct Case {
     Vector3 root, node0, node1;
   } cases[] = {
-      {{13.4175291f, 1.38925171f, 10.6846132f}, {-40.7361145f, -1.49365389f, -166.193619f},
+      {{13.4175291f, 1.38925171f, 10.6846132f},
+       {-40.7361145f, -1.49365389f, -166.193619f},
        {-49.0738525f, -1.49365389f, -165.698486f}},
-      {{-0.0787261948f, 2.85782623f, 4.86202574f}, {17.6187744f, -1.86859286f, 31.4812622f},
+      {{-0.0787261948f, 2.85782623f, 4.86202574f},
+       {17.6187744f, -1.86859286f, 31.4812622f},
        {26.0033417f, -1.86859286f, 32.3317108f}},
-      {{7.41638184f, 1.46032143f, 6.29341125f}, {-125.120995f, -2.73067594f, 145.618347f},
+      {{7.41638184f, 1.46032143f, 6.29341125f},
+       {-125.120995f, -2.73067594f, 145.618347f},
        {-129.199127f, -2.73067594f, 147.694061f}},
       {{0, 0, 0}, {0, 0, 0}, {0, 0, 8}},
   };
@@ -277,7 +282,8 @@ TEST_F(EnginePhysics, TheGridFindsWhatTestingEveryColliderFinds) {
                        i % 2 == 0 ? layers::kAllLayers : kAgentMask});
   auto run = [&] {
     std::vector<std::optional<physics::RaycastHit>> out;
-    for (const auto& q : queries) out.push_back(physics::SphereCast(q.origin, q.radius, q.dir, q.reach, {q.mask, nullptr}));
+    for (const auto& q : queries)
+      out.push_back(physics::SphereCast(q.origin, q.radius, q.dir, q.reach, {q.mask, nullptr}));
     return out;
   };
   const auto everyCollider = run();

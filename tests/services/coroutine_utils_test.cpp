@@ -28,7 +28,7 @@ TEST_F(CoroutineUtils, TheFirstStepRunsInsideTheLaunchOnAPersistentHost) {
   ASSERT_NE(host->transform().parent(), nullptr);
   EXPECT_EQ(host->transform().parent()->entity().name(), "ManagerRoot");
 
-  ASSERT_TRUE(engine::scenes::LoadNow("Boot", engine::scenes::LoadMode::Single));
+  ASSERT_TRUE(engine::scenes::LoadNowFromData("Next", engine::Json::parse(R"({"objects": []})"), engine::scenes::LoadMode::Single));
   Frames(2);
   EXPECT_EQ(steps, 3);  // kept running across the load
 

@@ -262,6 +262,7 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
   }
   if (p.task) {
     p.task->done = true;
+    EngineCore::TaskEnded(p.task);
     if (p.error) {
       std::string type = "global host";
       if (Component* c = p.task->host.get()) type = std::string(c->typeName());
@@ -533,8 +534,10 @@ RoutineHandle EngineCore::Launch(Component* host, Routine r, std::string name) {
   t->leaf = t->root;
   tasks.push_back(std::move(task));
   taskById[t->id] = t;
+  if (host) ++host->liveRoutines_;
   if (host && host->isDestroying()) {
     t->killed = true;
+    TaskEnded(t);
     FreeTask(t);
     return RoutineHandle(t->id);
   }
@@ -581,10 +584,18 @@ void EngineCore::Kill(uint64_t id) {
   detail::RoutineTask* t = FindTask(id);
   if (!t || t->killed) return;
   t->killed = true;
+  TaskEnded(t);
   FreeTask(t);
 }
 
+void EngineCore::TaskEnded(detail::RoutineTask* t) {
+  if (t->ended) return;
+  t->ended = true;
+  if (Component* h = t->host.get()) --h->liveRoutines_;
+}
+
 void EngineCore::KillHosted(Component* host) {
+  if (host->liveRoutines_ <= 0) return;
   for (size_t i = 0; i < tasks.size(); ++i) {
     detail::RoutineTask* t = tasks[i].get();
     if (t->hosted && t->host.raw() == host && !t->killed) Kill(t->id);
@@ -592,6 +603,7 @@ void EngineCore::KillHosted(Component* host) {
 }
 
 void EngineCore::KillHosted(Component* host, std::string_view name) {
+  if (host->liveRoutines_ <= 0) return;
   for (size_t i = 0; i < tasks.size(); ++i) {
     detail::RoutineTask* t = tasks[i].get();
     if (t->hosted && t->host.raw() == host && !t->killed && t->name == name) Kill(t->id);

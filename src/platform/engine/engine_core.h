@@ -32,6 +32,7 @@ struct RoutineTask {
   bool done = false;
   bool killed = false;
   bool running = false;
+  bool ended = false;  // counted off its host
 };
 
 struct Timer {
@@ -148,6 +149,8 @@ class EngineCore {
  public:
   void RunDestroys();
   void FreeTask(detail::RoutineTask* t);
+  // A routine has finished or been stopped: its host no longer counts it.
+  static void TaskEnded(detail::RoutineTask* t);
 
  private:
   void RunFirstFrames();

@@ -141,6 +141,7 @@ class Component : public Object {
   bool inFirstFrameQueue_ = false;
   bool enableNotified_ = false;  // OnEnable delivered, OnDisable owed
   unsigned callbacks_ = 0;      // which per-frame callbacks the type overrides
+  int liveRoutines_ = 0;        // routines hosted here that have not ended
 };
 
 namespace detail {

@@ -23,11 +23,16 @@ Vector3 Clamp(const Vector3& v, const Vector3& h) {
 }  // namespace
 
 Bounds OrientedBox::AxisAlignedBounds() const {
-  const Vector3 ax = rotation * Vector3::Right(), ay = rotation * Vector3::Up(), az = rotation * Vector3::Forward();
-  const Vector3 e = Abs(ax) * halfExtents.x + Abs(ay) * halfExtents.y + Abs(az) * halfExtents.z;
+  // Rows of |R| times the half extents, R the rotation matrix of the box.
+  const Quaternion& q = rotation;
+  const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+  const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+  const Vector3 h = halfExtents;
   Bounds b;
   b.center = center;
-  b.extents = e;
+  b.extents = {std::fabs(1 - 2 * (yy + zz)) * h.x + std::fabs(2 * (xy - wz)) * h.y + std::fabs(2 * (xz + wy)) * h.z,
+               std::fabs(2 * (xy + wz)) * h.x + std::fabs(1 - 2 * (xx + zz)) * h.y + std::fabs(2 * (yz - wx)) * h.z,
+               std::fabs(2 * (xz - wy)) * h.x + std::fabs(2 * (yz + wx)) * h.y + std::fabs(1 - 2 * (xx + yy)) * h.z};
   return b;
 }
 
@@ -49,8 +54,8 @@ struct PhysicsWorldAccess {
 
 namespace {
 
-constexpr size_t kBruteForceBelow = 48;   // fewer colliders than this: no grid
-constexpr int64_t kMaxCellsPerBox = 27;   // larger boxes are tested on every query
+constexpr size_t kBruteForceBelow = 48;  // fewer colliders than this: no grid
+constexpr int64_t kMaxCellsPerBox = 27;  // larger boxes are tested on every query
 constexpr uint32_t kNoSerial = std::numeric_limits<uint32_t>::max();
 constexpr float kParallel = 1e-12f;
 
@@ -77,8 +82,17 @@ struct World {
   size_t indexed = 0;
   Bounds gridBounds;
 
-  std::vector<CellRange> ranges;
-  std::vector<uint8_t> inGrid;
+  std::vector<OrientedBox> boxes;  // world boxes at the build, by slot
+  std::vector<uint8_t> inGrid;     // in the cells (not large, finite)
+  // Scratch of the build, kept to spare the allocations.
+  struct Entry {
+    uint64_t hash;
+    uint32_t slot;
+  };
+  std::vector<Bounds> aabbs;
+  std::vector<float> sizes;
+  std::vector<Entry> entries;
+  std::vector<uint32_t> fill;
   std::vector<uint32_t> seen;
   uint32_t stamp = 0;
 };
@@ -265,6 +279,7 @@ struct Cast {
   QueryFilter filter;
   float best;  // nearest hit so far, or the reach
   BoxCollider* hit = nullptr;
+  OrientedBox hitBox;
 };
 
 bool Visible(const BoxCollider* c, const QueryFilter& f) {
@@ -273,11 +288,17 @@ bool Visible(const BoxCollider* c, const QueryFilter& f) {
   return !e.isDestroying() && e.activeInHierarchy() && layers::InMask(e.layer(), f.layerMask);
 }
 
-void Test(BoxCollider* c, Cast& q) {
+// `cached`: the box as the grid saw it; none: the collider's box now.
+void Test(BoxCollider* c, const OrientedBox* cached, Cast& q) {
   if (!c || !Visible(c, q.filter)) return;
-  const OrientedBox box = c->worldBox();
+  const OrientedBox box = cached ? *cached : c->worldBox();
   const Vector3 h = box.halfExtents + Vector3(kSkin, kSkin, kSkin);
   if (!box.center.IsFinite() || !box.rotation.IsFinite() || !h.IsFinite()) return;
+  // Quick reject: the cast passes farther from the centre than the box's bounding sphere.
+  const Vector3 toCentre = box.center - q.origin;
+  const float along = mathf::Clamp(Vector3::Dot(toCentre, q.dir), 0.0f, q.best);
+  const float reach = h.Magnitude() + q.radius;
+  if ((toCentre - q.dir * along).SqrMagnitude() > reach * reach) return;
   const Quaternion inv = Quaternion::Inverse(box.rotation);
   const Vector3 o = inv * (q.origin - box.center);
   // Already overlapping where the cast starts: not reported.
@@ -286,6 +307,7 @@ void Test(BoxCollider* c, Cast& q) {
   if (auto t = SweepLocal(o, d, h, q.radius, q.best); t && *t <= q.best && (!q.hit || *t < q.best)) {
     q.best = *t;
     q.hit = c;
+    q.hitBox = box;
   }
 }
 
@@ -320,67 +342,60 @@ int64_t CellCount(const CellRange& r) { return (r.x1 - r.x0 + 1) * (r.y1 - r.y0 
 void Build(World& w) {
   Compact(w);
   const size_t n = w.slots.size();
-  std::vector<Bounds> aabb(n);
-  std::vector<float> sizes;
-  sizes.reserve(n);
+  w.boxes.resize(n);
+  w.aabbs.resize(n);
   w.inGrid.assign(n, 0);
+  w.sizes.clear();
   for (size_t i = 0; i < n; ++i) {
-    const OrientedBox box = w.slots[i]->worldBox();
-    aabb[i] = box.AxisAlignedBounds();
-    aabb[i].extents += Vector3(kSkin, kSkin, kSkin);
-    const Vector3 s = aabb[i].size();
-    if (aabb[i].center.IsFinite() && s.IsFinite()) {
+    const OrientedBox& box = w.boxes[i] = w.slots[i]->worldBox();
+    Bounds& b = w.aabbs[i] = box.AxisAlignedBounds();
+    b.extents += Vector3(kSkin, kSkin, kSkin);
+    if (b.center.IsFinite() && b.extents.IsFinite()) {
       w.inGrid[i] = 1;
-      sizes.push_back(std::max({s.x, s.y, s.z}));
+      w.sizes.push_back(2.0f * std::max({b.extents.x, b.extents.y, b.extents.z}));
     }
   }
   // Cells of about twice the typical box, so most boxes sit in one to eight cells.
   float cell = 1.0f;
-  if (!sizes.empty()) {
-    std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
-    cell = mathf::Clamp(2.0f * sizes[sizes.size() / 2], 0.5f, 1e4f);
+  if (!w.sizes.empty()) {
+    const auto mid = w.sizes.begin() + static_cast<std::ptrdiff_t>(w.sizes.size() / 2);
+    std::nth_element(w.sizes.begin(), mid, w.sizes.end());
+    cell = mathf::Clamp(2.0f * *mid, 0.5f, 1e4f);
   }
   w.cell = cell;
   w.invCell = 1.0f / cell;
 
-  w.ranges.resize(n);
+  // Every (cell, box) pair with the cell's full hash, then a counting sort by bucket.
   w.large.clear();
-  size_t entries = 0;
-  for (size_t i = 0; i < n; ++i) {
-    if (w.inGrid[i] && Cells(aabb[i], w.invCell, w.ranges[i]) && CellCount(w.ranges[i]) <= kMaxCellsPerBox) {
-      entries += static_cast<size_t>(CellCount(w.ranges[i]));
-    } else {
-      w.inGrid[i] = 0;
-      w.large.push_back(static_cast<uint32_t>(i));
-    }
-  }
-  size_t buckets = 16;
-  while (buckets < 2 * entries) buckets <<= 1;
-  w.bucketMask = buckets - 1;
-  w.start.assign(buckets + 1, 0);
-  auto forEachCell = [&](const CellRange& r, auto&& fn) {
-    for (int64_t x = r.x0; x <= r.x1; ++x)
-      for (int64_t y = r.y0; y <= r.y1; ++y)
-        for (int64_t z = r.z0; z <= r.z1; ++z) fn(CellHash(x, y, z) & w.bucketMask);
-  };
-  for (size_t i = 0; i < n; ++i)
-    if (w.inGrid[i]) forEachCell(w.ranges[i], [&](uint64_t b) { ++w.start[b + 1]; });
-  for (size_t b = 0; b < buckets; ++b) w.start[b + 1] += w.start[b];
-  w.items.resize(entries);
-  std::vector<uint32_t> fill(w.start.begin(), w.start.end() - 1);
-  bool any = false;
+  w.entries.clear();
   w.indexed = 0;
+  Vector3 lo, hi;
   for (size_t i = 0; i < n; ++i) {
     if (!w.inGrid[i]) continue;
-    forEachCell(w.ranges[i], [&](uint64_t b) { w.items[fill[b]++] = static_cast<uint32_t>(i); });
-    if (!any) {
-      w.gridBounds = aabb[i];
-      any = true;
-    } else {
-      w.gridBounds.Encapsulate(aabb[i]);
+    const Bounds& b = w.aabbs[i];
+    CellRange r;
+    if (!Cells(b, w.invCell, r) || CellCount(r) > kMaxCellsPerBox) {
+      w.inGrid[i] = 0;
+      w.large.push_back(static_cast<uint32_t>(i));
+      continue;
     }
+    for (int64_t x = r.x0; x <= r.x1; ++x)
+      for (int64_t y = r.y0; y <= r.y1; ++y)
+        for (int64_t z = r.z0; z <= r.z1; ++z) w.entries.push_back({CellHash(x, y, z), static_cast<uint32_t>(i)});
+    lo = w.indexed ? Vector3::Min(lo, b.min()) : b.min();
+    hi = w.indexed ? Vector3::Max(hi, b.max()) : b.max();
     ++w.indexed;
   }
+  w.gridBounds.SetMinMax(lo, hi);
+  size_t buckets = 16;
+  while (buckets < 2 * w.entries.size()) buckets <<= 1;
+  w.bucketMask = buckets - 1;
+  w.start.assign(buckets + 1, 0);
+  for (const auto& e : w.entries) ++w.start[(e.hash & w.bucketMask) + 1];
+  for (size_t b = 0; b < buckets; ++b) w.start[b + 1] += w.start[b];
+  w.items.resize(w.entries.size());
+  w.fill.assign(w.start.begin(), w.start.end() - 1);
+  for (const auto& e : w.entries) w.items[w.fill[e.hash & w.bucketMask]++] = e.slot;
   w.unindexed.clear();
   w.builtSerial = w.stepSerial;
 }
@@ -394,20 +409,21 @@ uint32_t NextStamp(World& w) {
   return w.stamp;
 }
 
-void TestSlot(World& w, uint32_t s, uint32_t stamp, Cast& q) {
+void TestSlot(World& w, uint32_t s, uint32_t stamp, bool live, Cast& q) {
   if (s >= w.slots.size() || w.seen[s] == stamp) return;
   w.seen[s] = stamp;
-  Test(w.slots[s], q);
+  Test(w.slots[s], live || s >= w.boxes.size() ? nullptr : &w.boxes[s], q);
 }
 
 void BruteForce(World& w, Cast& q) {
-  for (size_t i = 0; i < w.slots.size(); ++i) Test(w.slots[i], q);
+  for (size_t i = 0; i < w.slots.size(); ++i) Test(w.slots[i], nullptr, q);
 }
 
 void GridQuery(World& w, Cast& q) {
   const uint32_t stamp = NextStamp(w);
-  for (uint32_t s : w.large) TestSlot(w, s, stamp, q);
-  for (uint32_t s : w.unindexed) TestSlot(w, s, stamp, q);
+  // Colliders added or reshaped since the build first, at their current pose.
+  for (uint32_t s : w.unindexed) TestSlot(w, s, stamp, true, q);
+  for (uint32_t s : w.large) TestSlot(w, s, stamp, false, q);
   if (w.indexed == 0) return;
 
   // Walk the cast in pieces one cell long; a box first touched at t lies in the cells
@@ -424,9 +440,9 @@ void GridQuery(World& w, Cast& q) {
   const float pad = q.radius + kSkin;
   const float padCells = std::ceil(2.0f * pad * w.invCell) + 2.0f;
   // A long or fat cast costs more cells than there are boxes: test them all instead.
-  if (pieces * padCells * padCells * 4.0 > static_cast<double>(w.indexed)) {
+  if (pieces * padCells * padCells > static_cast<double>(w.indexed)) {
     for (size_t i = 0; i < w.slots.size(); ++i)
-      if (w.inGrid.size() > i && w.inGrid[i]) TestSlot(w, static_cast<uint32_t>(i), stamp, q);
+      if (w.inGrid.size() > i && w.inGrid[i]) TestSlot(w, static_cast<uint32_t>(i), stamp, false, q);
     return;
   }
   for (int64_t k = 0;; ++k) {
@@ -442,7 +458,11 @@ void GridQuery(World& w, Cast& q) {
       for (int64_t y = r.y0; y <= r.y1; ++y)
         for (int64_t z = r.z0; z <= r.z1; ++z) {
           const uint64_t bucket = CellHash(x, y, z) & w.bucketMask;
-          for (uint32_t i = w.start[bucket]; i < w.start[bucket + 1]; ++i) TestSlot(w, w.items[i], stamp, q);
+          for (uint32_t i = w.start[bucket]; i < w.start[bucket + 1]; ++i) {
+            const uint32_t slot = w.items[i];
+            // Boxes sharing a bucket with the piece but not touching it wait for their piece.
+            if (w.seen[slot] != stamp && piece.Intersects(w.aabbs[slot])) TestSlot(w, slot, stamp, false, q);
+          }
         }
     if (q.hit && q.best <= b) break;
     if (b >= to) break;
@@ -457,7 +477,7 @@ std::optional<RaycastHit> Query(const Vector3& origin, float radius, const Vecto
   const Vector3 dir = direction.Normalized();
   if (dir.SqrMagnitude() == 0.0f) return std::nullopt;
   World& w = W();
-  Cast q{origin, dir, radius, filter, maxDistance};
+  Cast q{origin, dir, radius, filter, maxDistance, nullptr, {}};
   if (w.inStep && w.live >= kBruteForceBelow) {
     if (w.builtSerial != w.stepSerial) Build(w);
     GridQuery(w, q);
@@ -470,7 +490,7 @@ std::optional<RaycastHit> Query(const Vector3& origin, float radius, const Vecto
   hit.entity = &q.hit->entity();
   hit.distance = q.best;
   const Vector3 at = origin + dir * q.best;
-  hit.point = radius > 0.0f ? q.hit->worldBox().ClosestPoint(at) : at;
+  hit.point = radius > 0.0f ? q.hitBox.ClosestPoint(at) : at;
   return hit;
 }
 
@@ -487,8 +507,8 @@ std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, const Query
   return Query(ray.origin, 0.0f, ray.direction, maxDistance, filter);
 }
 
-std::optional<RaycastHit> SphereCast(const Vector3& origin, float radius, const Vector3& direction,
-                                     float maxDistance, const QueryFilter& filter) {
+std::optional<RaycastHit> SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                                     const QueryFilter& filter) {
   return Query(origin, radius, direction, maxDistance, filter);
 }
 

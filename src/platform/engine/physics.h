@@ -9,13 +9,15 @@
 // Shapes that already overlap the origin are not reported: a ray that starts inside a
 // box passes out of it unseen, and a sphere cast ignores every box the sphere touches
 // where it starts. Hits lie at a distance t in [0, maxDistance]; a maxDistance of 0 or
-// less (or any non-finite input) gives no hit. Every box is grown by kSkin and its faces
-// are closed, so a ray running exactly along a face still hits it.
+// less, a NaN one, or a non-finite origin, direction or radius gives no hit (an infinite
+// maxDistance has no bound). Every box is grown by kSkin and its faces are closed, so a
+// ray running exactly along a face still hits it.
 //
-// Inside physics steps the queries go through a uniform grid rebuilt at the first query
-// of each step; colliders that physics callbacks move during that step are seen at their
-// new place from the next step on. Outside physics steps every query tests every
-// collider at its current pose.
+// Inside physics steps the queries go through a uniform grid built at the first query of
+// each step, from the poses of that moment: a collider that a physics callback moves
+// during the step is seen at its new place from the next step on (colliders created or
+// given a new centre or size are seen at once). Outside physics steps every query tests
+// every collider at its current pose. Main thread only.
 #include <cstdint>
 #include <optional>
 
@@ -71,13 +73,15 @@ constexpr float kSkin = 1e-3f;
 struct RaycastHit {
   BoxCollider* collider = nullptr;  // valid until the end of the frame
   Entity* entity = nullptr;
-  Vector3 point;         // on the collider's surface
-  float distance = 0;    // how far the ray (or the sphere's centre) travelled
+  Vector3 point;       // on the collider's surface
+  float distance = 0;  // how far the ray (or the sphere's centre) travelled
 };
 
 struct QueryFilter {
   int layerMask = layers::kAllLayers;
   const BoxCollider* ignore = nullptr;  // typically the caster's own collider
+
+  QueryFilter(int mask = layers::kAllLayers, const BoxCollider* ignored = nullptr) : layerMask(mask), ignore(ignored) {}
 };
 
 // `direction` need not be normalised; a zero direction gives no hit.
@@ -85,8 +89,8 @@ std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& directio
                                   const QueryFilter& filter = {});
 std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, const QueryFilter& filter = {});
 // A sphere of `radius` swept from `origin`; radius 0 is a ray cast, a negative one no hit.
-std::optional<RaycastHit> SphereCast(const Vector3& origin, float radius, const Vector3& direction,
-                                     float maxDistance, const QueryFilter& filter = {});
+std::optional<RaycastHit> SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                                     const QueryFilter& filter = {});
 
 // Colliders alive now, enabled or not.
 size_t ColliderCount();

@@ -6,6 +6,7 @@
 #include "platform/engine/log.h"
 #include "restaurant/core/core_links.h"
 #include "restaurant/core/database_mgr.h"
+#include "restaurant/core/event_manager.h"
 #include "restaurant/core/global_tables.h"
 #include "restaurant/core/num_tool.h"
 #include "restaurant/core/restarant_data_mgr.h"
@@ -26,9 +27,10 @@ int32_t AddClamped(int32_t have, int32_t v, const char* label) {
   return sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
 }
 
-void SendDollar(double v) { (void)v; /* TODO(bus) */ }
-void SendDiamond(int32_t v) { (void)v; /* TODO(bus) */ }
-void SendPrestige(int32_t v) { (void)v; /* TODO(bus) */ }
+void Send(const char* name, Obj value) { EventManager::Instance()->SendEventMessage(name, {std::move(value)}); }
+void SendDollar(double v) { Send(MESSAGE_ID::REFRESH_DOLLAR, Obj(NumTool::ToStr(v, 0))); }
+void SendDiamond(int32_t v) { Send(MESSAGE_ID::REFRESH_DIAMOND, Obj(v)); }
+void SendPrestige(int32_t v) { Send(MESSAGE_ID::REFRESH_PRESTIGE, Obj(v)); }
 
 }  // namespace
 

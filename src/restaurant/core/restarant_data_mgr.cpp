@@ -6,6 +6,7 @@
 #include "restaurant/core/core_links.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
+#include "restaurant/core/event_manager.h"
 
 namespace Tovu::Restaurant {
 
@@ -169,7 +170,7 @@ void RestarantDataMGR::Unlock() {
   switching_ = true;
   DatabaseMGR::Instance().SaveSceneInfo();
   if (Links().restaurantUnlocked) Links().restaurantUnlocked(curID);
-  // TODO(bus): "GUIDE_ACTION" with UNLOCK_RESTARANT once the game event bus is in.
+  EventManager::Instance()->SendEventMessage(MESSAGE_ID::GUIDE_ACTION, {Obj(GuideMessage::UNLOCK_RESTARANT)});
   if (Links().startRestaurantSwitch) Links().startRestaurantSwitch();
   else engine::log::Info("Unlock restarant: no scene flow to switch to " + curID, kTag);
 }

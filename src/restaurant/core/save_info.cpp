@@ -261,9 +261,35 @@ class Reader {
   std::string error_;
 };
 
+// The record nests four levels deep; far deeper text is no save and is not parsed.
+bool NestsTooDeep(std::string_view text) {
+  constexpr int kMaxDepth = 32;
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool SceneSaveInfo::FromJson(std::string_view text, SceneSaveInfo& out, std::string& error) {
+  if (NestsTooDeep(text)) {
+    error = "nested too deeply";
+    return false;
+  }
   std::string parseError;
   const engine::Json j = engine::json::Parse(text, &parseError);
   if (j.is_discarded()) {

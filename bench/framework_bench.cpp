@@ -1,0 +1,80 @@
+// Framework benchmarks. Run: build/release/bench/framework_bench
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/delegate.h"
+#include "framework/loom.h"
+#include "framework/obj.h"
+#include "platform/engine/engine.h"
+
+namespace {
+
+// Four threads queue actions for the main thread while the main thread (benchmark
+// thread 0) also drains them with a frame step every 1024 of its own queuing calls, so
+// the queuers meet the frame's lock as they would in the game.
+void BM_LoomQueueFrom4Threads(benchmark::State& state) {
+  int own = 0;
+  for (auto _ : state) {
+    Tovu::Loom::QueueOnMainThread([] {});
+    if (state.thread_index() == 0 && ++own % 1024 == 0) engine::Engine::Step(1.0f / 60.0f);
+  }
+  if (state.thread_index() == 0) engine::Engine::Step(1.0f / 60.0f);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LoomQueueFrom4Threads)->Threads(4)->UseRealTime();
+
+// One frame running a batch of queued actions.
+void BM_LoomRunBatch(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  int sink = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < n; ++i) Tovu::Loom::QueueOnMainThread([&sink] { ++sink; });
+    state.ResumeTiming();
+    engine::Engine::Step(1.0f / 60.0f);
+  }
+  benchmark::DoNotOptimize(sink);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_LoomRunBatch)->Arg(1000);
+
+struct Receiver {
+  int hits = 0;
+  void On(int v) { hits += v; }
+};
+
+void BM_MulticastInvoke(benchmark::State& state) {
+  Receiver r[8];
+  Tovu::MulticastDelegate<void(int)> m;
+  for (auto& x : r) m.Add(Tovu::Delegate<void(int)>::Bind<&Receiver::On>(&x));
+  for (auto _ : state) m.Invoke(1);
+  benchmark::DoNotOptimize(r[0].hits);
+}
+BENCHMARK(BM_MulticastInvoke);
+
+void BM_ObjBoxAndRead(benchmark::State& state) {
+  int sum = 0;
+  for (auto _ : state) {
+    const std::vector<Tovu::Obj> args{Tovu::Obj(42)};
+    sum += args[0].As<int>();
+  }
+  benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_ObjBoxAndRead);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  engine::EngineOptions options;
+  options.persistentPath = std::filesystem::temp_directory_path() / "hm-framework-bench";
+  engine::Engine::Start(options);
+  Tovu::Loom::Initialize();
+  benchmark::RunSpecifiedBenchmarks();
+  engine::Engine::Shutdown();
+  benchmark::Shutdown();
+  return 0;
+}

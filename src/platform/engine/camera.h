@@ -1,0 +1,63 @@
+#pragma once
+// Camera and light stand-ins. Nothing renders headless; they hold their settings and
+// do the screen geometry the game needs.
+//
+// Screen points are pixels from the bottom-left corner of the screen
+// (app::ScreenWidth() x app::ScreenHeight()). A camera looks along its entity's
+// forward (+z); in camera space it looks down -z, with +x right and +y up.
+#include "platform/engine/entity.h"
+#include "platform/engine/layers.h"
+#include "platform/engine/math.h"
+
+namespace engine {
+
+class Camera : public Component {
+  ENGINE_COMPONENT(Camera)
+ public:
+  bool orthographic = false;
+  float orthographicSize = 5.0f;  // half the view height, world units
+  float fieldOfView = 60.0f;      // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  float depth = 0.0f;  // drawing order among cameras
+  int cullingMask = layers::kAllLayers;
+  Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+
+  // The first active, enabled camera on an entity tagged "MainCamera"; none otherwise.
+  static Camera* Main();
+
+  // Screen width over height (1 without a screen).
+  float aspect() const;
+  // The ray from the near plane through a screen point.
+  Ray ScreenPointToRay(const Vector2& screen) const;
+  // x, y in pixels; z the distance in front of the camera (negative behind it).
+  Vector3 WorldToScreenPoint(const Vector3& world) const;
+  // The world point at screen (x, y) and distance z in front of the camera.
+  Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+  // A camera-space direction (+z pointing back at the viewer) in world space.
+  Vector3 CameraToWorldDirection(const Vector3& cameraSpace) const;
+
+  // "orthographic", "orthographicSize", "fieldOfView", "nearClipPlane", "farClipPlane",
+  // "depth", "cullingMask" (number or layer names), "backgroundColor", "enabled".
+  void Load(const Json& props) override;
+
+ private:
+  // Half the view size at distance 1 (perspective) or at any distance (orthographic).
+  Vector2 HalfExtent(float distance) const;
+};
+
+enum class LightType { Directional, Point, Spot };
+
+class Light : public Component {
+  ENGINE_COMPONENT(Light)
+ public:
+  LightType type = LightType::Directional;
+  Color color = Color::White();
+  float intensity = 1.0f;
+  int cullingMask = layers::kAllLayers;
+
+  // "lightType" ("Directional", "Point", "Spot"), "color", "intensity", "cullingMask", "enabled".
+  void Load(const Json& props) override;
+};
+
+}  // namespace engine

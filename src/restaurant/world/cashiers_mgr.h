@@ -1,0 +1,60 @@
+#pragma once
+// The cashier counters (CashiersMGR, one CashierData per counter path of the current
+// network) and the count of customers holding a place on the pick-up path (SortingMGR).
+// Main thread only.
+#include <vector>
+
+#include "restaurant/world/path_conf.h"
+
+namespace Tovu::Restaurant {
+
+class World;
+
+struct CashierData {
+  const PathConf* conf = nullptr;  // entry `index` of the network's cashiers
+  int index = 0;
+  int queueNum = 0;  // customers allocated to this counter and not yet served
+};
+
+class CashiersMGR {
+ public:
+  static CashiersMGR& Instance();
+
+  std::vector<CashierData> datas;
+  int preIndex = -1;  // the counter chosen last
+
+  void Init();
+  // Rebuilds the counters of the new network; preIndex keeps its value.
+  void Reset() { Init(); }
+  // A random counter in use (below the restaurant's `cashier`) whose queue has room.
+  // waitTimeScale becomes 2 when it is the counter chosen last time; on false nothing
+  // changes.
+  bool TryGetValidData(int& index, float& waitTimeScale);
+  // Out-of-range indices are logged; counts never go below 0.
+  void AddToQueue(int index);
+  void RemoveFromQueue(int index);
+
+ private:
+  friend class World;
+  CashiersMGR() { Init(); }
+};
+
+class SortingMGR {
+ public:
+  static SortingMGR& Instance();
+
+  int queueNum = 0;
+
+  bool IsQueueValid() const;
+  void AddToQueue() { ++queueNum; }
+  void RemoveFromQueue() {
+    if (queueNum > 0) --queueNum;
+  }
+  void Reset() { queueNum = 0; }
+
+ private:
+  friend class World;
+  SortingMGR() = default;
+};
+
+}  // namespace Tovu::Restaurant

@@ -1,0 +1,101 @@
+#include "restaurant/world/path_conf_mgr.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/files.h"
+#include "platform/engine/log.h"
+#include "restaurant/core/global_tables.h"
+#include "restaurant/core/restarant_data_mgr.h"
+#include "restaurant/core/str_tool.h"
+#include "restaurant/world/path_tool.h"
+#include "restaurant/world/world_context.h"
+
+namespace Tovu::Restaurant {
+
+namespace {
+constexpr const char* kTag = "Path";
+
+std::string NetworkFile(const std::string& name) {
+  return (engine::app::DataPath() / "GameData" / (name + ".json")).string();
+}
+}  // namespace
+
+PathConfMGR& PathConfMGR::Instance() { return World::Lazy<PathConfMGR>(); }
+
+PathConfMGR::PathConfMGR() {
+  for (const char* name : {"Path_Min", "Path_Mid", "Path_Max"}) LoadSceneInfo(name);
+}
+
+void PathConfMGR::LoadSceneInfo(const std::string& pathName) {
+  const std::string path = NetworkFile(pathName);
+  engine::log::Info("node path:" + path, kTag);
+  const std::string text = StrTool::LoadText(path);
+  if (text.empty()) {
+    engine::log::Error("sceninfo file not exit: " + path, kTag);
+    return;
+  }
+  std::string error;
+  const engine::Json j = engine::json::Parse(engine::json::StripBom(text), &error);
+  if (!j.is_object()) {
+    engine::log::Error("sceninfo file broken: " + path + (error.empty() ? "" : " (" + error + ")"), kTag);
+    return;
+  }
+  // A name loaded twice keeps its first network, so handed-out pointers stay valid.
+  if (pathInfoMap.count(pathName)) {
+    engine::log::Warning("sceninfo loaded twice: " + pathName, kTag);
+    return;
+  }
+  pathInfoMap.emplace(pathName, std::make_unique<const PathsConf>(PathsConf::FromJson(j)));
+}
+
+const PathsConf* PathConfMGR::Find(const std::string& name) const {
+  const auto it = pathInfoMap.find(name);
+  return it == pathInfoMap.end() ? nullptr : it->second.get();
+}
+
+void PathConfMGR::SaveSceneInfo() {
+  const PathMGR* mgr = PathMGR::Find();
+  if (!mgr) {
+    engine::log::Error("find failed: PathMGR", kTag);
+    return;
+  }
+  const std::string file = mgr->pathName + ".json";
+  // The name comes from scene data: it must stay inside the data folder.
+  const auto target = engine::files::SafeJoin(engine::app::DataPath() / "GameData", file);
+  if (target.empty()) {
+    engine::log::Error("Save refused, bad path name: " + mgr->pathName, kTag);
+    return;
+  }
+  PathsConf conf;
+  conf.Init();
+  if (!engine::files::WriteTextAtomic(target, conf.ToJson().dump(4))) {
+    engine::log::Error("Save failed: " + target.string(), kTag);
+    return;
+  }
+  engine::log::Info("Save", kTag);
+}
+
+PathDBMGR& PathDBMGR::Instance() { return World::Lazy<PathDBMGR>(); }
+
+const PathsConf& PathDBMGR::GetPathsConf() {
+  static const PathsConf kEmpty;
+  const std::string& sceneType = RestarantDataMGR::Instance().GetCurrentData().conf->scene_type;
+  const SceneConf* scene = SceneConfs::Instance().Find(sceneType);
+  const std::string name = scene ? scene->path : std::string();
+  if (const PathsConf* c = PathConfMGR::Instance().Find(name)) return *c;
+  if (reported_.insert(name).second)
+    engine::log::Error("GetPathsConf: no path network \"" + name + "\" for scene " + sceneType, kTag);
+  return kEmpty;
+}
+
+bool VicUtils::GetDirFromPath(const NodeList& pathList, engine::Vector3& pos, engine::Quaternion& rot) {
+  if (pathList.size() < 2) {
+    engine::log::Error("GetDirFromPath(): path list count<2", kTag);
+    return false;
+  }
+  pos = pathList[0].pos;
+  const engine::Vector3 dir = (pathList[1].pos - pathList[0].pos).Normalized();
+  rot = dir.SqrMagnitude() > 0 ? engine::Quaternion::LookRotation(dir) : engine::Quaternion::Identity();
+  return true;
+}
+
+}  // namespace Tovu::Restaurant

@@ -1,0 +1,47 @@
+#include "restaurant/world/world_context.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "platform/engine/engine.h"
+
+namespace Tovu::Restaurant {
+
+namespace {
+uint64_t g_nextGeneration = 1;
+bool g_hooked = false;
+}  // namespace
+
+World::World() : generation_(g_nextGeneration++) {}
+
+World::~World() {
+  // Reverse creation order: later managers may refer to earlier ones.
+  while (!slots_.empty()) slots_.pop_back();
+}
+
+World& World::Current() {
+  if (!instance_) {
+    instance_.reset(new World());
+    if (!g_hooked && engine::Engine::IsStarted()) {
+      g_hooked = true;
+      engine::Engine::AddResetHook([] {
+        g_hooked = false;
+        instance_.reset();
+      });
+    }
+  }
+  return *instance_;
+}
+
+void World::Enter(std::type_index type) {
+  if (std::find(building_.begin(), building_.end(), type) != building_.end())
+    throw std::logic_error(std::string("world manager built re-entrantly: ") + type.name());
+  building_.push_back(type);
+}
+
+void World::ResetForTests() { instance_.reset(); }
+
+uint64_t World::Generation() { return Current().generation_; }
+
+}  // namespace Tovu::Restaurant

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/toolkit.h"
+#include "ui_test_fixture.h"
+
+namespace {
+
+using engine::log::Level;
+using UIToolkitPackage = test::UIToolkitTest;
+
+constexpr const char* kSample = R"(
+  "Row": {"type": "button", "size": [100, 40], "children": [
+    {"name": "title", "type": "text", "text": "row"}]},
+  "Screen": {"size": [720, 1280],
+    "controllers": [{"name": "c1", "pages": ["a", "b", "c"], "selected": 1}],
+    "transitions": [{"name": "in", "duration": 0.2}],
+    "children": [
+      {"name": "ok", "src": "Row", "xy": [10, 20], "title": "OK"},
+      {"name": "panel", "type": "component", "size": [200, 100], "children": [
+        {"name": "label", "type": "text", "text": "{n=3} left"},
+        {"name": "inner", "src": "ui://T/Row"}]},
+      {"type": "graph"},
+      {"type": "image", "image": "pic"}]})";
+
+TEST_F(UIToolkitPackage, AddingIsIdempotentAndItemsHaveURLs) {
+  auto pkg = AddTestPackage(kSample, R"({"pic": {"size": [8, 9]}})");
+  ASSERT_TRUE(pkg);
+  EXPECT_EQ(ui::Package::AddPackage("FGUI/T"), pkg);
+  EXPECT_EQ(ui::Package::Packages().size(), 1u);
+  EXPECT_EQ(ui::Package::GetByName("T"), pkg);
+  EXPECT_EQ(ui::Package::GetItemURL("T", "Screen"), "ui://T/Screen");
+  EXPECT_EQ(ui::Package::GetItemURL("T", "Nope"), "");
+  EXPECT_EQ(ui::Package::GetItemURL("Nope", "Screen"), "");
+  const ui::PackageItem* pic = ui::Package::GetItemByURL("ui://T/pic");
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->type, ui::ItemType::Image);
+  EXPECT_FLOAT_EQ(pic->size.y, 9);
+  for (const char* bad : {"ui://T", "ui:///Screen", "ui://T/", "http://T/Screen", "ui://T/a/b"})
+    EXPECT_EQ(ui::Package::GetItemByURL(bad), nullptr) << bad;
+}
+
+TEST_F(UIToolkitPackage, BuildsChildrenControllersTransitionsAndInstances) {
+  AddTestPackage(kSample, R"({"pic": {"size": [8, 9]}})");
+  for (auto screen : {Create("Screen"), std::dynamic_pointer_cast<ui::Component>(ui::Package::CreateObjectFromURL("ui://T/Screen"))}) {
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->packageURL(), "ui://T/Screen");
+    EXPECT_FLOAT_EQ(screen->width(), 720);
+    ASSERT_EQ(screen->numChildren(), 4);
+    auto ok = screen->GetChild<ui::Button>("ok");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->title(), "OK");
+    EXPECT_FLOAT_EQ(ok->x(), 10);
+    EXPECT_FLOAT_EQ(ok->width(), 100);
+    EXPECT_EQ(screen->GetChildByPath<ui::TextField>("panel/label")->text(), "3 left");
+    EXPECT_EQ(screen->GetChildByPath<ui::Button>("panel.inner")->title(), "row");
+    EXPECT_EQ(screen->GetChildAt(2)->name(), "n2");  // unnamed elements are numbered
+    auto image = screen->GetChild<ui::Image>("n3");
+    ASSERT_TRUE(image && image->texture());
+    EXPECT_FLOAT_EQ(image->width(), 8);
+    ASSERT_TRUE(screen->GetController("c1"));
+    EXPECT_EQ(screen->GetController("c1")->selectedIndex(), 1);
+    EXPECT_EQ(screen->GetController("c1")->selectedPage(), "b");
+    ASSERT_TRUE(screen->GetTransition("in"));
+    EXPECT_FLOAT_EQ(screen->GetTransition("in")->duration(), 0.2f);
+  }
+}
+
+TEST_F(UIToolkitPackage, MissingPackagesAndComponentsLogOneLineAndYieldNothing) {
+  AddTestPackage(kSample, R"({"pic": {}})");
+  struct Case {
+    std::function<std::shared_ptr<ui::Object>()> create;
+    const char* line;
+  };
+  const Case cases[] = {
+      {[] { return ui::Package::CreateObject("Nope", "Screen"); }, "UI package 'Nope' is not added"},
+      {[] { return ui::Package::CreateObject("T", "Nope"); }, "has no component 'Nope'"},
+      {[] { return ui::Package::CreateObject("T", "pic"); }, "has no component 'pic'"},
+      {[] { return ui::Package::CreateObjectFromURL("T/Screen"); }, "is not a UI URL"},
+  };
+  for (const auto& c : cases) {
+    ExpectError(c.line);
+    ClearLog();
+    EXPECT_EQ(c.create(), nullptr) << c.line;
+    EXPECT_EQ(CountLogged(Level::Error, ""), 1u) << c.line;
+    EXPECT_EQ(CountLogged(Level::Error, c.line), 1u) << c.line;
+  }
+}
+
+TEST_F(UIToolkitPackage, ABrokenPackageLogsOneLineNamingItsFirstProblemAndIsNotAdded) {
+  std::string deep = R"({"type": "component"})";
+  for (int i = 0; i < 40; ++i) deep = R"({"type": "component", "children": [)" + deep + "]}";
+  struct Case {
+    std::string text;  // the whole file
+    const char* line;
+  };
+  auto pkg = [](const std::string& components) {
+    return R"({"$type": "UIPackage", "name": "B", "components": {)" + components + "}}";
+  };
+  const Case cases[] = {
+      {R"({"$type": "Scene", "name": "B"})", "is not a UI package"},
+      {R"({"$type": "UIPackage"})", "needs a name"},
+      {R"({"$type": "UIPackage", "name": "a/b"})", "needs a name"},
+      {R"({"$type": "UIPackage", "name": "B", "components": []})", "components: must be an object"},
+      {pkg(R"("A": {"type": "widget"})"), "unknown component type 'widget'"},
+      {pkg(R"("A": {"children": [{"type": "buton"}]})"), "unknown type \"buton\""},
+      {pkg(R"("A": {"children": [{"name": "x"}]})"), "needs a type or a src"},
+      {pkg(R"("A": {"children": [{"src": "Nope"}]})"), "no component named 'Nope'"},
+      {pkg(R"("A": {"children": [{"src": "A"}]})"), "contains itself"},
+      {pkg(R"("A": {"children": [{"src": "B"}]}, "B": {"children": [{"type": "component", "children": [{"src": "A"}]}]})"),
+       "contains itself"},
+      {pkg(R"("A": {"children": [{"src": "B", "children": []}]}, "B": {})"), "an instance cannot set children"},
+      {pkg(R"("A": {"children": [{"type": "text", "display": {"controller": "c9", "pages": [0]}}]})"),
+       "display needs a controller of the component"},
+      {pkg(R"("A": {"controllers": [{"name": "c1", "pages": 2}], "children": [{"type": "button", "link": {"controller": "c1", "page": 2}}]})"),
+       "controller 'c1' has no page 2"},
+      {pkg(R"("A": {"controllers": [{"name": "c1", "pages": 0}]})"), "needs 1 to"},
+      {pkg(R"("A": {"controllers": [{"name": "c1", "pages": 1}, {"name": "c1", "pages": 1}]})"), "defined twice"},
+      {pkg(R"("A": {"transitions": [{"name": "in", "items": [{"time": 0, "target": "ghost", "visible": true}]}]})"),
+       "no child named 'ghost'"},
+      {pkg(R"("A": {"children": [{"type": "text", "group": "g"}]})"), "no group named 'g'"},
+      {pkg(R"("A": {"children": [{"type": "image", "image": "nope"}]})"), "no image named 'nope'"},
+      {pkg(R"("A": {"children": [{"type": "text", "relations": ["diagonal"]}]})"), "unknown relation"},
+      {pkg(R"("A": {"children": [{"type": "text", "xy": [1]}]})"), "bad xy"},
+      {pkg(R"("A": {"children": [)" + deep + "]}"), "nested deeper than 32"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string path = "FGUI/Broken" + std::to_string(n++);
+    WriteResource(path, c.text);
+    ExpectError(c.line);
+    ClearLog();
+    EXPECT_EQ(ui::Package::AddPackage(path), nullptr) << c.line;
+    EXPECT_EQ(CountLogged(Level::Error, ""), 1u) << c.line;
+    EXPECT_EQ(CountLogged(Level::Error, c.line), 1u) << c.line;
+  }
+  EXPECT_TRUE(ui::Package::Packages().empty());
+  ExpectError("not found");
+  EXPECT_EQ(ui::Package::AddPackage("FGUI/Missing"), nullptr);
+  ExpectError("../");
+  EXPECT_EQ(ui::Package::AddPackage("../etc/passwd"), nullptr);
+}
+
+TEST_F(UIToolkitPackage, AFileThatIsNoJsonIsRefusedWithoutACrash) {
+  WriteResource("FGUI/Garbage", "{\"$type\": \"UIPackage\", \"name\": ");
+  ExpectError("Garbage");
+  EXPECT_EQ(ui::Package::AddPackage("FGUI/Garbage"), nullptr);
+  EXPECT_EQ(CountLogged(Level::Error, "UI package 'FGUI/Garbage'"), 1u);
+}
+
+struct Row : ui::Component {
+  int constructed = 0;
+  int childrenAtConstruct = -1;
+  void OnConstructFromPackage() override {
+    ++constructed;
+    childrenAtConstruct = numChildren();
+  }
+};
+struct RowButton : ui::Button {};
+
+TEST_F(UIToolkitPackage, ProgramClassesAreBuiltForTheirURLAndConstructedOnce) {
+  AddTestPackage(R"("Item": {"size": [10, 10], "children": [{"type": "text"}, {"type": "graph"}]},
+                    "Btn": {"type": "button"},
+                    "Holder": {"children": [{"name": "a", "src": "Item"}, {"name": "b", "src": "Item"}]})");
+  ui::Package::RegisterItemClass<Row>("ui://T/Item");
+  EXPECT_TRUE(ui::Package::HasItemExtension("ui://T/Item"));
+  auto row = std::dynamic_pointer_cast<Row>(ui::Package::CreateObject("T", "Item"));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->constructed, 1);
+  EXPECT_EQ(row->childrenAtConstruct, 2);
+  // Instances inside other components use the class too.
+  auto holder = Create("Holder");
+  EXPECT_TRUE(holder->GetChild<Row>("a"));
+  EXPECT_EQ(holder->GetChild<Row>("b")->constructed, 1);
+  ui::Package::SetItemExtension("ui://T/Item", nullptr);
+  EXPECT_FALSE(std::dynamic_pointer_cast<Row>(ui::Package::CreateObject("T", "Item")));
+
+  // A one-off class without registration.
+  auto asRow = ui::Package::CreateObjectAs<Row>("T", "Item");
+  ASSERT_TRUE(asRow);
+  EXPECT_EQ(asRow->constructed, 1);
+  EXPECT_FALSE(std::dynamic_pointer_cast<Row>(ui::Package::CreateObject("T", "Item")));
+  EXPECT_TRUE(ui::Package::CreateObjectAs<RowButton>("T", "Btn"));
+
+  // A class that is not of the item's kind is refused and the plain kind is built.
+  ui::Package::RegisterItemClass<Row>("ui://T/Btn");
+  ExpectError("is no button");
+  auto btn = ui::Package::CreateObject("T", "Btn");
+  EXPECT_TRUE(std::dynamic_pointer_cast<ui::Button>(btn));
+  EXPECT_EQ(CountLogged(Level::Error, "is no button"), 1u);
+}
+
+TEST_F(UIToolkitPackage, InstancesOfAnotherPackageNeedThatPackage) {
+  WriteResource("FGUI/Other", R"({"$type": "UIPackage", "name": "Other", "components": {"Thing": {"size": [5, 5]}}})");
+  AddTestPackage(R"("Uses": {"children": [{"name": "thing", "src": "ui://Other/Thing"}, {"name": "after", "type": "text"}]})");
+  ExpectError("no component 'ui://Other/Thing'");
+  auto before = Create("Uses");
+  ASSERT_TRUE(before);
+  EXPECT_FALSE(before->GetChild("thing"));
+  EXPECT_TRUE(before->GetChild("after"));
+  ASSERT_TRUE(ui::Package::AddPackage("FGUI/Other"));
+  EXPECT_TRUE(Create("Uses")->GetChild("thing"));
+}
+
+TEST_F(UIToolkitPackage, DependenciesAreAddedWithThePackage) {
+  WriteResource("FGUI/Base", R"({"$type": "UIPackage", "name": "Base", "dependencies": ["FGUI/Top"], "components": {}})");
+  WriteResource("FGUI/Top", R"({"$type": "UIPackage", "name": "Top", "dependencies": ["FGUI/Base"], "components": {}})");
+  ASSERT_TRUE(ui::Package::AddPackage("FGUI/Top"));
+  EXPECT_TRUE(ui::Package::GetByName("Base"));
+  EXPECT_EQ(ui::Package::Packages().size(), 2u);
+}
+
+}  // namespace

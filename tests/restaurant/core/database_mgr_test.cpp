@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "restaurant/core/core_links.h"
+#include "restaurant/core/data_mgr.h"
+#include "restaurant/core/database_mgr.h"
+#include "restaurant/core/restarant_data_mgr.h"
+#include "save_fixture.h"
+
+namespace {
+
+namespace R = Tovu::Restaurant;
+namespace fs = std::filesystem;
+using R::LockMode;
+using D = R::DeptType;
+
+class DatabaseMGR : public hmtest::MinimalChainTest {
+ protected:
+  fs::path Save() const { return hmtest::SaveFile(persistentPath()); }
+  fs::path Backup() const { return fs::path(Save().string() + ".bak"); }
+  fs::path Aside() const { return fs::path(Save().string() + ".corrupt"); }
+  void WriteSave(const std::string& text) { hmtest::WriteFile(Save(), text); }
+  void WriteBackup(const std::string& text) { hmtest::WriteFile(Backup(), text); }
+  R::SceneSaveInfo Read(const fs::path& p) {
+    R::SceneSaveInfo s;
+    std::string error;
+    EXPECT_TRUE(R::SceneSaveInfo::FromJson(hmtest::ReadAll(p), s, error)) << error;
+    return s;
+  }
+};
+
+// Every member set, every list with entries, so the golden file pins every name and
+// the order of every member.
+R::SceneSaveInfo GoldenRecord() {
+  R::SceneSaveInfo s = hmtest::ValidRecord();
+  s.version = "1.0.0";
+  s.multiGuideInfos.infos = {{R::GuideType::TIPS, false}, {R::GuideType::UNLOCK_MACHINE, true}};
+  s.data = {"1234567.5", 15, 30};
+  s.adCarTimer = {0, 1200, 2};
+  s.taskInfos.infos = {{"T1", R::TaskMode::CLAIM, 5}, {"T2", R::TaskMode::ENABLE, 2}};
+  return s;
+}
+
+TEST_F(DatabaseMGR, TheSaveFileMatchesTheGoldenFileByteForByte) {
+  const std::string golden = hmtest::ReadAll(test::FixturesPath() / "save" / "golden_save.json");
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(GoldenRecord().ToJson(), golden);
+  R::SceneSaveInfo back;
+  std::string error;
+  ASSERT_TRUE(R::SceneSaveInfo::FromJson(golden, back, error)) << error;
+  EXPECT_EQ(back.ToJson(), golden);
+}
+
+TEST_F(DatabaseMGR, ASnapshotIsWrittenAsItsJson) {
+  hmtest::FixClock(hmtest::Date(2024, 5, 1, 13, 4, 59));
+  hmtest::BuildFirstGuide(true);
+  R::Links().machineInfos = [](R::MachineInfos& m) { m.infos = {{"M1", 12, 2, LockMode::UNLOCKED}}; };
+  R::Links().deptInfos = [](R::DeptInfos& d) { d.infos = {{D::DT_STAFFS, 3, 1}}; };
+  R::Links().improveInfos = [](R::ImproveInfos& i) { i.infos = {{"I_M1", 4}}; };
+  R::Links().adTimers = [](R::ADTimer& p, R::ADTimer& c) {
+    p = {100, 200, 3};
+    c = {5, 6, 1};
+  };
+  R::DataMGR::Instance().dollar = 216.00000381469727;
+  auto& db = R::DatabaseMGR::Instance();
+  db.SaveSceneInfo();
+  EXPECT_TRUE(Logged(engine::log::Level::Info, "SaveSceneInfo...."));
+  const std::string text = hmtest::ReadAll(Save());
+  EXPECT_EQ(text, db.sceneInfo.ToJson());
+  const auto& s = db.sceneInfo;
+  EXPECT_EQ(s.version, engine::app::Version());
+  EXPECT_EQ(s.restarantID, "R1");
+  EXPECT_EQ(s.data.dollar, "216.00000381469727");
+  EXPECT_EQ(s.offlineTimer.year, 2024);
+  EXPECT_EQ(s.offlineTimer.second, 59);
+  EXPECT_EQ(s.adProfitsTimer.cdTimer, 200);
+  EXPECT_EQ(s.adCarTimer.watchTimes, 1);
+  EXPECT_EQ(s.machineInfos.infos[0].level, 12);
+  EXPECT_EQ(s.deptInfos.infos[0].level, 3);
+  EXPECT_EQ(s.improveInfos.infos[0].level, 4);
+  EXPECT_TRUE(s.taskInfos.infos.empty());
+  EXPECT_TRUE(s.multiGuideInfos.infos.empty());
+}
+
+TEST_F(DatabaseMGR, WithoutTheEconomyTheSnapshotKeepsTheLoadedRecords) {
+  WriteSave(hmtest::ValidRecord().ToJson());
+  hmtest::BuildFirstGuide(true);
+  auto& db = R::DatabaseMGR::Instance();
+  ASSERT_TRUE(db.hasDB);
+  db.SaveSceneInfo();
+  EXPECT_EQ(db.sceneInfo.machineInfos.infos[0].level, 5);
+  EXPECT_EQ(db.sceneInfo.deptInfos.infos.size(), 7u);
+  EXPECT_EQ(db.sceneInfo.improveInfos.infos[0].level, 2);
+  EXPECT_EQ(db.sceneInfo.adProfitsTimer.awardTimer, 3600);
+}
+
+TEST_F(DatabaseMGR, MoneyKeepsEveryDigitAcrossSaveAndRestore) {
+  hmtest::BuildFirstGuide(true);
+  R::DataMGR::Instance().dollar = 1234567.0;
+  R::DatabaseMGR::Instance().SaveSceneInfo();
+  Restart();
+  EXPECT_TRUE(R::DatabaseMGR::Instance().hasDB);
+  EXPECT_EQ(R::DataMGR::Instance().dollar, 1234567.0);
+  hmtest::BuildFirstGuide(true);
+  R::DataMGR::Instance().dollar = 114.99999761581421;
+  R::DatabaseMGR::Instance().SaveSceneInfo();
+  Restart();
+  EXPECT_EQ(R::DataMGR::Instance().dollar, 114.99999761581421);
+}
+
+TEST_F(DatabaseMGR, NothingIsWrittenDuringTheTutorialOrBeforeTheWorldIsBuilt) {
+  auto& db = R::DatabaseMGR::Instance();
+  EXPECT_FALSE(db.hasDB);
+  db.SaveSceneInfo();  // no first guide yet: nothing at all
+  EXPECT_TRUE(db.sceneInfo.restarantID.empty());
+  EXPECT_TRUE(Logged(engine::log::Level::Info, "SaveSceneInfo: the restaurant is not built yet"));
+  hmtest::BuildFirstGuide(false);
+  db.SaveSceneInfo();  // the record is taken, the file is not written
+  EXPECT_EQ(db.sceneInfo.restarantID, "R1");
+  EXPECT_FALSE(db.sceneInfo.firstGuideFinished);
+  EXPECT_FALSE(fs::exists(Save()));
+  Restart();
+  EXPECT_FALSE(R::DatabaseMGR::Instance().hasDB);
+}
+
+TEST_F(DatabaseMGR, AnEarlyPauseKeepsTheLoadedRecord) {
+  WriteSave(hmtest::ValidRecord().ToJson());
+  auto& db = R::DatabaseMGR::Instance();
+  db.SaveSceneInfo();
+  EXPECT_EQ(db.sceneInfo.data.dollar, "1234.5");
+  EXPECT_EQ(hmtest::ReadAll(Save()), hmtest::ValidRecord().ToJson());
+}
+
+TEST_F(DatabaseMGR, EachWriteKeepsThePreviousFileAsTheBackup) {
+  hmtest::BuildFirstGuide(true);
+  auto& w = R::DataMGR::Instance();
+  auto& db = R::DatabaseMGR::Instance();
+  w.dollar = 1;
+  db.SaveSceneInfo();
+  EXPECT_FALSE(fs::exists(Backup()));
+  w.dollar = 2;
+  db.SaveSceneInfo();
+  EXPECT_EQ(Read(Backup()).data.dollar, "1");
+  EXPECT_EQ(Read(Save()).data.dollar, "2");
+  EXPECT_FALSE(fs::exists(Save().string() + ".tmp"));
+}
+
+TEST_F(DatabaseMGR, AFailedWriteKeepsTheOldFile) {
+  hmtest::BuildFirstGuide(true);
+  auto& db = R::DatabaseMGR::Instance();
+  R::DataMGR::Instance().dollar = 1;
+  db.SaveSceneInfo();
+  fs::create_directories(Save().string() + ".tmp");  // the temporary file cannot be made
+  R::DataMGR::Instance().dollar = 2;
+  ExpectError("SaveSceneInfo failed: cannot write");
+  db.SaveSceneInfo();
+  EXPECT_EQ(Read(Save()).data.dollar, "1");
+}
+
+// Broken saves: none crashes, none costs the backup. A file that cannot be a save is
+// moved aside and the backup loaded; values the game does not allow are brought into
+// range and the file is kept.
+TEST_F(DatabaseMGR, BrokenSavesNeverCrashAndNeverLoseTheBackup) {
+  const std::string valid = hmtest::ValidRecord().ToJson();
+  auto negative = hmtest::ValidRecord();
+  negative.machineInfos.infos[0].level = -5;
+  negative.deptInfos.infos[6].level = -1;
+  negative.improveInfos.infos[0].level = -2;
+  const std::string deep(900000, '[');
+  struct Case {
+    const char* name;
+    std::string text;
+    bool usable;
+    const char* log;
+  } cases[] = {
+      {"empty", "", false, "(empty)"},
+      {"blank", " \n\t ", false, "(empty)"},
+      {"bom only", "\xEF\xBB\xBF", false, "(empty)"},
+      {"truncated", valid.substr(0, valid.size() / 2), false, "(not valid JSON)"},
+      {"not an object", "[1,2,3]", false, "(not a JSON object)"},
+      {"text for a record", R"({"data":"rich"})", false, "data is not an object"},
+      {"text for a number", R"({"data":{"diamond":"15"}})", false, "data.diamond is not an integer"},
+      {"list for a flag", R"({"firstGuideFinished":[true]})", false, "firstGuideFinished is not true or false"},
+      {"huge number", R"({"data":{"diamond":1e300}})", false, "data.diamond is not a 32-bit integer"},
+      {"beyond 32 bits", R"({"machineInfos":{"infos":[{"id":"M1","level":4294967296}]}})", false,
+       "machineInfos.infos.level is not a 32-bit integer"},
+      {"fraction", R"({"deptInfos":{"infos":[{"type":6,"level":2.5}]}})", false, "is not a 32-bit integer"},
+      {"infos not a list", R"({"taskInfos":{"infos":{"ID":"T1"}}})", false, "taskInfos.infos is not a list"},
+      {"money not a number", R"({"data":{"dollar":"lots"}})", false, "data.dollar is not an amount"},
+      {"deep nesting", deep, false, "(nested too deeply)"},
+      {"ten megabytes", "{\"pad\":\"" + std::string(10 << 20, 'x') + "\"}", false, "larger than"},
+      {"negative levels", negative.ToJson(), true, "machine M1 level -5 is out of range, restored as 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectError("cannot be used");
+    fs::remove(Aside());
+    WriteSave(c.text);
+    WriteBackup(valid);
+    Restart();
+    auto& db = R::DatabaseMGR::Instance();
+    EXPECT_TRUE(db.hasDB);
+    EXPECT_EQ(db.sceneInfo.data.dollar, "1234.5");
+    EXPECT_EQ(R::DataMGR::Instance().dollar, 1234.5);
+    EXPECT_EQ(hmtest::ReadAll(Backup()), valid);
+    if (c.usable) {
+      EXPECT_TRUE(Logged(engine::log::Level::Warning, c.log));
+      EXPECT_TRUE(fs::exists(Save()));
+      EXPECT_FALSE(fs::exists(Aside()));
+      EXPECT_EQ(db.sceneInfo.machineInfos.infos[0].level, 1);
+      EXPECT_EQ(db.sceneInfo.deptInfos.infos[6].level, 1);
+      EXPECT_EQ(db.sceneInfo.improveInfos.infos[0].level, 0);
+    } else {
+      EXPECT_TRUE(Logged(engine::log::Level::Error, c.log));
+      EXPECT_FALSE(fs::exists(Save()));
+      EXPECT_TRUE(fs::exists(Aside()));
+    }
+    ClearLog();
+  }
+}
+
+TEST_F(DatabaseMGR, WithoutAUsableBackupTheGameStartsAfresh) {
+  ExpectError("cannot be used");
+  WriteSave("{\"data\":");
+  WriteBackup("");
+  Restart();
+  auto& db = R::DatabaseMGR::Instance();
+  EXPECT_FALSE(db.hasDB);
+  EXPECT_TRUE(fs::exists(Aside()));
+  EXPECT_TRUE(fs::exists(Backup().string() + ".corrupt"));
+  EXPECT_EQ(R::DataMGR::Instance().dollar, 100);
+  // The next save after the tutorial starts a new file and does not back up the bad one.
+  hmtest::BuildFirstGuide(true);
+  db.SaveSceneInfo();
+  EXPECT_TRUE(fs::exists(Save()));
+  EXPECT_FALSE(fs::exists(Backup()));
+}
+
+TEST_F(DatabaseMGR, RestoredValuesAreBroughtIntoRange) {
+  hmtest::FixClock(hmtest::Date(2025, 1, 2, 3, 4, 5));
+  auto r = hmtest::ValidRecord();
+  r.data = {"-50", -3, -7};
+  r.offlineTimer = {2024, 13, 40, 25, 61, 61};
+  r.adProfitsTimer = {999999, -5, 9};
+  r.adCarTimer = {-10, 999999, -1};
+  r.machineInfos.infos = {{"M1", 999, 1, static_cast<LockMode>(7)},
+                          {"M2", -4, 3, LockMode::UNLOCKED},
+                          {"M3", 30, 1, static_cast<LockMode>(-1)},
+                          {"M9", 77, 9, LockMode::LOCKED}};
+  r.deptInfos.infos = {{D::DT_DINING, 99, 4}, {D::DT_PARKING, -2, 1}, {D::DT_STAFFS, 20, 1},
+                       {static_cast<D>(42), 1, 1}, {D::DT_ORDER, 3, 1}};
+  r.taskInfos.infos = {{"T1", static_cast<R::TaskMode>(9), -4}};
+  r.multiGuideInfos.infos = {{static_cast<R::GuideType>(17), true}, {R::GuideType::TIPS, true}};
+  r.improveInfos.infos = {{"I_M1", -3}, {"I_STAFF", 9}};
+  WriteSave(r.ToJson());
+  auto& db = R::DatabaseMGR::Instance();
+  ASSERT_TRUE(db.hasDB);
+  const auto& s = db.sceneInfo;
+  EXPECT_EQ(s.data.dollar, "0");
+  EXPECT_EQ(s.data.diamond, 0);
+  EXPECT_EQ(s.data.prestige, 0);
+  EXPECT_EQ(s.offlineTimer.year, 2025);  // an impossible date counts as no time away
+  EXPECT_EQ(s.offlineTimer.second, 5);
+  EXPECT_EQ(s.adProfitsTimer.awardTimer, 21600);
+  EXPECT_EQ(s.adProfitsTimer.cdTimer, 0);
+  EXPECT_EQ(s.adProfitsTimer.watchTimes, 3);
+  EXPECT_EQ(s.adCarTimer.awardTimer, 0);
+  EXPECT_EQ(s.adCarTimer.cdTimer, 14400);
+  EXPECT_EQ(s.adCarTimer.watchTimes, 0);
+  const auto& m = s.machineInfos.infos;
+  EXPECT_EQ(m[0].level, 50);  // the last segment's end
+  EXPECT_EQ(m[0].segLevel, 3);
+  EXPECT_EQ(m[0].lockMode, LockMode::UNLOCKED);  // first row's default
+  EXPECT_EQ(m[1].level, 1);
+  EXPECT_EQ(m[1].segLevel, 1);
+  EXPECT_EQ(m[2].segLevel, 3);                   // level 30 lies in the third segment
+  EXPECT_EQ(m[2].lockMode, LockMode::LOCKED);    // third row's default
+  EXPECT_EQ(m[3].level, 77);                     // no such machine: left for nobody to read
+  const auto& d = s.deptInfos.infos;
+  ASSERT_EQ(d.size(), 4u);  // the unknown kind is dropped
+  EXPECT_EQ(d[0].level, 5);  // R1's seat_maxlv
+  EXPECT_EQ(d[0].employees, 1);
+  EXPECT_EQ(d[1].level, 1);
+  EXPECT_EQ(d[2].level, 8);  // the staff row's max_level
+  EXPECT_EQ(d[3].level, 1);  // order: max_level 1
+  EXPECT_EQ(s.taskInfos.infos[0].mode, R::TaskMode::DISABLE);
+  EXPECT_EQ(s.taskInfos.infos[0].taskNum, 0);
+  ASSERT_EQ(s.multiGuideInfos.infos.size(), 1u);
+  EXPECT_EQ(s.improveInfos.infos[0].level, 0);
+  EXPECT_EQ(s.improveInfos.infos[1].level, 5);
+  EXPECT_TRUE(Logged(engine::log::Level::Warning, "save: machine M1 level 999 is out of range, restored as 50"));
+}
+
+TEST_F(DatabaseMGR, UnknownMembersAreIgnoredAndMissingOnesKeepDefaults) {
+  WriteSave(R"({"restarantID":"R2","extra":{"x":[1,2]},"data":{"diamond":4},"machineInfos":{"infos":[{"id":"M2"}]}})");
+  auto& db = R::DatabaseMGR::Instance();
+  ASSERT_TRUE(db.hasDB);
+  EXPECT_EQ(db.sceneInfo.restarantID, "R2");
+  EXPECT_EQ(db.sceneInfo.data.diamond, 4);
+  EXPECT_FALSE(db.sceneInfo.firstGuideFinished);
+  ASSERT_EQ(db.sceneInfo.machineInfos.infos.size(), 1u);
+  EXPECT_EQ(db.sceneInfo.machineInfos.infos[0].level, 1);
+  EXPECT_EQ(db.sceneInfo.machineInfos.infos[0].lockMode, LockMode::LOCKED);
+  EXPECT_EQ(R::RestarantDataMGR::Instance().curID, "R2");
+}
+
+TEST_F(DatabaseMGR, ALeadingByteOrderMarkIsTolerated) {
+  WriteSave("\xEF\xBB\xBF" + hmtest::ValidRecord().ToJson());
+  EXPECT_TRUE(R::DatabaseMGR::Instance().hasDB);
+}
+
+TEST_F(DatabaseMGR, EachVersionHasItsOwnFile) {
+  hmtest::WriteFile(persistentPath() / "brackenfold0.0.9.json", hmtest::ValidRecord().ToJson());
+  auto& db = R::DatabaseMGR::Instance();
+  EXPECT_FALSE(db.hasDB);
+  EXPECT_EQ(db.GetPath(false), (persistentPath() / ("brackenfold" + engine::app::Version() + ".json")).string());
+  EXPECT_TRUE(Logged(engine::log::Level::Info, "-------------- " + db.GetPath(true)));
+  engine::app::SetPlatform(engine::app::Platform::Android);
+  EXPECT_EQ(db.GetPath(true), "file://" + db.GetPath(false));
+  engine::app::SetPlatform(engine::app::Platform::Linux);
+}
+
+}  // namespace
