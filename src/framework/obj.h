@@ -222,6 +222,9 @@ class Obj {
     return a.box_->equals(a.box_->value, b.box_->value);
   }
 
+  // Identity: the same referenced object, or copies of one box (absent is absent).
+  friend bool SameObject(const Obj& a, const Obj& b) noexcept { return a.ref_ == b.ref_ && a.box_ == b.box_; }
+
  private:
   std::shared_ptr<Object> ref_;
   std::shared_ptr<const detail::Box> box_;

@@ -1,7 +1,32 @@
 # Checks bundletool on the authored sources (run by ctest with cmake -P).
 #   MODE=build    two builds of SRC give byte-identical folders
 #   MODE=inspect  inspect of the main manifest lists every bundle with a 32-digit hash
+#   MODE=refuse   broken sources fail the build
 file(REMOVE_RECURSE "${WORK}")
+
+if(MODE STREQUAL "refuse")
+  set(cases
+    "b/x.template.json|{\"name\":\"X\",\"children\":[{\"template\":\"nothere\"}]}"
+    "b/x.mesh|raw"
+    "Cache/bundle.json|{}"
+    "b/s.scene.json|{\"LevelName\":\"S\"}"
+    "b/t.scene.json|{\"LevelName\":\"T\",\"ScenePath\":\"t\",\"SceneObjects\":[{\"AssetName\":\"nothere\"}]}")
+  foreach(c IN LISTS cases)
+    string(REPLACE "|" ";" parts "${c}")
+    list(GET parts 0 file)
+    list(GET parts 1 text)
+    file(REMOVE_RECURSE "${WORK}/src")
+    file(WRITE "${WORK}/src/set.json" "{\"strVersion\":\"1.0.0\"}")
+    file(WRITE "${WORK}/src/b/bundle.json" "{}")
+    file(WRITE "${WORK}/src/${file}" "${text}")
+    execute_process(COMMAND "${TOOL}" build "${WORK}/src" "${WORK}/out" RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+    if(rc EQUAL 0)
+      message(FATAL_ERROR "bundletool accepted broken sources: ${file}")
+    endif()
+  endforeach()
+  file(REMOVE_RECURSE "${WORK}")
+  return()
+endif()
 
 function(build_into dir)
   execute_process(COMMAND "${TOOL}" build "${SRC}" "${dir}" RESULT_VARIABLE rc OUTPUT_QUIET)

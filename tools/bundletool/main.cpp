@@ -32,8 +32,8 @@ namespace format = engine::bundle::format;
 
 namespace {
 
-constexpr const char* kBundleSpec = "bundle.json";
-constexpr const char* kSetSpec = "set.json";
+constexpr const char* kBundleFile = "bundle.json";
+constexpr const char* kSetFile = "set.json";
 
 int g_errors = 0;
 
@@ -104,8 +104,8 @@ struct Bundle {
   Hash128 hash;
 };
 
-bool ReadFlag(const Json& spec, const char* key, bool def, const fs::path& where) {
-  const Json* v = engine::json::Find(spec, key);
+bool ReadFlag(const Json& desc, const char* key, bool def, const fs::path& where) {
+  const Json* v = engine::json::Find(desc, key);
   if (!v) return def;
   if (!v->is_boolean()) {
     Fail(where.string() + ": \"" + key + "\" is not a boolean");
@@ -124,7 +124,7 @@ void AddAsset(Bundle& b, AssetType type, std::string name, std::string payload, 
   b.assets.push_back({format::SourceAsset{type, std::move(name), std::move(levelName), std::move(payload)}, file});
 }
 
-void ReadScene(Bundle& b, const fs::path& file, const std::string& stem) {
+void ReadScene(Bundle& b, const fs::path& file) {
   auto j = ReadJsonFile(file);
   if (!j) return;
   const std::string level = engine::json::GetString(*j, "LevelName");
@@ -157,7 +157,6 @@ void ReadScene(Bundle& b, const fs::path& file, const std::string& stem) {
   AddAsset(b, AssetType::Scene, path, Json{{"objects", objects}}.dump(), file, level);
   AddAsset(b, AssetType::Text, Lower(configName), Tovu::Bundle::WriteJson(config).dump(), file);
   b.scenes.push_back({level, path, configName});
-  (void)stem;
 }
 
 void ReadBundleFiles(Bundle& b) {
@@ -167,7 +166,7 @@ void ReadBundleFiles(Bundle& b) {
   std::sort(files.begin(), files.end());
   for (const auto& f : files) {
     const std::string file = f.filename().string();
-    if (file == kBundleSpec || file.front() == '.' || EndsWith(file, ".md")) continue;
+    if (file == kBundleFile || file.front() == '.' || EndsWith(file, ".md")) continue;
     auto stem = [&](const std::string& suffix) { return Lower(file.substr(0, file.size() - suffix.size())); };
     if (EndsWith(file, ".template.json")) {
       auto j = ReadJsonFile(f);
@@ -178,7 +177,7 @@ void ReadBundleFiles(Bundle& b) {
       auto j = ReadJsonFile(f);
       if (j) AddAsset(b, AssetType::Settings, stem(".settings.json"), j->dump(), f);
     } else if (EndsWith(file, ".scene.json")) {
-      ReadScene(b, f, stem(".scene.json"));
+      ReadScene(b, f);
     } else if (EndsWith(file, ".txt") || EndsWith(file, ".bytes")) {
       std::string bytes;
       if (!engine::files::ReadText(f, bytes)) {
@@ -195,32 +194,37 @@ void ReadBundleFiles(Bundle& b) {
 
 std::vector<Bundle> FindBundles(const fs::path& src) {
   std::vector<Bundle> out;
-  std::vector<fs::path> specs;
+  std::vector<fs::path> descs;
   for (auto it = fs::recursive_directory_iterator(src); it != fs::recursive_directory_iterator(); ++it)
-    if (it->is_regular_file() && it->path().filename() == kBundleSpec) specs.push_back(it->path());
-  std::sort(specs.begin(), specs.end());
-  for (const auto& spec : specs) {
+    if (it->is_regular_file() && it->path().filename() == kBundleFile) descs.push_back(it->path());
+  std::sort(descs.begin(), descs.end());
+  for (const auto& desc : descs) {
     Bundle b;
-    b.dir = spec.parent_path();
+    b.dir = desc.parent_path();
     b.name = b.dir.lexically_relative(src).generic_string();
     if (b.name == "." || b.name.empty() || !Tovu::Bundle::Common::IsSafeBundleName(b.name) ||
         b.name == Tovu::Bundle::Common::MAIN_MANIFEST_FILE_NAME) {
-      Fail(spec.string() + ": '" + b.name + "' can not be a bundle name");
+      Fail(desc.string() + ": '" + b.name + "' can not be a bundle name");
       continue;
     }
-    auto j = ReadJsonFile(spec);
+    auto j = ReadJsonFile(desc);
     if (!j) continue;
-    b.isNative = ReadFlag(*j, "IsNative", true, spec);
-    b.isPermanent = ReadFlag(*j, "IsPermanent", false, spec);
-    b.isStartupLoad = ReadFlag(*j, "IsStartupLoad", false, spec);
-    b.isCompress = ReadFlag(*j, "IsCompress", false, spec);
+    b.isNative = ReadFlag(*j, "IsNative", true, desc);
+    b.isPermanent = ReadFlag(*j, "IsPermanent", false, desc);
+    b.isStartupLoad = ReadFlag(*j, "IsStartupLoad", false, desc);
+    b.isCompress = ReadFlag(*j, "IsCompress", false, desc);
     b.mainAsset = Lower(engine::json::GetString(*j, "MainAsset"));
     if (const Json* deps = engine::json::Find(*j, "Dependencies")) {
-      if (!deps->is_array()) Fail(spec.string() + ": \"Dependencies\" is not an array");
-      else
-        for (const Json& d : *deps)
-          if (d.is_string()) b.deps.insert(d.get<std::string>());
-          else Fail(spec.string() + ": a dependency is not a name");
+      if (!deps->is_array()) {
+        Fail(desc.string() + ": \"Dependencies\" is not an array");
+      } else {
+        for (const Json& d : *deps) {
+          if (d.is_string())
+            b.deps.insert(d.get<std::string>());
+          else
+            Fail(desc.string() + ": a dependency is not a name");
+        }
+      }
     }
     ReadBundleFiles(b);
     std::sort(b.assets.begin(), b.assets.end(), [](const Asset& x, const Asset& y) {
@@ -233,7 +237,7 @@ std::vector<Bundle> FindBundles(const fs::path& src) {
               [](const SourceScene& x, const SourceScene& y) { return x.scenePath < y.scenePath; });
     if (!b.mainAsset.empty() &&
         std::none_of(b.assets.begin(), b.assets.end(), [&](const Asset& a) { return a.src.name == b.mainAsset; }))
-      Fail(spec.string() + ": the main asset '" + b.mainAsset + "' is not in the bundle");
+      Fail(desc.string() + ": the main asset '" + b.mainAsset + "' is not in the bundle");
     out.push_back(std::move(b));
   }
   return out;
@@ -303,7 +307,7 @@ int Build(const fs::path& src, const fs::path& out) {
     Fail(src.string() + ": not a folder");
     return 1;
   }
-  auto set = ReadJsonFile(src / kSetSpec);
+  auto set = ReadJsonFile(src / kSetFile);
   if (!set) return 1;
   auto bundles = FindBundles(src);
   ResolveDependencies(bundles);

@@ -329,7 +329,7 @@ std::optional<Json> Bundle::ReadEntityData(const format::AssetEntry& e, const ch
   return data;
 }
 
-Ref<Asset> Bundle::Load(std::string_view name, std::optional<AssetType> type) {
+Ref<Asset> Bundle::LoadAssetOfType(std::string_view name, std::optional<AssetType> type) {
   const format::AssetEntry* e = FindEntry(name, type);
   if (!e) return {};
   const std::string key = Key(path_, *e);

@@ -190,11 +190,13 @@ class Bundle : public std::enable_shared_from_this<Bundle> {
 
   // By name, ignoring case; none when the bundle is closed, the name unknown, the type
   // other than asked, or the payload unreadable or corrupt (one log line).
-  Ref<Asset> LoadAsset(std::string_view name) { return Load(name, std::nullopt); }
+  Ref<Asset> LoadAsset(std::string_view name) { return LoadAssetOfType(name, std::nullopt); }
   template <class T>
   Ref<T> LoadAsset(std::string_view name) {
-    return Load(name, T::kType).template As<T>();
+    return LoadAssetOfType(name, T::kType).template As<T>();
   }
+  // Of the given type, or of any type.
+  Ref<Asset> LoadAssetOfType(std::string_view name, std::optional<AssetType> type);
   std::shared_ptr<AssetRequest> LoadAssetAsync(std::string_view name);
   Ref<Asset> LoadMainAsset();
 
@@ -209,7 +211,6 @@ class Bundle : public std::enable_shared_from_this<Bundle> {
 
  private:
   Bundle() = default;
-  Ref<Asset> Load(std::string_view name, std::optional<AssetType> type);
   const format::AssetEntry* FindEntry(std::string_view name, std::optional<AssetType> type) const;
   std::optional<std::string> ReadPayload(const format::AssetEntry& e) const;
   std::optional<Json> ReadEntityData(const format::AssetEntry& e, const char* what);

@@ -45,6 +45,23 @@ bool ReadText(const fs::path& p, std::string& out, uint64_t maxBytes) {
 
 WriteResult WriteBytesAtomic(const fs::path& p, const void* data, size_t size) {
   std::error_code ec;
+  // A device or pipe (such as /dev/full) is written in place: renaming a temporary file
+  // over it would replace the device itself.
+  if (const auto st = fs::status(p, ec); !ec && fs::exists(st) && !fs::is_regular_file(st) && !fs::is_directory(st)) {
+    FILE* dev = std::fopen(p.c_str(), "wb");
+    if (!dev) return errno == ENOSPC ? WriteResult::DiskFull : WriteResult::Failed;
+    bool ok = size == 0 || std::fwrite(data, 1, size, dev) == size;
+    int err = ok ? 0 : errno;
+    if (ok && std::fflush(dev) != 0) {
+      ok = false;
+      err = errno;
+    }
+    if (std::fclose(dev) != 0 && ok) {
+      ok = false;
+      err = errno;
+    }
+    return ok ? WriteResult::Ok : err == ENOSPC ? WriteResult::DiskFull : WriteResult::Failed;
+  }
   if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
   const fs::path tmp = fs::path(p.string() + ".tmp");
   FILE* f = std::fopen(tmp.c_str(), "wb");

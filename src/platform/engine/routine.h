@@ -12,6 +12,11 @@
 //   WaitUntil{pred}  polls `pred` once per frame, from the next frame on;
 //   co_await Sub()   runs a nested routine to its end; its errors reach the awaiter.
 // An error escaping a hosted routine is logged at error level and ends that routine.
+//
+// g++ 12 destroys a lambda temporary inside a co_await expression twice, so a capture
+// with a destructor (a Ref, a shared_ptr, a string) breaks. Name the lambda first:
+//   auto ready = [ref] { return ref && ref->done; };
+//   co_await WaitUntil{ready};
 #include <coroutine>
 #include <cstdint>
 #include <exception>

@@ -43,7 +43,6 @@ enum class ControlType : int32_t {
   CT_CAHISER_EMPLOYEES = 5,
 };
 
-
 enum class InSceneUIType : int32_t {
   IS_NONE = 0,
   IS_TIPS = 1,
@@ -90,7 +89,6 @@ HM_ENUM_NAMES(InSceneUIType, 6, {"IS_NONE", InSceneUIType::IS_NONE}, {"IS_TIPS",
               {"IS_PICKUP_DINNING", InSceneUIType::IS_PICKUP_DINNING},
               {"IS_PICKUP_DRIVETHRU", InSceneUIType::IS_PICKUP_DRIVETHRU})
 #undef HM_ENUM_NAMES
-
 
 // The member name of a value; its number as text when no member has it.
 template <class E>

@@ -158,31 +158,39 @@ TEST_F(DatabaseMGR, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(Read(Save()).data.dollar, "1");
 }
 
-// Files that cannot be used as a save: each is moved aside and the backup is loaded.
-TEST_F(DatabaseMGR, AnUnusableSaveIsMovedAsideAndTheBackupLoaded) {
+// Broken saves: none crashes, none costs the backup. A file that cannot be a save is
+// moved aside and the backup loaded; values the game does not allow are brought into
+// range and the file is kept.
+TEST_F(DatabaseMGR, BrokenSavesNeverCrashAndNeverLoseTheBackup) {
   const std::string valid = hmtest::ValidRecord().ToJson();
-  std::string deep(900000, '[');
+  auto negative = hmtest::ValidRecord();
+  negative.machineInfos.infos[0].level = -5;
+  negative.deptInfos.infos[6].level = -1;
+  negative.improveInfos.infos[0].level = -2;
+  const std::string deep(900000, '[');
   struct Case {
     const char* name;
     std::string text;
-    const char* reason;
+    bool usable;
+    const char* log;
   } cases[] = {
-      {"empty", "", "(empty)"},
-      {"blank", " \n\t ", "(empty)"},
-      {"bom only", "\xEF\xBB\xBF", "(empty)"},
-      {"truncated", valid.substr(0, valid.size() / 2), "(not valid JSON)"},
-      {"not an object", "[1,2,3]", "(not a JSON object)"},
-      {"text for a record", R"({"data":"rich"})", "data is not an object"},
-      {"text for a number", R"({"data":{"diamond":"15"}})", "data.diamond is not an integer"},
-      {"list for a flag", R"({"firstGuideFinished":[true]})", "firstGuideFinished is not true or false"},
-      {"huge number", R"({"data":{"diamond":1e300}})", "data.diamond is not a 32-bit integer"},
-      {"beyond 32 bits", R"({"machineInfos":{"infos":[{"id":"M1","level":4294967296}]}})",
+      {"empty", "", false, "(empty)"},
+      {"blank", " \n\t ", false, "(empty)"},
+      {"bom only", "\xEF\xBB\xBF", false, "(empty)"},
+      {"truncated", valid.substr(0, valid.size() / 2), false, "(not valid JSON)"},
+      {"not an object", "[1,2,3]", false, "(not a JSON object)"},
+      {"text for a record", R"({"data":"rich"})", false, "data is not an object"},
+      {"text for a number", R"({"data":{"diamond":"15"}})", false, "data.diamond is not an integer"},
+      {"list for a flag", R"({"firstGuideFinished":[true]})", false, "firstGuideFinished is not true or false"},
+      {"huge number", R"({"data":{"diamond":1e300}})", false, "data.diamond is not a 32-bit integer"},
+      {"beyond 32 bits", R"({"machineInfos":{"infos":[{"id":"M1","level":4294967296}]}})", false,
        "machineInfos.infos.level is not a 32-bit integer"},
-      {"fraction", R"({"deptInfos":{"infos":[{"type":6,"level":2.5}]}})", "is not a 32-bit integer"},
-      {"infos not a list", R"({"taskInfos":{"infos":{"ID":"T1"}}})", "taskInfos.infos is not a list"},
-      {"money not a number", R"({"data":{"dollar":"lots"}})", "data.dollar is not an amount"},
-      {"deep nesting", deep, "(nested too deeply)"},
-      {"ten megabytes", "{\"pad\":\"" + std::string(10 << 20, 'x') + "\"}", "larger than"},
+      {"fraction", R"({"deptInfos":{"infos":[{"type":6,"level":2.5}]}})", false, "is not a 32-bit integer"},
+      {"infos not a list", R"({"taskInfos":{"infos":{"ID":"T1"}}})", false, "taskInfos.infos is not a list"},
+      {"money not a number", R"({"data":{"dollar":"lots"}})", false, "data.dollar is not an amount"},
+      {"deep nesting", deep, false, "(nested too deeply)"},
+      {"ten megabytes", "{\"pad\":\"" + std::string(10 << 20, 'x') + "\"}", false, "larger than"},
+      {"negative levels", negative.ToJson(), true, "machine M1 level -5 is out of range, restored as 1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,11 +202,20 @@ TEST_F(DatabaseMGR, AnUnusableSaveIsMovedAsideAndTheBackupLoaded) {
     auto& db = R::DatabaseMGR::Instance();
     EXPECT_TRUE(db.hasDB);
     EXPECT_EQ(db.sceneInfo.data.dollar, "1234.5");
-    EXPECT_TRUE(Logged(engine::log::Level::Error, c.reason));
-    EXPECT_FALSE(fs::exists(Save()));
-    EXPECT_TRUE(fs::exists(Aside()));
-    EXPECT_EQ(hmtest::ReadAll(Backup()), valid);
     EXPECT_EQ(R::DataMGR::Instance().dollar, 1234.5);
+    EXPECT_EQ(hmtest::ReadAll(Backup()), valid);
+    if (c.usable) {
+      EXPECT_TRUE(Logged(engine::log::Level::Warning, c.log));
+      EXPECT_TRUE(fs::exists(Save()));
+      EXPECT_FALSE(fs::exists(Aside()));
+      EXPECT_EQ(db.sceneInfo.machineInfos.infos[0].level, 1);
+      EXPECT_EQ(db.sceneInfo.deptInfos.infos[6].level, 1);
+      EXPECT_EQ(db.sceneInfo.improveInfos.infos[0].level, 0);
+    } else {
+      EXPECT_TRUE(Logged(engine::log::Level::Error, c.log));
+      EXPECT_FALSE(fs::exists(Save()));
+      EXPECT_TRUE(fs::exists(Aside()));
+    }
     ClearLog();
   }
 }

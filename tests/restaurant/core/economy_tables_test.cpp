@@ -28,6 +28,30 @@ TEST_F(DeptsConfs, CostListHoldsOneEntryPerLevel) {
   EXPECT_EQ(confs[1].type, DeptType::DT_STAFFS);
 }
 
+TEST_F(DeptsConfs, MinimalChainDepartments) {
+  CopyMinimalChain();
+  const auto& d = R::DeptsConfs::Instance();
+  ASSERT_EQ(d.confs.size(), 7u);
+  for (DeptType t : {DeptType::DT_ORDER, DeptType::DT_PAY, DeptType::DT_SORTING, DeptType::DT_CASHIER}) {
+    const R::DeptConf* c = d.FindByType(t);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->initial, 1);
+    EXPECT_EQ(c->growth, 0);
+    EXPECT_EQ(c->max_level, 1);
+    EXPECT_EQ(c->up_costs, std::vector<double>{0});
+  }
+  const R::DeptConf* staff = d.FindByType(DeptType::DT_STAFFS);
+  EXPECT_EQ(staff->initial, 6);
+  EXPECT_EQ(staff->growth, 1);
+  EXPECT_EQ(staff->max_level, 8);
+  EXPECT_EQ(staff->up_costs.size(), 8u);
+  EXPECT_EQ(staff->up_costs[4], 1600);
+  for (DeptType t : {DeptType::DT_DINING, DeptType::DT_PARKING}) {
+    EXPECT_EQ(d.FindByType(t)->initial, 4);
+    EXPECT_EQ(d.FindByType(t)->max_level, 8);
+  }
+}
+
 TEST_F(DeptsConfs, LookupsByIDToggleAndType) {
   CopyMinimalChain();
   const auto& d = R::DeptsConfs::Instance();

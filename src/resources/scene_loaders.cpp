@@ -1,0 +1,97 @@
+#include "resources/scene_loaders.h"
+
+#include <algorithm>
+
+#include "resources/scene_resources_manager.h"
+#include "services/coroutine_utils.h"
+
+namespace Tovu::Bundle {
+
+namespace {
+struct Hooks {
+  std::function<void()> cameraStack;
+  std::function<void(bool, bool)> popView;
+  bool resetRegistered = false;
+};
+
+Hooks& H() {
+  static Hooks h;
+  if (!h.resetRegistered) {
+    h.resetRegistered = true;
+    engine::Engine::AddResetHook([] { H() = Hooks{}; });
+  }
+  return h;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- LoadMGR
+
+void LoadMGR::LoadScene(const std::string& curSceneName, LoadFinishHandler handler, bool, LoadSceneMode mode) {
+  finishHandler = handler;
+  // The routine keeps the handler of this call: overlapping loads each call their own.
+  CoroutineUtils::LaunchCoroutine(Load(curSceneName, std::move(handler), mode), "LoadScene");
+}
+
+engine::Routine LoadMGR::Load(std::string sceneName, LoadFinishHandler handler, LoadSceneMode mode) {
+  std::shared_ptr<SceneLoadRequest> req;
+  SceneResourcesManager::LoadSceneAsync(req, sceneName, {}, mode);
+  if (!req) co_return;
+  while (!req->IsDone()) co_await engine::NextFrame{};
+  if (!req->Failed() && handler) handler();
+}
+
+// ---------------------------------------------------------------- LoadingManager
+
+void LoadingManager::SetCameraStackHook(std::function<void()> checkCameraStackForOverlay) {
+  H().cameraStack = std::move(checkCameraStackForOverlay);
+}
+
+void LoadingManager::SetPopViewHook(std::function<void(bool, bool)> pop) { H().popView = std::move(pop); }
+
+void LoadingManager::LoadScene(const std::string& sceneName, LoadFinishHandler handler, bool showBar,
+                               LoadSceneMode mode) {
+  curSceneName = sceneName;
+  finishHandler = handler;
+  showLoadingBar = showBar;
+  isLoading = false;
+  progress = 0.0f;
+  CoroutineUtils::LaunchCoroutine(Load(engine::Ref<LoadingManager>(this), sceneName, std::move(handler), showBar, mode),
+                                  "LoadScene");
+}
+
+float LoadingManager::Progress() const { return isLoading ? std::min(progress, 1.0f) : 1.0f; }
+
+engine::Routine LoadingManager::Ramp(engine::Ref<LoadingManager> self) {
+  while (self && self->progress < 1.0f) {
+    self->progress += 0.01f;
+    co_await engine::NextFrame{};
+  }
+}
+
+engine::Routine LoadingManager::Load(engine::Ref<LoadingManager> self, std::string sceneName,
+                                     LoadFinishHandler handler, bool showBar, LoadSceneMode mode) {
+  std::shared_ptr<SceneLoadRequest> req;
+  SceneResourcesManager::LoadSceneAsync(req, sceneName, {}, mode);
+  if (!req || !self) co_return;
+  self->isLoading = true;
+  while (!req->IsDone()) {
+    self->progress = req->Progress();
+    co_await engine::NextFrame{};
+    if (!self) co_return;
+  }
+  if (req->Failed()) {
+    self->isLoading = false;
+    co_return;
+  }
+  self->progress = std::max(self->progress, 0.5f);
+  const engine::RoutineHandle ramp = CoroutineUtils::LaunchCoroutine(Ramp(self), "Ramp");
+  co_await engine::WaitFor{ramp};
+  if (!self) co_return;
+  self->isLoading = false;
+  if (auto stack = H().cameraStack) stack();
+  if (showBar)
+    if (auto pop = H().popView) pop(true, true);
+  if (handler) handler();
+}
+
+}  // namespace Tovu::Bundle

@@ -1,0 +1,63 @@
+#pragma once
+// Two thin scene loaders over SceneResourcesManager, both running on the global routine
+// host so a load goes on across the scene change it causes.
+//
+//   LoadMGR::Instance().LoadScene("R1_In", [] { LoadMGR::Instance().LoadScene("R1_Out", ..., Additive); });
+//   LoadingManager::Instance()->LoadScene("Scene1", {}, true);   // Progress() ramps to 1
+//
+// Each load calls the handler it was given, once, when its scene is in; a load whose
+// scene cannot be loaded (or whose bundle is broken) ends without it. `finishHandler`
+// holds the latest handler for readers.
+#include <functional>
+#include <string>
+
+#include "framework/singleton.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/routine.h"
+#include "resources/asset_bundle_manager.h"
+
+namespace Tovu::Bundle {
+
+class LoadMGR : public SingletonLite<LoadMGR> {
+ public:
+  using LoadFinishHandler = std::function<void()>;
+  LoadFinishHandler finishHandler;
+
+  // `showLoadingBar` has no effect here.
+  void LoadScene(const std::string& curSceneName, LoadFinishHandler finishHandler, bool showLoadingBar = false,
+                 LoadSceneMode mode = LoadSceneMode::Single);
+
+ private:
+  static engine::Routine Load(std::string sceneName, LoadFinishHandler handler, LoadSceneMode mode);
+};
+
+class LoadingManager : public Singleton<LoadingManager, IDependeniceMode> {
+  ENGINE_COMPONENT(LoadingManager)
+
+ public:
+  using LoadFinishHandler = std::function<void()>;
+
+  std::string curSceneName;
+  LoadFinishHandler finishHandler;
+  bool isLoading = false;
+  bool showLoadingBar = false;
+  float progress = 0.0f;
+
+  void LoadScene(const std::string& sceneName, LoadFinishHandler finishHandler, bool showLoadingBar,
+                 LoadSceneMode mode = LoadSceneMode::Single);
+  // The published progress while loading (never above 1), else 1.
+  float Progress() const;
+
+  // What the completion steps call in the layers above: stacking the UI camera on the
+  // world camera, and popping the top view (reset, destroy) when the loading view is
+  // shown. Empty until those layers set them; cleared when the engine shuts down.
+  static void SetCameraStackHook(std::function<void()> checkCameraStackForOverlay);
+  static void SetPopViewHook(std::function<void(bool reset, bool destroy)> pop);
+
+ private:
+  static engine::Routine Load(engine::Ref<LoadingManager> self, std::string sceneName, LoadFinishHandler handler,
+                              bool showLoadingBar, LoadSceneMode mode);
+  static engine::Routine Ramp(engine::Ref<LoadingManager> self);
+};
+
+}  // namespace Tovu::Bundle

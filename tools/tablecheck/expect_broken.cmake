@@ -1,0 +1,17 @@
+# Runs tablecheck on the minimal chain with the tables of OVERLAY put over it and
+# passes when it exits 1 naming EXPECT.
+#   cmake -DTOOL=tablecheck -DBASE=dir -DOVERLAY=dir -DWORK=dir -DEXPECT=text -P expect_broken.cmake
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(COPY "${BASE}/" DESTINATION "${WORK}")
+file(COPY "${OVERLAY}/" DESTINATION "${WORK}")
+execute_process(COMMAND "${TOOL}" "${WORK}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}${err}")
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "tablecheck exited ${rc}, expected 1")
+endif()
+string(FIND "${out}" "${EXPECT}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "tablecheck did not name the broken constraint: ${EXPECT}")
+endif()
+file(REMOVE_RECURSE "${WORK}")
