@@ -1,0 +1,38 @@
+#include "restaurant/world/agent_util.h"
+
+#include <cmath>
+#include <vector>
+
+#include "framework/obj.h"
+#include "platform/engine/log.h"
+#include "restaurant/core/event_manager.h"
+#include "restaurant/core/message_id.h"
+#include "restaurant/world/economy_links.h"
+
+namespace Tovu::Restaurant {
+
+void SendGuideAction(GuideMessage message) {
+  EventManager::Instance()->SendEventMessage(MESSAGE_ID::GUIDE_ACTION, std::vector<Obj>{Obj(message)});
+}
+
+float DeptServiceTime(DeptType type) { return Economy().deptTime ? Economy().deptTime(type) : 0.0f; }
+
+float DiningServiceTime() { return Economy().dinningUnitTime ? Economy().dinningUnitTime() : 0.0f; }
+
+engine::Routine WaitService(std::function<float()> seconds, std::function<void(float)> started, std::string what) {
+  constexpr float kRetry = 0.2f;
+  float t = seconds();
+  bool reported = false;
+  while (!(std::isfinite(t) && t >= 0.0f)) {
+    if (!reported) {
+      engine::log::Error("service time of " + what + " is not usable: " + std::to_string(t), "World");
+      reported = true;
+    }
+    co_await engine::WaitSeconds{kRetry};
+    t = seconds();
+  }
+  if (started) started(t);
+  co_await engine::WaitSeconds{t};
+}
+
+}  // namespace Tovu::Restaurant

@@ -1,0 +1,45 @@
+#include "restaurant/world/employee_mgr.h"
+
+#include "restaurant/world/dy_model_mgr.h"
+#include "restaurant/world/world_context.h"
+
+namespace Tovu::Restaurant {
+
+void EmployeeControl::OnFirstFrame() {
+  psList.clear();
+  engine::Transform* first = transform().GetChild(0);
+  if (!first) return;
+  std::vector<engine::ParticleSystem*> found;
+  first->entity().GetComponentsInChildren(found);
+  for (auto* ps : found) psList.emplace_back(ps);
+}
+
+void EmployeeControl::PlayParticle() {
+  for (const auto& ps : psList)
+    if (engine::ParticleSystem* p = ps.getLive()) p->Play();
+}
+
+EmployeeMGR& EmployeeMGR::Instance() { return World::Lazy<EmployeeMGR>(); }
+
+void EmployeeMGR::GenerateEmployee(DeptType type, int index) {
+  if (EmployeeControl* c = DyModelMGR::Instance().GenerateEmployee(type, index)) controls.emplace_back(c);
+}
+
+void EmployeeMGR::PlayFx(DeptType type) {
+  for (const auto& c : controls)
+    if (EmployeeControl* e = c.getLive(); e && e->deptType == type) e->PlayParticle();
+}
+
+EmployeeControl* EmployeeMGR::FirstIdle(DeptType type) const {
+  for (const auto& c : controls)
+    if (EmployeeControl* e = c.getLive(); e && e->deptType == type && !e->isWorking) return e;
+  return nullptr;
+}
+
+EmployeeControl* EmployeeMGR::Find(DeptType type, int index) const {
+  for (const auto& c : controls)
+    if (EmployeeControl* e = c.getLive(); e && e->deptType == type && e->index == index) return e;
+  return nullptr;
+}
+
+}  // namespace Tovu::Restaurant

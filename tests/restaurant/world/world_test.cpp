@@ -1,0 +1,68 @@
+#include "world_test.h"
+
+namespace worldtest {
+
+R::PathsConf SmallNetwork(int stalls, int seats, int counters) {
+  using T = NodeType;
+  R::PathsConf c;
+  c.drivePath = P({N(-20, -20), N(-20, -10), N(-20, -5, T::ORDER), N(-20, 5, T::PAY), N(-20, 15, T::SORTING), N(-20, 30, T::END)});
+  c.parkEnterPath = P({N(30, -20), N(20, -20), N(10, -20, T::WAIT_PARK)});
+  c.parkExitPath = P({N(10, -30), N(30, -30, T::END)});
+  for (int i = 0; i < stalls; ++i) {
+    const float x = 8.0f - 3.0f * static_cast<float>(i);
+    R::StallConf s;
+    s.stallPath = {N(x, -20), N(x, -25, T::PARKED), N(x, -30), N(10, -30)};
+    s.customerLeavePath = {N(x + 1, -25), N(x + 1, -15), N(0, -10)};
+    s.customerBackPath = {N(-2, -10), N(x + 1, -15), N(x + 1, -25, T::BACK_PACK)};
+    c.parkStalls.push_back(s);
+  }
+  c.underGroundParking = P({N(12, -24), N(14, -30, T::UNDERGROUND_PARK), N(30, -34, T::END)});
+  c.customerLeaveUGPark = P({N(14, -14), N(14, -12), N(0, -10)});
+  c.customerBackUGPark = P({N(-2, -10), N(14, -12), N(14, -14, T::BACK_UG_PARK)});
+  c.beforeCashier = P({N(0, -8), N(0, -2), N(0, 0, T::WAIT_CASHIER)});
+  for (int k = 0; k < counters; ++k) {
+    const float x = 2.0f * static_cast<float>(k);
+    c.cashiers.push_back(P({N(x, 1), N(x, 4, T::CASHIERED), N(x + 1, 4)}));
+  }
+  c.beforeSorting = P({N(6, 4), N(6, 8), N(5, 9, T::WAIT_SORTING)});
+  c.Sorting = P({N(4, 9), N(0, 9, T::SORTING), N(-1, 9), N(-2, 8, T::SEAT_QUEUE)});
+  c.beforeDinning = P({N(-2, 7), N(-2, 3, T::WAIT_SEAT)});
+  c.afterDinning = P({N(-2, -1), N(-2, -10)});
+  c.customerExit = P({N(-2, -12), N(-30, -12, T::END)});
+  for (int s = 0; s < seats; ++s) {
+    const float z = 1.0f + 1.5f * static_cast<float>(s);
+    c.seats.push_back(P({N(-5, z), N(-6, z, T::SEATED), N(-5, z - 0.7f)}));
+  }
+  c.BusCustomerPaths = {P({N(0, -40), N(0, -36), N(0, -10)}), P({N(2, -40), N(2, -36), N(0, -10)})};
+  c.busPath = P({N(-60, -42), N(-50, -42), N(0, -42, T::BUS_STAND), N(60, -42, T::END)});
+  return c;
+}
+
+void WorldTest::SetUp() {
+  TableTest::SetUp();
+  CopyMinimalChain();
+  auto& e = R::Economy();
+  e.deptNum = [this](R::DeptType t) { return t == R::DeptType::DT_PARKING ? lots : t == R::DeptType::DT_DINING ? seats : 0; };
+  e.deptTime = [this](R::DeptType) { return serviceTime; };
+  e.dinningUnitTime = [this] { return diningTime; };
+  e.extraNum = [this] { return extraGuests; };
+  e.addFastCustomerOrder = [this] { ++fastOrders; };
+  e.addDiningCustomerOrder = [this] { ++diningOrders; };
+  for (const char* name : {"Path_Min", "Path_Mid", "Path_Max"}) WriteNetwork(SmallNetwork(), name);
+}
+
+void WorldTest::RemoveNetwork(const std::string& name) {
+  std::filesystem::remove(dataPath() / "GameData" / (name + ".json"));
+  ExpectError("loadText: no such file");
+  ExpectError("sceninfo file not exit: ");
+}
+
+void WorldTest::WriteNetwork(const R::PathsConf& conf, const std::string& name) {
+  WriteNetworkText(conf.ToJson().dump(), name);
+}
+
+void WorldTest::WriteNetworkText(const std::string& text, const std::string& name) {
+  hmtest::WriteFile(dataPath() / "GameData" / (name + ".json"), text);
+}
+
+}  // namespace worldtest
