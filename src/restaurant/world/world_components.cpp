@@ -11,6 +11,7 @@
 #include "restaurant/world/park_vic_data_mgr.h"
 #include "restaurant/world/path_tool.h"
 #include "restaurant/world/ui_look_at_camera.h"
+#include "restaurant/world/ux_mgr.h"
 #include "services/sound_mgr.h"
 
 namespace Tovu::Restaurant {
@@ -25,6 +26,7 @@ void RegisterWorldComponents() {
   engine::registry::Register<CameraMGR>();
   engine::registry::Register<FxControl>();
   engine::registry::Register<UILookAtCamera>();
+  engine::registry::Register<UxMGR>();
   engine::registry::Register<SoundMGR>();
   RegisterPathToolComponents();
 }
