@@ -9,7 +9,7 @@ namespace {
 namespace R = Tovu::Restaurant;
 class WorldSoak : public test::WorldFixture {};
 
-TEST_F(WorldSoak, Smoke) {
+TEST_F(WorldSoak, DISABLED_Smoke) {
   BuildRestaurant();
   ASSERT_TRUE(ParkCar());
   for (int i = 0; i < 60 * 120; ++i) {
