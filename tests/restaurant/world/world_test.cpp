@@ -76,11 +76,22 @@ void WorldTest::WriteNetworkText(const std::string& text, const std::string& nam
 
 void AgentTest::SetUp() {
   WorldTest::SetUp();
-  // Customers are spawned walking, so their models start with the walking flags.
-  auto customer = engine::Template::FromJson(
-      "Customer", engine::Json{{"name", "Customer"},
-                               {"components", {{{"type", "Animator"}, {"bools", {{"walking", true}, {"idling", false}}}}}}});
-  R::DyModelMGR::Instance().customers = {customer};
+  // One stand-in template for every asset name: customers' walking flags (they are
+  // spawned walking), a first child with a particle system (staff, machines) and a second
+  // one, and the route clips of the minimal chain (products).
+  R::DyModelMGR::Source() = [](const std::string& name) {
+    auto ps = engine::Json{{{"type", "ParticleSystem"}}};
+    return engine::Template::FromJson(
+        name, engine::Json{{"name", name},
+                           {"components",
+                            {{{"type", "Animator"}, {"bools", {{"walking", true}, {"idling", false}}}},
+                             {{"type", "AnimationPlayer"},
+                              {"clips", {{{"name", "Route_M1"}, {"length", 2}}, {{"name", "Route_M2"}, {"length", 3}}}}}}},
+                           {"children",
+                            {{{"name", "Body"}, {"children", {{{"name", "Spark"}, {"components", ps}}}}},
+                             {{"name", "Hat"}, {"components", ps}}}}});
+  };
+  R::DyModelMGR::Instance().Init();
   engine::Entity* logic = engine::Entity::Create("LogicNew");
   customers = logic->AddComponent<R::CustomerDataMGR>();
   R::Links().machinePrice = [this](bool) {
