@@ -8,8 +8,12 @@
 #include "restaurant/core/num_tool.h"
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/world_tables.h"
+#include "restaurant/economy/world_links.h"
+#include "restaurant/world/agent_links.h"
+#include "restaurant/world/fx_mgr.h"
 #include "restaurant/screens/dept_timer_ui.h"
 #include "restaurant/world/camera_mgr.h"
+#include "restaurant/world/dy_model_mgr.h"
 #include "restaurant/world/earn_money_ui.h"
 #include "restaurant/world/pick_ui.h"
 
@@ -20,11 +24,62 @@ constexpr const char* kTag = "indicators";
 // The package every screen builds its view from.
 constexpr const char* kPackageName = "Hollowmere";
 constexpr const char* kTipsBehaviour = "TipsUI";
+
+// The tips panel's page and button, as the tips behaviour drives them.
+class TipsPanel : public TipsPanelView {
+ public:
+  explicit TipsPanel(engine::Entity& panel) {
+    if (auto* p = panel.GetComponent<ui::Panel>()) view_ = p->ui();
+  }
+  void SetPage(int page) override {
+    if (auto c = view_ ? view_->GetController("c1") : nullptr) c->setSelectedIndex(page);
+  }
+  void SetOnClick(std::function<void()> handler) override {
+    auto button = view_ ? view_->GetChild<ui::Button>("button_tips") : nullptr;
+    if (!button) return;
+    button->onClick().Clear();
+    if (handler) button->onClick().Add(std::move(handler));
+  }
+
+ private:
+  std::shared_ptr<ui::Component> view_;
+};
+
+void InstallLinks() {
+  AgentLinks& a = Agents();
+  a.deptTimer = [](DeptType type, float seconds, int index) {
+    if (DyUIMGR* m = DyUIMGR::Instance()) m->DeptTimer(type, seconds, index);
+  };
+  a.earnMoney = [](DeptType type, double amount, int index) {
+    if (DyUIMGR* m = DyUIMGR::Instance()) m->EarnMoney(type, amount, index);
+  };
+  a.pickUp = [](InSceneUIType type) {
+    if (DyUIMGR* m = DyUIMGR::Instance()) m->PickUp(type);
+  };
+  WorldLinks& w = World();
+  w.earnMoneyTips = [](double v) {
+    if (DyUIMGR* m = DyUIMGR::Instance()) m->EarnMoneyTips(v);
+  };
+  w.tipsPanel = [](engine::Entity& panel) -> std::unique_ptr<TipsPanelView> {
+    return std::make_unique<TipsPanel>(panel);
+  };
+  w.particlesUnder = [](engine::Entity& root) {
+    std::vector<std::function<void()>> plays;
+    for (auto& ps : ParticlesUnder(root))
+      plays.emplace_back([ps] {
+        if (engine::ParticleSystem* p = ps.getLive()) p->Play();
+      });
+    return plays;
+  };
+}
 }  // namespace
 
 DyUIMGR* DyUIMGR::Instance() { return instance_.getLive(); }
 
-void DyUIMGR::OnCreate() { instance_ = this; }
+void DyUIMGR::OnCreate() {
+  instance_ = this;
+  InstallLinks();
+}
 
 void DyUIMGR::OnDestroyed() {
   if (instance_.raw() == this) instance_.reset();
@@ -114,9 +169,20 @@ void DyUIMGR::AddBehaviour(engine::Entity& panel, InSceneUIType type) {
       else
         engine::log::Warning("DyUIMGR: no tips behaviour for " + panel.name(), kTag);
       break;
-    case InSceneUIType::IS_EARNING:
-      panel.AddComponent<EarnMoneyUI>();
+    case InSceneUIType::IS_EARNING: {
+      auto* popup = panel.AddComponent<EarnMoneyUI>();
+      const FxConf* row = FxConfs::Instance().FindByType(FxType::FT_EARN_MONEY);
+      const auto& fxs = DyModelMGR::Instance().fxs;
+      const auto it = row ? fxs.find(row->ID) : fxs.end();
+      engine::Entity* copy = it != fxs.end() && it->second ? it->second->Instantiate(&panel.transform()) : nullptr;
+      if (copy) {
+        copy->transform().setLocalPosition(engine::Vector3::Zero());
+        popup->fxControl = copy->AddComponent<FxControl>();
+      } else if (reported_.insert("coin effect").second) {
+        engine::log::Warning("DyUIMGR: no coin effect (FT_EARN_MONEY); pop-ups show without it", kTag);
+      }
       break;
+    }
     case InSceneUIType::IS_DEPTTIMER:
       panel.AddComponent<DeptTimerUI>();
       break;
