@@ -1,5 +1,6 @@
 // The economy's hot paths on a large restaurant: 50 unlocked machines at mixed levels
-// and 20 improvements. A sale (DataMGR::BuyFood) and the profit per minute
+// and 20 improvements. A sale (DataMGR::BuyFood: the amount, then the wallet adds it and
+// announces the new money text on the event bus) and the profit per minute
 // (MachineDataMGR::GetProfits) run per customer and per screen refresh; the offline
 // earnings once per return. "allocs" counts heap allocations per call.
 #include <benchmark/benchmark.h>
@@ -158,6 +159,19 @@ void BM_BuyFood(benchmark::State& state) {
   state.counters["machines"] = kMachines;
 }
 BENCHMARK(BM_BuyFood);
+
+// The sale's amount alone, without the wallet's "REFRESH_DOLLAR" announcement.
+void BM_SalePrice(benchmark::State& state) {
+  World();
+  const auto& machines = R::MachineDataMGR::Instance();
+  const uint64_t before = g_allocs.load();
+  for (auto _ : state) benchmark::DoNotOptimize(machines.GetPrice(true));
+  ReportAllocs(state, before);
+  state.counters["per_machine"] =
+      benchmark::Counter(static_cast<double>(kMachines), benchmark::Counter::kIsIterationInvariantRate |
+                                                             benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SalePrice);
 
 void BM_GetProfits(benchmark::State& state) {
   World();

@@ -73,4 +73,14 @@ TEST_F(EngineTimer, AnErrorInATimerIsLoggedAndOtherTimersStillRun) {
   EXPECT_EQ(ran, 1);
 }
 
+TEST_F(EngineTimer, AHandleDisposedByAResetHookIsHarmless) {
+  // Static state reset at shutdown may end its timers after the engine dropped them.
+  TimerHandle h = timers::Every(1.0f, [] {});
+  Engine::AddResetHook([h]() mutable {
+    h.Dispose();
+    EXPECT_FALSE(h.IsActive());
+  });
+  Restart();
+}
+
 }  // namespace

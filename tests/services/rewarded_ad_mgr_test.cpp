@@ -6,7 +6,9 @@
 
 #include "platform/engine/engine.h"
 #include "platform/services/ads.h"
+#include "platform/ui/toolkit.h"
 #include "services/service_settings.h"
+#include "services/test_rewarded_ad.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -153,6 +155,27 @@ TEST_F(RewardedAdMGR, AGoneComponentStopsRetrying) {
   EXPECT_EQ(Tovu::RewardedAdMGR::Instance(), nullptr);
   RunFor(10);
   EXPECT_EQ(ads::fake::LoadCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class TestRewardedAd : public test::EngineTest {};
+
+TEST_F(TestRewardedAd, ShowsTheWatchAdScreenOnAWorldSpacePanel) {
+  // The game's package may not hold the screen yet; the panel then reports it once.
+  ExpectError("UI_FullScreen_WatchAd");
+  auto* e = engine::Entity::Create("AdTest");
+  e->AddComponent<Tovu::TestRewardedAd>();
+  EXPECT_EQ(e->GetComponent<ui::Panel>(), nullptr);
+  Frame();
+  auto* panel = e->GetComponent<ui::Panel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->packageName, "Hollowmere");
+  EXPECT_EQ(panel->componentName, "UI_FullScreen_WatchAd");
+  EXPECT_EQ(panel->renderMode, ui::RenderMode::WorldSpace);
+  EXPECT_NE(ui::Package::GetByName("Hollowmere"), nullptr);
 }
 
 }  // namespace

@@ -885,6 +885,7 @@ void Engine::Shutdown() {
   }
   core->tasks.clear();
   core->timers.clear();
+  core->timerById.clear();  // a reset hook may still dispose its timer handle
   auto hooks = std::move(ResetHooks());
   ResetHooks().clear();
   for (auto& h : hooks) ENGINE_GUARD("reset hook", "Engine", h());

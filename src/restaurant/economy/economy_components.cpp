@@ -5,6 +5,7 @@
 #include "restaurant/economy/machine_mgr.h"
 #include "restaurant/economy/tips_data_mgr.h"
 #include "services/rewarded_ad_mgr.h"
+#include "services/test_rewarded_ad.h"
 
 namespace Tovu::Restaurant {
 
@@ -13,6 +14,7 @@ void RegisterEconomyComponents() {
   engine::registry::Register<MachineControl>();
   engine::registry::Register<TipsUI>();
   engine::registry::Register<RewardedAdMGR>();
+  engine::registry::Register<TestRewardedAd>();
 }
 
 }  // namespace Tovu::Restaurant

@@ -16,6 +16,7 @@
 #include "restaurant/economy/improve_data_mgr.h"
 #include "restaurant/economy/machine_mgr.h"
 #include "restaurant/screens/guide_data_mgr.h"
+#include "restaurant/world/economy_links.h"
 
 namespace Tovu::Restaurant {
 
@@ -118,6 +119,16 @@ MachineDataMGR::MachineDataMGR() {
     out.infos.clear();
     for (const auto& m : MachineDataMGR::Instance().datas)
       out.infos.push_back({m.conf->ID, m.level, m.segLevel, m.lockMode});
+  };
+  // Machines unlock in table order, so the unlocked ones are the rows up to the first
+  // that is not.
+  Economy().unlockedMachines = [] {
+    std::vector<std::string> ids;
+    for (const auto& m : MachineDataMGR::Instance().datas) {
+      if (m.lockMode != LockMode::UNLOCKED) break;
+      ids.push_back(m.conf->ID);
+    }
+    return ids;
   };
   Init(true);
 }

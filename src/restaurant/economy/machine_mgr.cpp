@@ -1,18 +1,31 @@
 #include "restaurant/economy/machine_mgr.h"
 
 #include "restaurant/economy/world_links.h"
+#include "restaurant/world/economy_links.h"
 
 namespace Tovu::Restaurant {
 
 void MachineControl::OnFirstFrame() {
   psList.clear();
   engine::Transform* first = transform().GetChild(0);
-  if (first && World().particlesUnder) psList = World().particlesUnder(first->entity());
+  if (!first) return;
+  std::vector<engine::ParticleSystem*> found;
+  first->entity().GetComponentsInChildren(found);
+  for (auto* ps : found) psList.emplace_back(ps);
 }
 
 void MachineControl::PlayParticle() {
-  for (const auto& play : psList)
-    if (play) play();
+  for (const auto& ps : psList)
+    if (engine::ParticleSystem* p = ps.getLive()) p->Play();
+}
+
+MachineMGR::MachineMGR() {
+  // The scene-model manager puts a control on every machine model it places.
+  Economy().addMachineControl = [](engine::Entity& model, const std::string& id) {
+    auto* control = model.AddComponent<MachineControl>();
+    control->id = id;
+    return control;
+  };
 }
 
 void MachineMGR::Generate(const std::string& id) {

@@ -1,12 +1,12 @@
 #pragma once
 // The machine models placed in the scene: MachineMGR keeps the MachineControl of each
 // and plays its particles when the machine gains a level.
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/entity.h"
 #include "platform/engine/object.h"
+#include "platform/engine/render.h"
 #include "restaurant/core/lazy_singleton.h"
 
 namespace Tovu::Restaurant {
@@ -16,8 +16,8 @@ class MachineControl : public engine::Component {
   ENGINE_COMPONENT(MachineControl)
 
  public:
-  // Each entry starts one particle system under the model's first child.
-  std::vector<std::function<void()>> psList;
+  // Every particle system of the model's first child and below, taken on the first frame.
+  std::vector<engine::Ref<engine::ParticleSystem>> psList;
   std::string id;
 
   void OnFirstFrame() override;
@@ -40,7 +40,7 @@ class MachineMGR {
 
  private:
   friend class LazySingleton<MachineMGR>;
-  MachineMGR() = default;
+  MachineMGR();
 };
 
 }  // namespace Tovu::Restaurant

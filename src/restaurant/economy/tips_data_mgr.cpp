@@ -3,6 +3,7 @@
 #include "framework/obj.h"
 #include "platform/engine/log.h"
 #include "platform/engine/timer.h"
+#include "platform/ui/toolkit.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/event_manager.h"
 #include "restaurant/core/global_tables.h"
@@ -11,6 +12,7 @@
 #include "restaurant/economy/machine_data_mgr.h"
 #include "restaurant/economy/world_links.h"
 #include "restaurant/screens/guide_data_mgr.h"
+#include "restaurant/world/panel_parts.h"
 
 namespace Tovu::Restaurant {
 
@@ -26,15 +28,16 @@ double TipsDataMGR::Claim() {
   return amount;
 }
 
-TipsUI::TipsUI() = default;
-TipsUI::~TipsUI() = default;
-
 void TipsUI::OnFirstFrame() {
-  if (!World().tipsPanel) return;
-  panel_ = World().tipsPanel(entity());
-  if (!panel_) return;
+  PanelParts parts;
+  if (!parts.Take(entity())) return;
+  panel = parts.panel;
+  _mainView = parts.view;
+  uiController = parts.Controller("c1");
+  button_tips = parts.Child<ui::Button>("button_tips");
+  if (!button_tips) return;
   engine::Ref<TipsUI> self(this);
-  panel_->SetOnClick([self] {
+  button_tips->onClick().Add([self] {
     if (TipsUI* me = self.getLive()) me->OnTips();
   });
 }
@@ -45,11 +48,12 @@ void TipsUI::OnTips() {
   engine::log::Info("tips ", "TipsUI");
   const double amount = TipsDataMGR::Instance().Claim();
   if (World().earnMoneyTips) World().earnMoneyTips(amount);
-  if (panel_) panel_->SetPage(1);
+  if (uiController) uiController->setSelectedIndex(1);
   // Each claim sets the normal look back 30 s later; a panel gone by then is skipped.
   engine::Ref<TipsUI> self(this);
   engine::timers::Once(FlushTimespan, [self] {
-    if (TipsUI* me = self.getLive(); me && me->panel_) me->panel_->SetPage(0);
+    TipsUI* me = self.getLive();
+    if (me && me->uiController && me->_mainView && !me->_mainView->isDisposed()) me->uiController->setSelectedIndex(0);
   });
 }
 

@@ -25,26 +25,6 @@ constexpr const char* kTag = "indicators";
 constexpr const char* kPackageName = "Hollowmere";
 constexpr const char* kTipsBehaviour = "TipsUI";
 
-// The tips panel's page and button, as the tips behaviour drives them.
-class TipsPanel : public TipsPanelView {
- public:
-  explicit TipsPanel(engine::Entity& panel) {
-    if (auto* p = panel.GetComponent<ui::Panel>()) view_ = p->ui();
-  }
-  void SetPage(int page) override {
-    if (auto c = view_ ? view_->GetController("c1") : nullptr) c->setSelectedIndex(page);
-  }
-  void SetOnClick(std::function<void()> handler) override {
-    auto button = view_ ? view_->GetChild<ui::Button>("button_tips") : nullptr;
-    if (!button) return;
-    button->onClick().Clear();
-    if (handler) button->onClick().Add(std::move(handler));
-  }
-
- private:
-  std::shared_ptr<ui::Component> view_;
-};
-
 void InstallLinks() {
   AgentLinks& a = Agents();
   a.deptTimer = [](DeptType type, float seconds, int index) {
@@ -59,17 +39,6 @@ void InstallLinks() {
   WorldLinks& w = World();
   w.earnMoneyTips = [](double v) {
     if (DyUIMGR* m = DyUIMGR::Instance()) m->EarnMoneyTips(v);
-  };
-  w.tipsPanel = [](engine::Entity& panel) -> std::unique_ptr<TipsPanelView> {
-    return std::make_unique<TipsPanel>(panel);
-  };
-  w.particlesUnder = [](engine::Entity& root) {
-    std::vector<std::function<void()>> plays;
-    for (auto& ps : ParticlesUnder(root))
-      plays.emplace_back([ps] {
-        if (engine::ParticleSystem* p = ps.getLive()) p->Play();
-      });
-    return plays;
   };
 }
 }  // namespace

@@ -66,7 +66,7 @@ engine::Routine SortingDataMGR::Pack(int packer, uint64_t epoch) {
                          if (Agents().deptTimer) Agents().deptTimer(DeptType::DT_SORTING, t, packer);
                        },
                        "packing");
-  if (World::Has<SortingDataMGR>() == false || Instance().epoch_ != epoch) co_return;
+  if (!World::Has<SortingDataMGR>() || Instance().epoch_ != epoch) co_return;
   if (EmployeeControl* w = worker.getLive()) w->isWorking = false;
   Instance().sorted.push_back(id);
   if (Economy().addFastCustomerOrder) Economy().addFastCustomerOrder();

@@ -75,8 +75,18 @@ class EconomyTest : public test::EngineTest {
   test::FixtureOptions Options() override {
     test::FixtureOptions o;
     o.dataPath = test::FixturesPath() / "minimal_chain";
+    if (WithGameResources()) {
+      // The minimal chain's tables with the game's built-in resources (its UI package).
+      namespace fs = std::filesystem;
+      fs::create_directories(data_.path() / "GameData");
+      for (const auto& e : fs::directory_iterator(o.dataPath / "GameData"))
+        fs::copy_file(e.path(), data_.path() / "GameData" / e.path().filename());
+      fs::copy(test::SourcePath() / "data" / "Resources", data_.path() / "Resources", fs::copy_options::recursive);
+      o.dataPath = data_.path();
+    }
     return o;
   }
+  virtual bool WithGameResources() const { return false; }
 
   void SetUp() override {
     EngineTest::SetUp();
@@ -120,6 +130,7 @@ class EconomyTest : public test::EngineTest {
   BusLog bus;
 
  private:
+  test::TempDir data_;
   void StartGame() {
     R::EventManager::Instance()->Initialize();
     R::LocalClock::SetForTests([this] { return now_; });

@@ -6,15 +6,18 @@
 
 #include "economy_fixture.h"
 #include "platform/engine/entity.h"
+#include "platform/engine/render.h"
 #include "restaurant/economy/machine_data_mgr.h"
 #include "restaurant/economy/world_links.h"
+#include "restaurant/world/economy_links.h"
 
 namespace {
 
 using namespace econtest;
 
-// A stand-in scene-model manager: each placed machine is a model with one child whose
-// particle systems count their plays.
+// A stand-in scene-model manager: each placed machine is a model whose first child
+// holds two particle systems (one a level deeper) and whose second child holds one
+// more, which is not the machine's.
 class MachineMGR : public EconomyTest {
  protected:
   void SetUp() override {
@@ -22,21 +25,21 @@ class MachineMGR : public EconomyTest {
     R::World().generateMachine = [this](const std::string& id) -> R::MachineControl* {
       if (id == "M9") return nullptr;  // not in the restaurant's list
       engine::Entity* model = engine::Entity::Create("machine_" + id);
-      engine::Entity* body = engine::Entity::Create("body");
-      body->transform().SetParent(&model->transform());
-      engine::Entity::Create("extra")->transform().SetParent(&model->transform());
-      auto* control = model->AddComponent<R::MachineControl>();
-      control->id = id;
-      return control;
-    };
-    R::World().particlesUnder = [this](engine::Entity& root) {
-      asked.push_back(root.name() + " of " + root.transform().parent()->entity().name());
-      std::string key = root.transform().parent()->entity().name();
-      return std::vector<std::function<void()>>{[this, key] { ++plays[key]; }, [this, key] { ++plays[key]; }};
+      engine::Entity* body = Child(*model, id + "/body");
+      Child(*body, id + "/body/steam");
+      Child(*model, id + "/extra");
+      // The control comes from the economy, as the scene-model manager asks for it.
+      return R::Economy().addMachineControl(*model, id);
     };
   }
-  std::vector<std::string> asked;
-  std::map<std::string, int> plays;
+  engine::Entity* Child(engine::Entity& parent, const std::string& path) {
+    engine::Entity* e = engine::Entity::Create(path.substr(path.rfind('/') + 1));
+    e->transform().SetParent(&parent.transform());
+    systems[path] = e->AddComponent<engine::ParticleSystem>();
+    return e;
+  }
+  int Plays(const std::string& path) { return systems.at(path)->playCount(); }
+  std::map<std::string, engine::ParticleSystem*> systems;
 };
 
 TEST_F(MachineMGR, PlaysTheParticlesOfTheMachineThatGainedALevel) {
@@ -45,20 +48,23 @@ TEST_F(MachineMGR, PlaysTheParticlesOfTheMachineThatGainedALevel) {
   mgr.Generate("M2");
   mgr.Generate("M9");
   ASSERT_EQ(mgr.controls.size(), 2u);
+  EXPECT_EQ(mgr.controls[1]->id, "M2");
   Frame();  // the controls collect their particles on their first frame
-  EXPECT_EQ(asked, (std::vector<std::string>{"body of machine_M1", "body of machine_M2"}));
+  EXPECT_EQ(mgr.controls[0]->psList.size(), 2u);
 
   SetDollars(1000);
   R::MachineDataMGR::Instance().Find("M1")->UpLevel();
-  EXPECT_EQ(plays, (std::map<std::string, int>{{"machine_M1", 2}}));
+  EXPECT_EQ(Plays("M1/body"), 1);
+  EXPECT_EQ(Plays("M1/body/steam"), 1);
+  EXPECT_EQ(Plays("M1/extra"), 0);  // not under the first child
+  EXPECT_EQ(Plays("M2/body"), 0);
 
   // A model destroyed with the scene is skipped; Reset forgets them all.
   engine::Destroy(&mgr.controls[0]->entity());
   Frame();
   mgr.PlayFx("M1");
-  EXPECT_EQ(plays["machine_M1"], 2);
   mgr.PlayFx("M2");
-  EXPECT_EQ(plays["machine_M2"], 2);
+  EXPECT_EQ(Plays("M2/body"), 1);
   mgr.Reset();
   EXPECT_TRUE(mgr.controls.empty());
 }
@@ -71,6 +77,8 @@ TEST_F(MachineMGR, LoadModelPlacesEveryUnlockedMachine) {
   ASSERT_EQ(controls.size(), 2u);
   EXPECT_EQ(controls[0]->id, "M1");
   EXPECT_EQ(controls[1]->id, "M3");
+  // The product animation walks the unlocked rows up to the first locked one.
+  EXPECT_EQ(R::Economy().unlockedMachines(), std::vector<std::string>{"M1"});
 }
 
 TEST_F(MachineMGR, WithoutModelsNothingIsKeptOrPlayed) {
@@ -82,7 +90,6 @@ TEST_F(MachineMGR, WithoutModelsNothingIsKeptOrPlayed) {
   Frame();
   EXPECT_TRUE(bare->psList.empty());
   bare->PlayParticle();
-  EXPECT_TRUE(asked.empty());
 }
 
 }  // namespace

@@ -1,5 +1,14 @@
 #include "world_test.h"
 
+#include <algorithm>
+
+#include "framework/obj.h"
+#include "restaurant/core/core_links.h"
+#include "restaurant/world/customer_control.h"
+#include "restaurant/world/customer_data_mgr.h"
+#include "restaurant/world/dy_model_mgr.h"
+#include "restaurant/world/path_conf_mgr.h"
+
 namespace worldtest {
 
 R::PathsConf SmallNetwork(int stalls, int seats, int counters) {
@@ -64,5 +73,57 @@ void WorldTest::WriteNetwork(const R::PathsConf& conf, const std::string& name) 
 void WorldTest::WriteNetworkText(const std::string& text, const std::string& name) {
   hmtest::WriteFile(dataPath() / "GameData" / (name + ".json"), text);
 }
+
+void AgentTest::SetUp() {
+  WorldTest::SetUp();
+  // One stand-in template for every asset name: customers' walking flags (they are
+  // spawned walking), a first child with a particle system (staff, machines) and a second
+  // one, and the route clips of the minimal chain (products).
+  R::DyModelMGR::Source() = [](const std::string& name) {
+    auto ps = engine::Json{{{"type", "ParticleSystem"}}};
+    return engine::Template::FromJson(
+        name, engine::Json{{"name", name},
+                           {"components",
+                            {{{"type", "Animator"}, {"bools", {{"walking", true}, {"idling", false}}}},
+                             {{"type", "AnimationPlayer"},
+                              {"clips", {{{"name", "Route_M1"}, {"length", 2}}, {{"name", "Route_M2"}, {"length", 3}}}}}}},
+                           {"children",
+                            {{{"name", "Body"}, {"children", {{{"name", "Spark"}, {"components", ps}}}}},
+                             {{"name", "Hat"}, {"components", ps}}}}});
+  };
+  R::DyModelMGR::Instance().Init();
+  engine::Entity* logic = engine::Entity::Create("LogicNew");
+  customers = logic->AddComponent<R::CustomerDataMGR>();
+  R::Links().machinePrice = [this](bool) {
+    ++sales;
+    return 5.0;
+  };
+  auto* events = R::EventManager::Instance();
+  events->Initialize();
+  events->RegisterEvent("GUIDE_ACTION", owner_, R::EventHandler([this](const std::vector<Tovu::Obj>* args) {
+                          guide.push_back((*args)[0].As<R::GuideMessage>());
+                        }));
+}
+
+int AgentTest::Guided(R::GuideMessage m) const { return static_cast<int>(std::count(guide.begin(), guide.end(), m)); }
+
+const R::PathConf& AgentTest::Keep(R::PathConf path) {
+  kept_.push_back(std::move(path));
+  return kept_.back();
+}
+
+R::CustomerControl* AgentTest::Walker(const R::PathConf& path, bool lookAhead) {
+  const R::PathConf& p = Keep(path);
+  engine::Vector3 pos;
+  engine::Quaternion rot;
+  EXPECT_TRUE(R::VicUtils::GetDirFromPath(p, pos, rot));
+  R::CustomerControl* c = R::DyModelMGR::Instance().CreateCustomer(pos, rot);
+  c->id = "walker_" + std::to_string(kept_.size());
+  c->AddPath(p);
+  c->enableRaycast = lookAhead;
+  return c;
+}
+
+engine::Vector3 AgentTest::Pos(const R::CustomerControl* c) const { return c->transform().position(); }
 
 }  // namespace worldtest

@@ -1,14 +1,22 @@
 #pragma once
 // Tests of the world on the minimal chain's tables and a path network the test writes,
 // with the economy's answers (lots, seats, service times) set by the test.
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "restaurant/core/event_manager.h"
+#include "restaurant/core/guide_message.h"
 #include "restaurant/core/table_fixture.h"
 #include "restaurant/world/economy_links.h"
 #include "restaurant/world/path_conf.h"
 #include "restaurant/world/world_context.h"
+
+namespace Tovu::Restaurant {
+class CustomerControl;
+class CustomerDataMGR;
+}  // namespace Tovu::Restaurant
 
 namespace worldtest {
 
@@ -46,6 +54,28 @@ class WorldTest : public hmtest::TableTest {
   int extraGuests = 0;
   int fastOrders = 0;
   int diningOrders = 0;
+};
+
+// The agents on top: a customer template with the walk flags, the customer manager on a
+// logic object, and paths of the test's own that live as long as the test.
+class AgentTest : public WorldTest {
+ protected:
+  void SetUp() override;
+
+  // Keeps `path` for the test and returns the kept copy (its nodes' addresses are stable).
+  const R::PathConf& Keep(R::PathConf path);
+  // A customer spawned at the start of `path`, walking it.
+  R::CustomerControl* Walker(const R::PathConf& path, bool lookAhead = false);
+  engine::Vector3 Pos(const R::CustomerControl* c) const;
+
+  R::CustomerDataMGR* customers = nullptr;
+  int sales = 0;
+  std::vector<R::GuideMessage> guide;  // every "GUIDE_ACTION" sent, in order
+  int Guided(R::GuideMessage m) const;
+
+ private:
+  std::deque<R::PathConf> kept_;
+  R::EventOwner owner_;
 };
 
 }  // namespace worldtest

@@ -1,0 +1,81 @@
+#pragma once
+// One restaurant built headless from the packaged content: the design tables, the path
+// networks and the templates and scenes of the bundle set; no screens. The world is
+// built as the scene flow builds it (models, the logic object's customer manager, the
+// department, staff and machine models, products, allocations, packing). The economy's
+// answers come from the tables at the levels the test chooses; the test plays the
+// parked-car manager: it parks cars (stall or underground) and sends buses, and the
+// drivers' return frees the place again.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "restaurant/core/game_enums.h"
+#include "restaurant/core/guide_message.h"
+#include "restaurant/core/event_manager.h"
+#include "restaurant/world/dy_model_mgr.h"
+#include "support/engine_fixture.h"
+
+namespace engine::bundle {
+class Bundle;
+}
+
+namespace Tovu::Restaurant {
+class CustomerControl;
+}
+
+namespace test {
+
+// Templates by asset name from the bundle files of a packaged set, as the asset facade
+// finds them (the name's case is ignored).
+class BundleTemplates {
+ public:
+  explicit BundleTemplates(const std::filesystem::path& assetBundleFolder);
+  Tovu::Restaurant::TemplateRef Load(const std::string& name) const;
+  // The data of a scene of the set ({"objects": [...]}), or none.
+  std::optional<engine::Json> SceneData(const std::string& levelName) const;
+
+ private:
+  std::vector<std::shared_ptr<engine::bundle::Bundle>> bundles_;
+};
+
+struct WorldOptions {
+  std::string restaurant = "R1";
+  int staffLevel = 1;
+  int parkingLevel = 1;
+  int diningLevel = 1;
+  int unlockedMachines = 1;
+  bool loadScenes = true;
+};
+
+class WorldFixture : public EngineTest {
+ protected:
+  void TearDown() override;
+
+  // Builds the restaurant; call once per test.
+  void BuildRestaurant(const WorldOptions& options = {});
+
+  // A car parks and lets its customers out: a random free stall in use, else a place
+  // underground. False (nothing spawned) when the car park is full.
+  bool ParkCar();
+  // A bus stops with `guests` passengers.
+  void SendBus(int guests);
+
+  std::vector<Tovu::Restaurant::CustomerControl*> Customers() const;
+  int GuideCount(Tovu::Restaurant::GuideMessage m) const;
+
+  WorldOptions options;
+  int sales = 0;           // money earned (one per sale)
+  int carsParked = 0;      // surface and underground
+  int carsLeft = 0;        // drivers back at their cars
+  std::map<std::string, int> parkedStall;  // car id -> stall, -1 underground
+  std::unique_ptr<BundleTemplates> templates;
+
+ private:
+  Tovu::Restaurant::EventOwner owner_;
+  std::map<int, int> guide_;
+  int nextCar_ = 0;
+};
+
+}  // namespace test
