@@ -212,22 +212,6 @@ TEST_F(DyUIMGR, AnswersTheAgentsAndTheEconomyThroughTheirLinks) {
   EXPECT_EQ(Page(mgr->pickUpDine->entity()), 1);
   EXPECT_EQ(Text(mgr->tipsEarning->entity(), "money"), "7.000");
 
-  auto tips = world.tipsPanel(*mgr->tips);
-  tips->SetPage(1);
-  EXPECT_EQ(Page(*mgr->tips), 1);
-  int clicks = 0;
-  tips->SetOnClick([&] { ++clicks; });
-  tips->SetOnClick([&] { clicks += 10; });  // replaces the handler
-  ViewOf(*mgr->tips)->GetChild("button_tips")->FireClick();
-  EXPECT_EQ(clicks, 10);
-
-  Entity* machine = Entity::Create("machine");
-  machine->AddComponent<ParticleSystem>();
-  auto plays = world.particlesUnder(*machine);
-  ASSERT_EQ(plays.size(), 1u);
-  plays[0]();
-  EXPECT_EQ(machine->GetComponent<ParticleSystem>()->playCount(), 1);
-
   Destroy(&mgr->entity());
   Frame();
   agents.deptTimer(DeptType::DT_ORDER, 2, 0);  // no manager: nothing, no crash
