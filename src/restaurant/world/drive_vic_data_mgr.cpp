@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/log.h"
+#include "restaurant/economy/dept_data_mgr.h"
 #include "restaurant/world/dy_model_mgr.h"
 #include "restaurant/world/economy_links.h"
 #include "restaurant/world/path_conf_mgr.h"
@@ -83,7 +84,7 @@ engine::Routine DriveVicDataMGR::GenerateLoop() {
       co_await engine::WaitSeconds{kFlagPoll};
       continue;
     }
-    const float flow = Economy().driveTrafficFlow ? Economy().driveTrafficFlow() : 0.0f;
+    const float flow = Economy().driveTrafficFlow ? Economy().driveTrafficFlow() : DeptDataMGR::Instance().GetDriveTrafficFlow();
     float wait = 0;
     if (!SpawnWait(flow, wait)) {
       if (!reported) engine::log::Warning("drive-through traffic flow " + std::to_string(flow) + ": no cars", kTag);

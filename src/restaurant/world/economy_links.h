@@ -29,7 +29,8 @@ struct EconomyLinks {
   std::function<void()> addFastCustomerOrder;
   std::function<void()> addDiningCustomerOrder;
   // DeptDataMGR::GetDriveTrafficFlow() / GetDiningTrafficFlow(): drive-through and
-  // parking cars per minute. Absent: 0, so no car comes.
+  // parking cars per minute (car-rate boost included). Absent: the spawners ask the
+  // departments themselves.
   std::function<float()> driveTrafficFlow;
   std::function<float()> diningTrafficFlow;
   // PushAdDataMGR::extraNum: passengers of the next bus. Absent: 0.

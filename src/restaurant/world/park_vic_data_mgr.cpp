@@ -3,6 +3,7 @@
 #include "platform/engine/log.h"
 #include "restaurant/world/agent_links.h"
 #include "restaurant/world/drive_vic_data_mgr.h"
+#include "restaurant/economy/dept_data_mgr.h"
 #include "restaurant/world/dy_model_mgr.h"
 #include "restaurant/world/economy_links.h"
 #include "restaurant/world/park_mgr.h"
@@ -103,7 +104,7 @@ engine::Routine ParkVicDataMGR::GenerateLoop() {
       co_await engine::WaitSeconds{kFlagPoll};
       continue;
     }
-    const float flow = Economy().diningTrafficFlow ? Economy().diningTrafficFlow() : 0.0f;
+    const float flow = Economy().diningTrafficFlow ? Economy().diningTrafficFlow() : DeptDataMGR::Instance().GetDiningTrafficFlow();
     float wait = 0;
     if (!SpawnWait(flow, wait)) {
       if (!reported) engine::log::Warning("dining traffic flow " + std::to_string(flow) + ": no cars", kTag);

@@ -7,6 +7,8 @@
 #include "car_fixture.h"
 #include "platform/engine/log.h"
 #include "restaurant/core/global_tables.h"
+#include "restaurant/economy/ad_data_mgr.h"
+#include "restaurant/economy/dept_data_mgr.h"
 #include "restaurant/world/path_conf_mgr.h"
 
 namespace {
@@ -72,6 +74,23 @@ TEST_F(DriveVicDataMGR, AFlowThatIsNotPositivePausesSpawningUntilItIs) {
     Run(1.3f);
     EXPECT_EQ(drive->curIndex, before + 1) << "resumes within a poll and a wait: " << f;
   }
+}
+
+TEST_F(DriveVicDataMGR, WithoutALinkTheFlowIsTheDepartmentsAndTheCarRateBoostDoublesIt) {
+  R::PathsConf through = worldtest::SmallNetwork();
+  through.drivePath = P({N(-20, -20), N(-20, 0), N(-20, 30, NodeType::END)});
+  WriteNetwork(through);
+  R::Economy().driveTrafficFlow = nullptr;
+  StartLogic();
+  const float flow = R::DeptDataMGR::Instance().GetDriveTrafficFlow();
+  ASSERT_GT(flow, 0);
+  drive->StartAutoGenerate();
+  Run(60.1f);
+  const int plain = drive->curIndex;
+  EXPECT_NEAR(plain, flow, 1) << "cars in a minute";
+  R::AdDataMGR::Instance().ShowAD(R::WatchADType::CAR_RAT);
+  Run(61.1f);  // the boost starts with its next 1 s tick
+  EXPECT_NEAR(drive->curIndex - plain, 2 * flow, 2);
 }
 
 TEST_F(DriveVicDataMGR, CarsAreNumberedInSpawnOrderAndForgottenOnReset) {

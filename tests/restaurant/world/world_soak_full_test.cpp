@@ -15,7 +15,6 @@
 #include "platform/engine/tween.h"
 #include "platform/ui/toolkit.h"
 #include "restaurant/core/message_id.h"
-#include "restaurant/economy/dept_data_mgr.h"
 #include "restaurant/economy/push_ad_data_mgr.h"
 #include "restaurant/world/bus_control.h"
 #include "restaurant/world/bus_data_mgr.h"
@@ -23,7 +22,6 @@
 #include "restaurant/world/customer_data_mgr.h"
 #include "restaurant/world/drive_vic_data_mgr.h"
 #include "restaurant/world/dy_ui_mgr.h"
-#include "restaurant/world/economy_links.h"
 #include "restaurant/world/park_mgr.h"
 #include "restaurant/world/park_vic_data_mgr.h"
 #include "restaurant/world/vic_control.h"
@@ -60,9 +58,7 @@ class WorldSoak : public test::WorldFixture {
     drive = logic->AddComponent<R::DriveVicDataMGR>();
     park = logic->AddComponent<R::ParkVicDataMGR>();
     buses = logic->AddComponent<R::BusDataMGR>();
-    auto& e = R::Economy();
-    e.driveTrafficFlow = [] { return R::DeptDataMGR::Instance().GetDriveTrafficFlow(); };
-    e.diningTrafficFlow = [] { return R::DeptDataMGR::Instance().GetDiningTrafficFlow(); };
+    // The flows are the departments' own (no link installed).
     drive->StartAutoGenerate();
     park->StartAutoGenerate();
     park->StartChiosePark();
