@@ -7,6 +7,7 @@
 #include "platform/ui/toolkit.h"
 #include "restaurant/core/num_tool.h"
 #include "restaurant/core/restarant_data_mgr.h"
+#include "restaurant/core/ui_mgr.h"
 #include "restaurant/core/world_tables.h"
 #include "restaurant/economy/world_links.h"
 #include "restaurant/world/agent_links.h"
@@ -21,8 +22,6 @@ namespace Tovu::Restaurant {
 
 namespace {
 constexpr const char* kTag = "indicators";
-// The package every screen builds its view from.
-constexpr const char* kPackageName = "Hollowmere";
 constexpr const char* kTipsBehaviour = "TipsUI";
 
 void InstallLinks() {
@@ -117,7 +116,7 @@ engine::Entity* DyUIMGR::CreateInSceneUI(const std::string& path, const engine::
   e->transform().setPosition(pos);
 
   auto* panel = e->AddComponent<ui::Panel>();
-  panel->packageName = kPackageName;
+  panel->packageName = UIMGR::packgeName;
   panel->componentName = path;
   panel->renderMode = ui::RenderMode::WorldSpace;
   panel->SetScale(kPanelScale);

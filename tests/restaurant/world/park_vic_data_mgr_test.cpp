@@ -6,6 +6,7 @@
 
 #include "car_fixture.h"
 #include "platform/engine/log.h"
+#include "restaurant/core/global_tables.h"
 #include "restaurant/world/agent_links.h"
 #include "restaurant/world/park_mgr.h"
 
@@ -125,6 +126,23 @@ TEST_F(ParkVicDataMGR, SpawningFollowsTheDiningFlowAndPausesWhileItIsNotPositive
   park->StopAutoGenerate();
   Run(30);
   EXPECT_EQ(park->curIndex, 1);
+}
+
+TEST_F(ParkVicDataMGR, AfterARestaurantSwitchTheProbeWatchesTheNewEntrance) {
+  R::PathsConf other = worldtest::SmallNetwork();
+  other.parkEnterPath = P({N(50, 0), N(50, 10), N(50, 20, NodeType::WAIT_PARK)});
+  WriteNetwork(other, "Path_Mid");
+  StartLogic();
+  const engine::Ref<R::VicCheck> probe = park->vicCheck;
+  ASSERT_TRUE(probe);
+  EXPECT_EQ(probe->transform().position(), engine::Vector3(30, 0, -20));
+  const_cast<R::SceneConf&>(*R::SceneConfs::Instance().Find("Min")).path = "Path_Mid";
+  park->Reset();
+  EXPECT_EQ(park->vicCheck, probe);
+  EXPECT_EQ(probe->transform().position(), engine::Vector3(50, 0, 0));
+  StandingCar({50, 0, 7});
+  Frame(kStep);
+  EXPECT_TRUE(probe->isChecked);
 }
 
 TEST_F(ParkVicDataMGR, UnknownIdsAreLoggedAndChangeNothing) {
