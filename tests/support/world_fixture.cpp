@@ -104,6 +104,7 @@ void WorldFixture::BuildRestaurant(const WorldOptions& o) {
     R::UndergroundParkMGR::Instance().RemoveCar();
     parkedStall.erase(it);
     ++carsLeft;
+    ++leftUnderground;
   };
 
   auto* events = R::EventManager::Instance();
@@ -164,6 +165,7 @@ bool WorldFixture::ParkCar() {
     R::UndergroundParkMGR::Instance().AddCar();
     parkedStall[id] = -1;
     ++carsParked;
+    ++carsUnderground;
     customers->GenMultiFromUGPark(id);
     return true;
   }

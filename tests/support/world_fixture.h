@@ -69,6 +69,8 @@ class WorldFixture : public EngineTest {
   int sales = 0;           // money earned (one per sale)
   int carsParked = 0;      // surface and underground
   int carsLeft = 0;        // drivers back at their cars
+  int carsUnderground = 0;     // of carsParked
+  int leftUnderground = 0;     // of carsLeft
   std::map<std::string, int> parkedStall;  // car id -> stall, -1 underground
   std::unique_ptr<BundleTemplates> templates;
 
