@@ -12,4 +12,15 @@ inline constexpr int kUpdatePort = 8000;
 inline constexpr std::string_view kEditorUpdateHost = "127.0.0.1";
 inline constexpr int kEditorUpdatePort = 80;
 
+// Rewarded advertising: the ad unit the game asks for, the test devices (one in the
+// service's request configuration, a second in each ad request) and the targeting
+// keyword of every request.
+inline constexpr std::string_view kRewardedAdUnitId = "hollowmere-rewarded-main";
+inline constexpr std::string_view kAdTestDeviceId = "hollowmere-test-device";
+inline constexpr std::string_view kAdRequestTestDeviceId = "hollowmere-test-device-2";
+inline constexpr std::string_view kAdTargetingKeyword = "restaurant";
+
+// Analytics: the project identifier, which the game sets as the user identifier.
+inline constexpr std::string_view kAnalyticsProjectId = "hollowmere-analytics";
+
 }  // namespace Tovu::Settings

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/ui/toolkit.h"
 #include "support/engine_fixture.h"
 
@@ -155,6 +158,45 @@ TEST_F(UIToolkitHollowmere, FullScreensAreDesignSizedAndWorldPanelsLetTouchesPas
   // A text that shows a variable shows its default before any is set.
   auto improve = std::dynamic_pointer_cast<ui::Component>(ui::Package::CreateObject("Hollowmere", "UI_ListItem_Improve"));
   EXPECT_EQ(improve->GetChildByPath<ui::TextField>("progbar/text_progress")->text(), "0/0");
+}
+
+// Every icon cell of the design tables names an image of the package.
+TEST_F(UIToolkitHollowmere, TheTablesIconsAreImagesOfThePackage) {
+  auto pkg = ui::Package::AddPackage("FGUI/Hollowmere");
+  ASSERT_TRUE(pkg);
+  int icons = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(test::SourcePath() / "data/GameData")) {
+    if (entry.path().extension() != ".csv") continue;
+    std::ifstream in(entry.path());
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(in, line);) {
+      std::vector<std::string> cells;
+      std::string cell;
+      bool quoted = false;
+      for (char c : line) {
+        if (c == '"') quoted = !quoted;
+        else if (c == ',' && !quoted) {
+          cells.push_back(cell);
+          cell.clear();
+        } else if (c != '\r') cell += c;
+      }
+      cells.push_back(cell);
+      rows.push_back(cells);
+    }
+    if (rows.size() < 5) continue;
+    for (size_t col = 0; col < rows[1].size(); ++col) {
+      if (rows[1][col] != "icon") continue;
+      for (size_t r = 4; r < rows.size(); ++r) {
+        if (col >= rows[r].size() || rows[r][col].empty()) continue;
+        std::string name = rows[r][col];
+        if (name.rfind("ui://Hollowmere/", 0) == 0) name = name.substr(16);
+        const ui::PackageItem* item = pkg->GetItem(name);
+        EXPECT_TRUE(item && item->type == ui::ItemType::Image) << entry.path().filename() << " " << rows[2][col] << " " << name;
+        ++icons;
+      }
+    }
+  }
+  EXPECT_GT(icons, 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/engine/timer.h"
 #include "platform/ui/toolkit.h"
 #include "ui_test_fixture.h"
@@ -109,6 +111,38 @@ TEST_F(UIToolkitList, RowsDieWithTheirListAndAddingToADisposedListDisposesTheRow
   Frames(3, 0.1f);
   EXPECT_EQ(ticks, 5);
   EXPECT_EQ(list->AddItem(), nullptr);
+}
+
+TEST_F(UIToolkitList, ARowMayRebuildItsListFromItsOwnClick) {
+  AddTestPackage(R"("Row": {"size": [300, 100], "children": [{"name": "n0", "type": "button", "size": [300, 100]}]},
+                    "Screen": {"children": [{"name": "list", "type": "list", "defaultItem": "Row"}]})");
+  auto list = Create("Screen")->GetChild<ui::List>("list");
+  std::vector<std::weak_ptr<ui::Object>> old;
+  int rebuilds = 0;
+  std::function<void()> rebuild = [&] {
+    ++rebuilds;
+    list->RemoveChildren(0, -1, true);
+    list->setNumItems(3);
+    for (int i = 0; i < list->numItems(); ++i) {
+      auto row = std::static_pointer_cast<ui::Component>(list->GetChildAt(i));
+      ui::Component* self = row.get();
+      row->GetChild<ui::Button>("n0")->onClick().Add([&rebuild, &old, self] {
+        old.push_back(self->weak_from_this());
+        rebuild();  // disposes this very row and its button
+        EXPECT_TRUE(self->isDisposed());  // still safe to touch: disposed, not freed
+      });
+    }
+  };
+  rebuild();
+  auto first = std::static_pointer_cast<ui::Component>(list->GetChildAt(0));
+  auto button = first->GetChild<ui::Button>("n0");
+  first.reset();
+  button->FireClick();
+  button.reset();
+  EXPECT_EQ(rebuilds, 2);
+  EXPECT_EQ(list->numItems(), 3);
+  ASSERT_EQ(old.size(), 1u);
+  EXPECT_TRUE(old[0].expired());
 }
 
 TEST_F(UIToolkitList, AMissingDefaultItemLogsOnce) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/toolkit.h"
 #include "ui_test_fixture.h"
@@ -62,8 +63,15 @@ TEST_F(UIToolkitRoot, SizeChangesReachTheirListenersAndANewScreenSizeIsSeenNextF
   EXPECT_EQ(calls, 1);
 }
 
-TEST_F(UIToolkitRoot, TheRootIsNewInEveryEngineRun) {
+TEST_F(UIToolkitRoot, TheRootComesWithItsStageCameraAndIsNewInEveryEngineRun) {
+  EXPECT_EQ(ui::stage::StageCamera(), nullptr);
   ui::Root::Instance().AddChild(std::make_shared<ui::Component>());
+  engine::Camera* stageCamera = ui::stage::StageCamera();
+  ASSERT_TRUE(stageCamera);
+  EXPECT_EQ(stageCamera->entity().name(), "Stage Camera");
+  EXPECT_TRUE(stageCamera->orthographic);
+  EXPECT_EQ(stageCamera->cullingMask, engine::layers::Mask(engine::layers::kUI));
+  EXPECT_NE(engine::Camera::Main(), stageCamera);
   ui::SetDefaultFont("Font/impact");
   EXPECT_EQ(ui::DefaultFont(), "Font/impact");
   ui::TextField t;
@@ -73,6 +81,9 @@ TEST_F(UIToolkitRoot, TheRootIsNewInEveryEngineRun) {
   EXPECT_EQ(ui::Root::Instance().numChildren(), 0);
   EXPECT_EQ(ui::DefaultFont(), "");
   EXPECT_TRUE(ui::Package::Packages().empty());
+  ASSERT_TRUE(ui::stage::StageCamera());
+  engine::DestroyNow(&ui::stage::StageCamera()->entity());
+  EXPECT_EQ(ui::stage::StageCamera(), nullptr);
 }
 
 class UIToolkitStage : public test::UIToolkitTest {

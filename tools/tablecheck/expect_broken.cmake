@@ -3,8 +3,15 @@
 #   cmake -DTOOL=tablecheck -DBASE=dir -DOVERLAY=dir -DWORK=dir -DEXPECT=text -P expect_broken.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-file(COPY "${BASE}/" DESTINATION "${WORK}")
-file(COPY "${OVERLAY}/" DESTINATION "${WORK}")
+# COPY_FILE always writes: file(COPY) would skip an overlay file whose time stamp
+# equals the base file's.
+foreach(src_dir IN ITEMS "${BASE}" "${OVERLAY}")
+  file(GLOB files "${src_dir}/*")
+  foreach(f IN LISTS files)
+    get_filename_component(n "${f}" NAME)
+    file(COPY_FILE "${f}" "${WORK}/${n}")
+  endforeach()
+endforeach()
 execute_process(COMMAND "${TOOL}" "${WORK}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT rc EQUAL 1)

@@ -5,6 +5,8 @@
 // Screen points are pixels from the bottom-left corner of the screen
 // (app::ScreenWidth() x app::ScreenHeight()). A camera looks along its entity's
 // forward (+z); in camera space it looks down -z, with +x right and +y up.
+#include <vector>
+
 #include "platform/engine/entity.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/math.h"
@@ -22,6 +24,11 @@ class Camera : public Component {
   float depth = 0.0f;  // drawing order among cameras
   int cullingMask = layers::kAllLayers;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+
+  // A base camera draws its scene, then the overlay cameras of its stack in order.
+  enum class RenderType { Base, Overlay };
+  RenderType renderType = RenderType::Base;
+  std::vector<Ref<Camera>> cameraStack;  // entries of destroyed cameras read as empty
 
   // The first active, enabled camera on an entity tagged "MainCamera"; none otherwise.
   static Camera* Main();

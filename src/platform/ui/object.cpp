@@ -250,7 +250,7 @@ void Object::FireClick() {
   // The whole chain stays alive while its listeners run, whatever they dispose.
   std::vector<std::shared_ptr<Object>> chain;
   for (Object* o = this; o; o = o->parent_) {
-    if (o->disposed_) return;
+    if (o->disposed_ || !o->enabled_) return;  // a disabled element takes no click for its children either
     if (auto s = o->weak_from_this().lock()) chain.push_back(std::move(s));
   }
   InputEvent input;

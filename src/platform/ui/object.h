@@ -6,7 +6,9 @@
 // plain pointer that the parent clears when it lets the child go. Code that keeps an
 // element keeps a shared_ptr. Dispose() is idempotent and recursive, detaches the element
 // from its parent and leaves it inert: every later setter, listener or child operation is
-// a no-op, getters keep answering.
+// a no-op, getters keep answering. Dispose also drops the element's listeners, which
+// breaks any cycle through them; a listener that holds its own element strongly keeps
+// an element that is never disposed alive, so listeners capture plain or weak pointers.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/ui/elements.h"
@@ -109,6 +110,15 @@ Root& Root::Instance() {
   if (!s.root || s.root->isDisposed()) {
     s.root = std::make_shared<Root>();
     s.root->RefreshScreenSize();
+    if (engine::Engine::IsStarted() && !s.stageCamera) {
+      engine::Entity* e = engine::Entity::Create("Stage Camera");
+      e->setLayer(engine::layers::kUI);
+      auto* cam = e->AddComponent<engine::Camera>();
+      cam->orthographic = true;
+      cam->cullingMask = engine::layers::Mask(engine::layers::kUI);
+      cam->depth = 1;
+      s.stageCamera = engine::Ref<engine::Camera>(cam);
+    }
   }
   return *s.root;
 }
@@ -334,6 +344,11 @@ bool IsTouchOverUI() {
 Vector2 pointerPosition() {
   const detail::State* s = detail::Peek();
   return s ? s->pointer : Vector2{};
+}
+
+engine::Camera* StageCamera() {
+  const detail::State* s = detail::Peek();
+  return s ? s->stageCamera.getLive() : nullptr;
 }
 
 void TypeKey(int keyCode, char32_t character) {

@@ -9,6 +9,10 @@
 
 #include "platform/ui/component.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace ui {
 
 class Window;
@@ -67,6 +71,9 @@ Vector2 pointerPosition();  // in root coordinates
 std::shared_ptr<Object> HitTest(Vector2 rootPoint);
 // One key press to the focused text input.
 void TypeKey(int keyCode, char32_t character = 0);
+// The camera that draws the UI: an orthographic camera on the entity "Stage Camera",
+// seeing the UI layer, made with the root in the active scene. None once destroyed.
+engine::Camera* StageCamera();
 }  // namespace stage
 
 // The font of text fields that set none.

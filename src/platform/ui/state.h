@@ -7,6 +7,7 @@
 
 #include "platform/ui/gesture.h"
 #include "platform/ui/package.h"
+#include "platform/engine/camera.h"
 #include "platform/ui/root.h"
 
 namespace ui::detail {
@@ -19,6 +20,7 @@ struct State {
   std::unordered_map<std::string, ItemCreator> extensions;  // by item URL
   std::string defaultFont;
   std::weak_ptr<Object> focus;
+  engine::Ref<engine::Camera> stageCamera;
 
   // Stepped every frame.
   std::vector<std::weak_ptr<Transition>> transitions;

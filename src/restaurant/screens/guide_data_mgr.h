@@ -4,6 +4,8 @@
 // `firstData`, and the save's list of other guides is empty.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "restaurant/core/game_enums.h"
@@ -27,6 +29,11 @@ struct EnumNames<GuideType> {
 struct GuideData {
   GuideType type = GuideType::FIRST;
   bool finished = false;
+};
+
+// One step of a guide, as the tap input reads it.
+struct GuideConf {
+  std::string enableToggle;  // the one scene object that may be tapped during the step
 };
 
 struct GuideInfo {
@@ -53,6 +60,10 @@ class GuideDataMGR {
   void Init();
   // Makes the first guide current and runs its first step.
   void StartFirst();
+  // The current guide's row at its current step; none while no guide step runs.
+  const GuideConf* GetCurConf() const { return curConf ? &*curConf : nullptr; }
+  // The current step's row; set by whoever runs a guide step.
+  std::optional<GuideConf> curConf;
 
  private:
   friend class LazySingleton<GuideDataMGR>;

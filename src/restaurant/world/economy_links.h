@@ -28,6 +28,10 @@ struct EconomyLinks {
   // DeptDataMGR::AddFastCustomerOrder(), AddDiningCustomerOrder(). Absent: nothing.
   std::function<void()> addFastCustomerOrder;
   std::function<void()> addDiningCustomerOrder;
+  // DeptDataMGR::GetDriveTrafficFlow() / GetDiningTrafficFlow(): drive-through and
+  // parking cars per minute. Absent: 0, so no car comes.
+  std::function<float()> driveTrafficFlow;
+  std::function<float()> diningTrafficFlow;
   // PushAdDataMGR::extraNum: passengers of the next bus. Absent: 0.
   std::function<int()> extraNum;
   // The IDs of the machine rows in table order, up to the first that is not UNLOCKED

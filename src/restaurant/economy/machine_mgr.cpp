@@ -1,0 +1,41 @@
+#include "restaurant/economy/machine_mgr.h"
+
+#include "restaurant/economy/world_links.h"
+#include "restaurant/world/economy_links.h"
+
+namespace Tovu::Restaurant {
+
+void MachineControl::OnFirstFrame() {
+  psList.clear();
+  engine::Transform* first = transform().GetChild(0);
+  if (!first) return;
+  std::vector<engine::ParticleSystem*> found;
+  first->entity().GetComponentsInChildren(found);
+  for (auto* ps : found) psList.emplace_back(ps);
+}
+
+void MachineControl::PlayParticle() {
+  for (const auto& ps : psList)
+    if (engine::ParticleSystem* p = ps.getLive()) p->Play();
+}
+
+MachineMGR::MachineMGR() {
+  // The scene-model manager puts a control on every machine model it places.
+  Economy().addMachineControl = [](engine::Entity& model, const std::string& id) {
+    auto* control = model.AddComponent<MachineControl>();
+    control->id = id;
+    return control;
+  };
+}
+
+void MachineMGR::Generate(const std::string& id) {
+  if (!World().generateMachine) return;
+  if (MachineControl* control = World().generateMachine(id)) controls.emplace_back(control);
+}
+
+void MachineMGR::PlayFx(const std::string& id) {
+  for (const auto& ref : controls)
+    if (MachineControl* c = ref.getLive(); c && c->id == id) c->PlayParticle();
+}
+
+}  // namespace Tovu::Restaurant

@@ -1,0 +1,37 @@
+#include "restaurant/world/fx_mgr.h"
+
+namespace Tovu::Restaurant {
+
+FxList ParticlesUnder(engine::Entity& root) {
+  std::vector<engine::ParticleSystem*> found;
+  root.GetComponentsInChildren(found, true);
+  return FxList(found.begin(), found.end());
+}
+
+void FxControl::Collect() {
+  if (collected_) return;
+  collected_ = true;
+  psList = ParticlesUnder(entity());
+}
+
+void FxControl::PlayParticle() {
+  Collect();  // a play before the first frame finds the systems now
+  FxMGR::Instance().PlayFx(psList);
+}
+
+FxMGR& FxMGR::Instance() {
+  static FxMGR mgr;  // stateless
+  return mgr;
+}
+
+void FxMGR::PlayFx(const FxList& list) {
+  for (const auto& ps : list)
+    if (engine::ParticleSystem* p = ps.getLive()) p->Play();
+}
+
+void FxMGR::StopFx(const FxList& list) {
+  for (const auto& ps : list)
+    if (engine::ParticleSystem* p = ps.getLive()) p->Stop();
+}
+
+}  // namespace Tovu::Restaurant

@@ -1,0 +1,148 @@
+#include "restaurant/world/park_vic_data_mgr.h"
+
+#include "platform/engine/log.h"
+#include "restaurant/world/agent_links.h"
+#include "restaurant/world/drive_vic_data_mgr.h"
+#include "restaurant/world/dy_model_mgr.h"
+#include "restaurant/world/economy_links.h"
+#include "restaurant/world/park_mgr.h"
+#include "restaurant/world/path_conf_mgr.h"
+#include "restaurant/world/vic_check.h"
+#include "restaurant/world/vic_control.h"
+
+namespace Tovu::Restaurant {
+
+namespace {
+constexpr const char* kTag = "Vic";
+}
+
+ParkVicDataMGR* ParkVicDataMGR::Instance() { return instance_.getLive(); }
+
+void ParkVicDataMGR::OnCreate() {
+  instance_ = this;
+  // The walking drivers send their cars off through these.
+  Agents().leavPark = [](const std::string& id) {
+    if (ParkVicDataMGR* m = Instance()) m->LeavPark(id);
+  };
+  Agents().leavUGPark = [](const std::string& id) {
+    if (ParkVicDataMGR* m = Instance()) m->LeavUGPark(id);
+  };
+}
+
+void ParkVicDataMGR::OnDestroyed() {
+  if (instance_.raw() == this) instance_.reset();
+}
+
+void ParkVicDataMGR::OnFirstFrame() {
+  CreateCheck();
+  StartRoutine(GenerateLoop(), "GenerateLoop");
+  StartRoutine(ChooseParkLoop(), "ChooseParkLoop");
+}
+
+void ParkVicDataMGR::CreateCheck() {
+  vicCheck = PlaceVicCheck(entity(), vicCheck, PathDBMGR::Instance().GetPathsConf().parkEnterPath.nodeList);
+}
+
+VicControl* ParkVicDataMGR::Generate() {
+  const PathsConf& net = PathDBMGR::Instance().GetPathsConf();
+  engine::Vector3 pos;
+  engine::Quaternion rot;
+  if (!VicUtils::GetDirFromPath(net.parkEnterPath, pos, rot)) return nullptr;
+  VicControl* car = DyModelMGR::Instance().CreateCar<VicControl>(pos, rot);
+  car->vicType = VicType::PARK;
+  car->id = "park_" + std::to_string(curIndex);
+  car->AddPath(net.parkEnterPath);
+  ++curIndex;
+  controls.emplace_back(car);
+  return car;
+}
+
+VicControl* ParkVicDataMGR::Find(const std::string& id) const {
+  for (const auto& c : controls)
+    if (VicControl* car = c.getLive(); car && car->id == id) return car;
+  return nullptr;
+}
+
+void ParkVicDataMGR::LeavPark(const std::string& id) {
+  if (VicControl* car = Find(id)) car->LeavePark();
+  else engine::log::Error("LeavPark vic id error: " + id, kTag);
+}
+
+void ParkVicDataMGR::LeavUGPark(const std::string& id) {
+  if (VicControl* car = Find(id)) car->LeaveUGPark();
+  else engine::log::Error("LeavUGPark vic id error: " + id, kTag);
+}
+
+void ParkVicDataMGR::RemoveControl(const std::string& id) {
+  for (auto it = controls.begin(); it != controls.end(); ++it)
+    if (const VicControl* c = it->get(); c && c->id == id) {
+      controls.erase(it);
+      return;
+    }
+  engine::log::Error("Remove vic id error: " + id, kTag);
+}
+
+engine::Transform* ParkVicDataMGR::GetFirstVicTr() {
+  for (const auto& c : controls)
+    if (VicControl* car = c.getLive()) return &car->transform();
+  return nullptr;
+}
+
+void ParkVicDataMGR::Reset() {
+  autoGenerate = false;
+  enableChoisePark = false;
+  controls.clear();
+  curIndex = 0;
+  if (vicCheck) CreateCheck();
+}
+
+engine::Routine ParkVicDataMGR::GenerateLoop() {
+  bool reported = false;
+  for (;;) {
+    if (!autoGenerate) {
+      co_await engine::WaitSeconds{kFlagPoll};
+      continue;
+    }
+    const float flow = Economy().diningTrafficFlow ? Economy().diningTrafficFlow() : 0.0f;
+    float wait = 0;
+    if (!SpawnWait(flow, wait)) {
+      if (!reported) engine::log::Warning("dining traffic flow " + std::to_string(flow) + ": no cars", kTag);
+      reported = true;
+      co_await engine::WaitSeconds{kFlagPoll};
+      continue;
+    }
+    reported = false;
+    co_await engine::WaitSeconds{wait};
+    if (!autoGenerate) continue;
+    const VicCheck* probe = vicCheck.getLive();
+    if (!probe || !probe->isChecked) Generate();
+  }
+}
+
+engine::Routine ParkVicDataMGR::ChooseParkLoop() {
+  for (;;) {
+    if (!enableChoisePark) {
+      co_await engine::WaitSeconds{kPlacePeriod};
+      continue;
+    }
+    VicControl* waiting = nullptr;
+    for (const auto& c : controls)
+      if (VicControl* car = c.getLive(); car && car->parkState == OccupyState::TO_SELECT) {
+        waiting = car;
+        break;
+      }
+    if (waiting) {
+      int stall = -1;
+      if (ParkMGR::Instance().TryGetValidData(stall)) {
+        ParkMGR::Instance().Occupy(stall, waiting->id);
+        waiting->SelectPark(stall);
+      } else if (UndergroundParkMGR::Instance().IsValid()) {
+        UndergroundParkMGR::Instance().AddCar();
+        waiting->SelectUndergroundPark();
+      }
+    }
+    co_await engine::WaitSeconds{kPlacePeriod};
+  }
+}
+
+}  // namespace Tovu::Restaurant

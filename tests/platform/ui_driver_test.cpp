@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/ui/toolkit.h"
+#include "support/ui_driver.h"
+#include "ui_test_fixture.h"
+
+namespace {
+
+using engine::log::Level;
+using UIToolkitDriver = test::UIToolkitTest;
+
+constexpr const char* kScreen = R"(
+  "Row": {"size": [200, 50], "children": [{"name": "title", "type": "text", "text": "{n=0}"}]},
+  "S": {"size": [720, 1280], "opaque": false,
+    "controllers": [{"name": "c1", "pages": 2}],
+    "children": [
+      {"name": "go", "type": "button", "xy": [10, 10], "size": [100, 50], "title": "Go",
+       "children": [{"name": "title", "type": "text"}]},
+      {"name": "tab", "type": "button", "xy": [10, 70], "size": [100, 50], "link": {"controller": "c1", "page": 1}},
+      {"name": "hidden", "type": "button", "visible": false},
+      {"name": "off", "type": "button", "enabled": false},
+      {"name": "box", "type": "component", "xy": [0, 200], "size": [300, 300], "enabled": false,
+       "controllers": [{"name": "c2", "pages": 3, "selected": 2}],
+       "children": [{"name": "inner", "type": "button", "size": [10, 10]}]},
+      {"name": "bar", "type": "progressbar", "value": 42},
+      {"name": "list", "type": "list", "xy": [400, 0], "size": [200, 400], "items": [{"src": "Row"}, {"src": "Row"}]},
+      {"name": "onPage1", "type": "button", "xy": [10, 130], "size": [10, 10], "display": {"controller": "c1", "pages": [1]}}]},
+  "Cover": {"size": [720, 1280], "children": []})";
+
+TEST_F(UIToolkitDriver, PressesOnlyWhatIsShownAndEnabled) {
+  AddTestPackage(kScreen);
+  auto s = Create("S");
+  ui::Root::Instance().AddChild(s);
+  test::UIView v(s, "S");
+  int clicks = 0;
+  s->GetChild<ui::Button>("go")->onClick().Add([&] { ++clicks; });
+  EXPECT_TRUE(v.Click("go"));
+  EXPECT_EQ(clicks, 1);
+  for (const char* path : {"nope", "hidden", "off", "box/inner", "onPage1"}) EXPECT_FALSE(v.Click(path)) << path;
+  EXPECT_EQ(CountLogged(Level::Warning, "cannot press 'S/"), 5u);
+  EXPECT_TRUE(Logged(Level::Warning, "cannot press 'S/box/inner': it is not enabled"));
+  EXPECT_TRUE(Logged(Level::Warning, "cannot press 'S/onPage1': it is not shown"));
+  EXPECT_TRUE(v.Click("tab"));  // the tab's page applies before its listeners
+  EXPECT_EQ(v.Page("c1"), 1);
+  EXPECT_TRUE(v.Click("onPage1"));
+
+  // Covered by another screen: refused only in hit-test mode.
+  auto cover = Create("Cover");
+  ui::Root::Instance().AddChild(cover);
+  EXPECT_TRUE(v.Click("go"));
+  v.hitTest = true;
+  EXPECT_FALSE(v.Click("go"));
+  EXPECT_TRUE(Logged(Level::Warning, "it is covered"));
+  cover->setOpaque(false);
+  EXPECT_TRUE(v.Click("go"));
+  EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(UIToolkitDriver, ReadsTextsPagesValuesRectsAndRows) {
+  AddTestPackage(kScreen);
+  auto s = Create("S");
+  test::UIView v(s, "S");
+  EXPECT_EQ(v.Text("go"), "Go");
+  EXPECT_EQ(v.Text("go/title"), "Go");
+  EXPECT_EQ(v.Text("bar"), "");
+  EXPECT_EQ(v.Page("box/c2"), 2);
+  EXPECT_EQ(v.Page("c9"), -1);
+  EXPECT_DOUBLE_EQ(v.Value("bar"), 42);
+  EXPECT_TRUE(std::isnan(v.Value("go")));
+  EXPECT_TRUE(v.Visible("go"));
+  EXPECT_FALSE(v.Visible("hidden"));
+  EXPECT_FALSE(v.Enabled("box/inner"));
+  const engine::Rect r = v.Rect("tab");
+  EXPECT_FLOAT_EQ(r.y, 70);
+  EXPECT_FLOAT_EQ(r.width, 100);
+  EXPECT_EQ(v.ListCount("list"), 2);
+  EXPECT_EQ(v.ListCount("go"), -1);
+  test::UIView row = v.Row("list", 1);
+  ASSERT_TRUE(row.valid());
+  std::static_pointer_cast<ui::Component>(row.root())->GetChild<ui::TextField>("title")->SetVar("n", "7").FlushVars();
+  EXPECT_EQ(row.Text("title"), "7");
+  EXPECT_FALSE(v.Row("list", 2).valid());
+  EXPECT_FALSE(test::UIView().valid());
+  EXPECT_FALSE(test::UIView().Click("x"));
+}
+
+TEST_F(UIToolkitDriver, HoldKeepsThePressForItsFramesThenReleases) {
+  AddTestPackage(kScreen);
+  auto s = Create("S");
+  ui::Root::Instance().AddChild(s);
+  auto go = s->GetChild<ui::Button>("go");
+  auto press = ui::LongPressGesture::Attach(*go);
+  press->trigger = 0.1f;
+  int begins = 0, ends = 0, clicks = 0;
+  press->onBegin().Add([&] { ++begins; });
+  press->onEnd().Add([&] { ++ends; });
+  go->onClick().Add([&] { ++clicks; });
+  test::UIView v(s, "S");
+  const float start = engine::time::Now();
+  EXPECT_TRUE(v.Hold("go", 0.5f));
+  EXPECT_NEAR(engine::time::Now() - start, 0.5f, 1e-3f);
+  EXPECT_EQ(begins, 1);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(ui::stage::isTouchDown());
+  EXPECT_TRUE(v.Hold("go", 0.05f));  // too short for the gesture: a click
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(v.Hold("off", 0.2f));
+}
+
+}  // namespace

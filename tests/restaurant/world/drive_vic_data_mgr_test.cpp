@@ -1,0 +1,158 @@
+#include "restaurant/world/drive_vic_data_mgr.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "car_fixture.h"
+#include "platform/engine/log.h"
+#include "restaurant/core/global_tables.h"
+#include "restaurant/world/path_conf_mgr.h"
+
+namespace {
+
+using namespace cartest;
+using engine::Vector3;
+
+
+// A lane whose order window stands 8 units from the entrance, inside the probe's reach.
+R::PathsConf ShortLane() {
+  R::PathsConf c = worldtest::SmallNetwork();
+  c.drivePath = P({N(-20, -20), N(-20, -16), N(-20, -12, NodeType::ORDER), N(-20, 5, NodeType::PAY),
+                   N(-20, 15, NodeType::SORTING), N(-20, 30, NodeType::END)});
+  return c;
+}
+
+class DriveVicDataMGR : public CarTest {
+ protected:
+  // Spawn numbers 30 s and 60 s after the first car, at 2 cars a minute.
+  void Check(float orderTime, int after30, int after60) {
+    WriteNetwork(ShortLane());
+    serviceTime = orderTime;
+    driveFlow = 2;
+    StartLogic();
+    drive->StartAutoGenerate();
+    ASSERT_TRUE(RunUntil([&] { return drive->curIndex == 1; }, 31));
+    Run(29.9f);
+    EXPECT_EQ(drive->curIndex, 1) << "not before 30 s";
+    Run(0.2f);
+    EXPECT_EQ(drive->curIndex, after30);
+    Run(29.8f);
+    EXPECT_EQ(drive->curIndex, after30) << "a skipped spawn is not made up";
+    Run(0.2f);
+    EXPECT_EQ(drive->curIndex, after60);
+  }
+};
+
+TEST_F(DriveVicDataMGR, AtTwoCarsAMinuteOneComesEveryThirtySeconds) {
+  Check(1.0f, 2, 3);
+}
+
+TEST_F(DriveVicDataMGR, ASpawnIsSkippedWhileACarStandsWithinTenUnitsOfTheEntrance) {
+  // The first car orders 8 units in for 35 s, over the next due time.
+  Check(35.0f, 1, 2);
+}
+
+TEST_F(DriveVicDataMGR, AFlowThatIsNotPositivePausesSpawningUntilItIs) {
+  R::PathsConf through = worldtest::SmallNetwork();
+  through.drivePath = P({N(-20, -20), N(-20, 0), N(-20, 30, NodeType::END)});  // no stops
+  WriteNetwork(through);
+  StartLogic();
+  drive->StartAutoGenerate();
+  const float flows[] = {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
+  size_t bad = 0;
+  for (float f : flows) {
+    driveFlow = f;
+    Run(1.1f);  // a wait begun at the earlier flow still ends in a spawn
+    const int before = drive->curIndex;
+    Run(120);
+    EXPECT_EQ(drive->curIndex, before) << f;
+    EXPECT_EQ(CountLogged(engine::log::Level::Warning, "drive-through traffic flow"), ++bad) << "said once: " << f;
+    driveFlow = 60;  // one a second
+    Run(1.3f);
+    EXPECT_EQ(drive->curIndex, before + 1) << "resumes within a poll and a wait: " << f;
+  }
+}
+
+TEST_F(DriveVicDataMGR, CarsAreNumberedInSpawnOrderAndForgottenOnReset) {
+  StartLogic();
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_NE(drive->Generate(), nullptr);
+    Run(2);  // apart, so they never stand inside each other
+  }
+  ASSERT_EQ(drive->controls.size(), 3u);
+  EXPECT_EQ(drive->controls[2]->id, "drive_2");
+  EXPECT_EQ(drive->controls[0]->vicType, R::VicType::DRIVE);
+  EXPECT_EQ(drive->GetFirstVicTr(), &drive->controls[0]->transform());
+
+  ExpectError("RemoveControl id error: drive_9");
+  drive->RemoveControl("drive_1");
+  drive->RemoveControl("drive_9");
+  ASSERT_EQ(drive->controls.size(), 2u);
+  EXPECT_EQ(drive->controls[1]->id, "drive_2");
+
+  drive->StartAutoGenerate();
+  drive->Reset();
+  EXPECT_FALSE(drive->autoGenerate);
+  EXPECT_TRUE(drive->controls.empty());
+  EXPECT_EQ(drive->GetFirstVicTr(), nullptr);
+  EXPECT_EQ(drive->Generate()->id, "drive_0");
+}
+
+TEST_F(DriveVicDataMGR, SwitchedOffDuringAWaitTheDueSpawnIsDropped) {
+  driveFlow = 2;
+  StartLogic();
+  drive->StartAutoGenerate();
+  Run(10);
+  drive->Reset();
+  Run(25);
+  EXPECT_EQ(drive->curIndex, 0);
+  drive->StartAutoGenerate();
+  Run(29.5f);
+  EXPECT_EQ(drive->curIndex, 0) << "a fresh wait";
+  Run(1);
+  EXPECT_EQ(drive->curIndex, 1);
+}
+
+TEST_F(DriveVicDataMGR, AfterARestaurantSwitchTheProbeWatchesTheNewSpawnPoint) {
+  R::PathsConf other = worldtest::SmallNetwork();
+  other.drivePath = P({N(40, 40), N(40, 20), N(40, 0, NodeType::END)});  // heading -z
+  WriteNetwork(other, "Path_Mid");
+  StartLogic();
+  ASSERT_TRUE(drive->vicCheck);
+  EXPECT_EQ(drive->vicCheck->transform().position(), Vector3(-20, 0, -20));
+
+  // The new restaurant's scene uses the other network.
+  auto& scene = const_cast<R::SceneConf&>(*R::SceneConfs::Instance().Find("Min"));
+  scene.path = "Path_Mid";
+  const engine::Ref<R::VicCheck> probe = drive->vicCheck;
+  drive->Reset();
+  EXPECT_EQ(drive->vicCheck, probe) << "the same probe, moved";
+  EXPECT_EQ(probe->transform().position(), Vector3(40, 0, 40));
+  EXPECT_LT(Vector3::Distance(probe->transform().forward(), {0, 0, -1}), 1e-4f);
+
+  StandingCar({-20, 0, -14});            // at the old entrance: no longer watched
+  StandingCar({40, 0, 34}, {0, 0, -1});  // 6 units into the new lane
+  Frame(kStep);
+  EXPECT_TRUE(probe->isChecked);
+  driveFlow = 60;
+  drive->StartAutoGenerate();
+  Run(3);
+  EXPECT_EQ(drive->curIndex, 0) << "held back by the car at the new entrance";
+}
+
+TEST_F(DriveVicDataMGR, WithoutADrivePathNothingSpawnsAndNothingBreaks) {
+  R::PathsConf broken = worldtest::SmallNetwork();
+  broken.drivePath = P({N(-20, -20)});
+  WriteNetwork(broken);
+  ExpectError("GetDirFromPath(): path list count<2");
+  StartLogic();
+  EXPECT_FALSE(drive->vicCheck);
+  driveFlow = 60;
+  drive->StartAutoGenerate();
+  Run(3);
+  EXPECT_EQ(drive->Generate(), nullptr);
+  EXPECT_TRUE(drive->controls.empty());
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#pragma once
+// Drives screens the way a player would, by paths of child names ("a/b").
+//
+//   test::UIView bar(someComponent);
+//   bar.Click("button_upgrade");          // false (with a warning) when it cannot be pressed
+//   test::UIDriver::Text("MachineUI", "progBar/text_level");
+//   test::UIDriver::StackNames();         // {"ResourceBarUI", "MainUI", "MachineUI"}
+//
+// A press needs the element to exist, to be shown together with every ancestor and to
+// be enabled together with every ancestor. With `hitTest` set, a press covered by
+// another touchable element on the root is refused too. Screens are found on the
+// screen stack without its "GetUI" error line.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/ui/toolkit.h"
+
+namespace test {
+
+class UIView {
+ public:
+  UIView() = default;
+  explicit UIView(std::shared_ptr<ui::Component> root, std::string label = {});
+
+  bool valid() const { return root_ && !root_->isDisposed(); }
+  const std::shared_ptr<ui::Component>& root() const { return root_; }
+  // The element at `path` ("" for the root), or none.
+  std::shared_ptr<ui::Object> Find(std::string_view path) const;
+
+  // A tap: tab links first, then the click listeners, at once.
+  bool Click(std::string_view path) const;
+  // A press held for `seconds` of frames of `dt`, then released (long-press gestures
+  // begin meanwhile; a press that began one is no click).
+  bool Hold(std::string_view path, float seconds, float dt = 1.0f / 60.0f) const;
+
+  // The rendered text of a text field, or the title of a label or button; "" otherwise.
+  std::string Text(std::string_view path) const;
+  // The page of the controller at `path` ("c1", "staffs/c2"); -1 when there is none.
+  int Page(std::string_view path) const;
+  // The value of a progress bar or slider; NaN otherwise.
+  double Value(std::string_view path) const;
+  bool Enabled(std::string_view path) const;  // with every ancestor
+  bool Visible(std::string_view path) const;  // shown, with every ancestor
+  // Position in its parent and size; zeros when missing.
+  engine::Rect Rect(std::string_view path) const;
+  // Rows of a list; -1 when the path is no list.
+  int ListCount(std::string_view path) const;
+  // Row `index` of a list as a view of its own (invalid when missing).
+  UIView Row(std::string_view listPath, int index) const;
+
+  bool hitTest = false;
+
+ private:
+  bool CanPress(std::string_view path, std::shared_ptr<ui::Object>& element) const;
+  std::shared_ptr<ui::Component> root_;
+  std::string label_;
+};
+
+// The same operations on the screens of the screen stack, by screen name.
+class UIDriver {
+ public:
+  // The first screen of that name on the stack; invalid when there is none.
+  static UIView Screen(std::string_view name);
+  static bool Click(std::string_view screen, std::string_view path) { return Screen(screen).Click(path); }
+  static bool Hold(std::string_view screen, std::string_view path, float seconds) { return Screen(screen).Hold(path, seconds); }
+  static std::string Text(std::string_view screen, std::string_view path) { return Screen(screen).Text(path); }
+  static int Page(std::string_view screen, std::string_view path) { return Screen(screen).Page(path); }
+  static double Value(std::string_view screen, std::string_view path) { return Screen(screen).Value(path); }
+  static bool Enabled(std::string_view screen, std::string_view path) { return Screen(screen).Enabled(path); }
+  static bool Visible(std::string_view screen, std::string_view path) { return Screen(screen).Visible(path); }
+  static engine::Rect Rect(std::string_view screen, std::string_view path) { return Screen(screen).Rect(path); }
+  static int ListCount(std::string_view screen, std::string_view path) { return Screen(screen).ListCount(path); }
+  static UIView Row(std::string_view screen, std::string_view list, int index) { return Screen(screen).Row(list, index); }
+  // The stack's screen names, bottom first.
+  static std::vector<std::string> StackNames();
+};
+
+}  // namespace test
