@@ -70,7 +70,7 @@ void WorldSoak::Soak(const char* restaurant) {
   std::map<std::string, Watch> watch;
   double longestStand = 0;
   std::string longestWho;
-  const double end = 600;
+  const double end = engine::time::NowPrecise() + 600;
   int frame = 0;
   for (; engine::time::NowPrecise() < end - 1e-6; ++frame) {
     const double now = engine::time::NowPrecise();
@@ -116,6 +116,8 @@ void WorldSoak::Soak(const char* restaurant) {
   for (const auto& d : R::ParkMGR::Instance().datas)
     if (!d.empty) EXPECT_TRUE(parkedStall.count(d.vicID)) << d.vicID;
   EXPECT_EQ(frame, 36000);
+  // The content is whole: every template, scene and component the world asks for exists.
+  for (const auto& l : LogLines()) EXPECT_NE(l.level, engine::log::Level::Warning) << l.text;
   std::printf("[ soak ] %s: %d customers, %d sales, %d cars (%d underground), longest stand %.1f s (%s)\n", restaurant,
               spawned, sales, carsParked, carsUnderground, longestStand, longestWho.c_str());
 }
