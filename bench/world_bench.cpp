@@ -1,9 +1,18 @@
-// One frame of a busy restaurant: every stall, seat, counter and lane taken, about 150
-// agents (parked and queued cars, the drive-through lane, seated, queued and walking
-// customers), with the car spawners' and the customer allocator's routines scanning
-// their lists. "restaurants" lays that many such floors side by side (a stretched
-// fixture), so 10 shows how the frame grows with ten times the load.
-// Frames are stepped at the fixed step: every frame holds exactly one physics step.
+// World benchmarks.
+//
+// BM_CustomersFrame: the customers' per-frame and per-physics-step work on a real
+// restaurant layout: N bus passengers walk the first restaurant's network (its tables
+// and Path_Min) with the allocations running, so most of them queue at the counters,
+// the pick-up and the seats with their look-aheads on. One benchmark iteration is one
+// frame of 1/60 s (0 or 1 physics steps of 0.02 s). Staff are fast (level 20) and the
+// car park is left out.
+//
+// BM_WorldFrame: one frame of a busy restaurant: every stall, seat, counter and lane
+// taken, about 150 agents (parked and queued cars, the drive-through lane, seated,
+// queued and walking customers), with the car spawners' and the customer allocator's
+// routines scanning their lists. "restaurants" lays that many such floors side by side
+// (a stretched fixture), so 10 shows how the frame grows with ten times the load. Its
+// frames are stepped at the fixed step: every frame holds exactly one physics step.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,16 +23,21 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registry.h"
+#include "restaurant/core/core_links.h"
+#include "restaurant/core/economy_tables.h"
+#include "restaurant/core/global_tables.h"
 #include "restaurant/world/customer_control.h"
 #include "restaurant/world/customer_data_mgr.h"
 #include "restaurant/world/drive_vic_data_mgr.h"
 #include "restaurant/world/dy_model_mgr.h"
+#include "restaurant/world/economy_links.h"
+#include "restaurant/world/employee_mgr.h"
 #include "restaurant/world/park_vic_data_mgr.h"
+#include "restaurant/world/sorting_data_mgr.h"
 #include "restaurant/world/vic_control.h"
 
 namespace {
 
-using namespace engine;
 namespace R = Tovu::Restaurant;
 
 std::filesystem::path TempFolder() {
@@ -32,7 +46,49 @@ std::filesystem::path TempFolder() {
   return made ? std::filesystem::path(made) : std::filesystem::temp_directory_path() / "hm-bench";
 }
 
+void BM_CustomersFrame(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const auto folder = TempFolder();
+  engine::log::SetStderrEnabled(false);
+  engine::EngineOptions o;
+  o.dataPath = HM_PACKAGED_DATA;
+  o.persistentPath = folder;
+  engine::Engine::Start(o);
+
+  auto& e = R::Economy();
+  e.deptNum = [](R::DeptType t) { return t == R::DeptType::DT_DINING ? 11 : 0; };
+  e.deptTime = [](R::DeptType) { return 60.0f / 23.0f; };
+  e.dinningUnitTime = [] { return 20.0f; };
+  e.extraNum = [n] { return n; };
+  R::Links().machinePrice = [](bool) { return 1.0; };
+  R::DyModelMGR::Source() = [](const std::string& name) {
+    return engine::Template::FromJson(
+        name, engine::Json{{"name", name},
+                           {"components", {{{"type", "Animator"}, {"bools", {{"walking", true}, {"idling", false}}}}}}});
+  };
+  R::DyModelMGR::Instance().Init();
+  auto* customers = engine::Entity::Create("LogicNew")->AddComponent<R::CustomerDataMGR>();
+  R::EmployeeMGR::Instance().GenerateEmployee(R::DeptType::DT_SORTING, 0);
+  R::EmployeeMGR::Instance().GenerateEmployee(R::DeptType::DT_CASHIER, 0);
+  customers->Init();
+  R::SortingDataMGR::Instance().Start();
+  customers->GenFromBus();
+  // Everyone out of the bus (one every 0.2 s) and into the queues.
+  engine::Engine::Run(60 * (20 + n / 5), 1.0f / 60.0f);
+
+  for (auto _ : state) engine::Engine::Step(1.0f / 60.0f);
+  state.counters["customers"] = static_cast<double>(customers->controls.size());
+  engine::Engine::Shutdown();
+  std::filesystem::remove_all(folder);
+}
+// A fixed number of frames (20 game seconds), so every run measures the same crowd.
+BENCHMARK(BM_CustomersFrame)->Arg(50)->Arg(150)->Arg(400)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+
+
 // Builds the agents of `restaurants` floors and keeps their node lists.
+using engine::Entity;
+using engine::Quaternion;
+
 class Floor {
  public:
   Floor(Entity& logic, int restaurants) {
@@ -117,6 +173,7 @@ class Floor {
 };
 
 void BM_WorldFrame(benchmark::State& state) {
+  using namespace engine;
   const int restaurants = static_cast<int>(state.range(0));
   const auto folder = TempFolder();
   log::SetStderrLevel(log::Level::Error);

@@ -19,6 +19,9 @@
 #include "restaurant/world/park_mgr.h"
 #include "restaurant/world/sorting_data_mgr.h"
 #include "restaurant/world/world_components.h"
+#include "resources/asset_bundle_manager.h"
+#include "resources/resources_manager.h"
+#include "resources/scene_resources_manager.h"
 
 namespace test {
 
@@ -104,6 +107,7 @@ void WorldFixture::BuildRestaurant(const WorldOptions& o) {
     R::UndergroundParkMGR::Instance().RemoveCar();
     parkedStall.erase(it);
     ++carsLeft;
+    ++leftUnderground;
   };
 
   auto* events = R::EventManager::Instance();
@@ -112,18 +116,23 @@ void WorldFixture::BuildRestaurant(const WorldOptions& o) {
                           if (args && !args->empty()) ++guide_[static_cast<int>((*args)[0].As<R::GuideMessage>())];
                         }));
 
-  templates = std::make_unique<BundleTemplates>(PackagedDataPath() / "AssetBundle");
-  R::DyModelMGR::Source() = [t = templates.get()](const std::string& name) { return t->Load(name); };
+  // The packaged bundle set, installed as at first start, and bundle-only loading.
+  Tovu::Bundle::ResourcesManager::LoadPattern = std::make_shared<Tovu::Bundle::AssetBundleLoadPattern>();
+  Tovu::Bundle::SceneResourcesManager::LoadPattern = std::make_shared<Tovu::Bundle::AssetBundleLoadPattern>();
+  auto* bundles = Tovu::Bundle::AssetBundleManager::Instance();
+  for (int i = 0; i < 600 && !bundles->IsReady; ++i) Frame();
+  ASSERT_TRUE(bundles->IsReady && !bundles->IsFailed()) << "the packaged bundle set did not install";
 
   if (o.loadScenes) {
     const R::SceneConf* scene = chain.GetSceneConf();
     ASSERT_NE(scene, nullptr);
-    for (const auto& [name, mode] : {std::pair{scene->inner_scene, engine::scenes::LoadMode::Single},
-                                     std::pair{restaurant.outer_scene, engine::scenes::LoadMode::Additive}}) {
-      auto data = templates->SceneData(name);
-      ASSERT_TRUE(data) << "no scene " << name;
-      ASSERT_TRUE(engine::scenes::LoadNowFromData(name, *data, mode)) << name;
-    }
+    int loaded = 0;
+    auto done = [&loaded](const std::string&) { ++loaded; };
+    ASSERT_TRUE(Tovu::Bundle::SceneResourcesManager::LoadSceneAsync(scene->inner_scene, done, engine::scenes::LoadMode::Single));
+    for (int i = 0; i < 100 && loaded < 1; ++i) Frame();
+    ASSERT_TRUE(Tovu::Bundle::SceneResourcesManager::LoadSceneAsync(restaurant.outer_scene, done, engine::scenes::LoadMode::Additive));
+    for (int i = 0; i < 100 && loaded < 2; ++i) Frame();
+    ASSERT_EQ(loaded, 2) << scene->inner_scene << " and " << restaurant.outer_scene;
   }
 
   auto& models = R::DyModelMGR::Instance();
@@ -139,11 +148,6 @@ void WorldFixture::BuildRestaurant(const WorldOptions& o) {
   models.GenerateProductModel();
   R::CustomerDataMGR::Instance()->Init();
   R::SortingDataMGR::Instance().Start();
-}
-
-void WorldFixture::TearDown() {
-  templates.reset();
-  EngineTest::TearDown();
 }
 
 bool WorldFixture::ParkCar() {
@@ -164,6 +168,7 @@ bool WorldFixture::ParkCar() {
     R::UndergroundParkMGR::Instance().AddCar();
     parkedStall[id] = -1;
     ++carsParked;
+    ++carsUnderground;
     customers->GenMultiFromUGPark(id);
     return true;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // One restaurant built headless from the packaged content: the design tables, the path
-// networks and the templates and scenes of the bundle set; no screens. The world is
+// networks, and the bundle set installed as at first start, whose templates and scenes
+// come through the loading facades; no screens. The world is
 // built as the scene flow builds it (models, the logic object's customer manager, the
 // department, staff and machine models, products, allocations, packing). The economy's
 // answers come from the tables at the levels the test chooses; the test plays the
@@ -27,8 +28,8 @@ class CustomerControl;
 
 namespace test {
 
-// Templates by asset name from the bundle files of a packaged set, as the asset facade
-// finds them (the name's case is ignored).
+// Templates by asset name straight from the bundle files of a packaged set (the name's
+// case is ignored), for tests that place models without installing the set.
 class BundleTemplates {
  public:
   explicit BundleTemplates(const std::filesystem::path& assetBundleFolder);
@@ -51,8 +52,6 @@ struct WorldOptions {
 
 class WorldFixture : public EngineTest {
  protected:
-  void TearDown() override;
-
   // Builds the restaurant; call once per test.
   void BuildRestaurant(const WorldOptions& options = {});
 
@@ -69,8 +68,9 @@ class WorldFixture : public EngineTest {
   int sales = 0;           // money earned (one per sale)
   int carsParked = 0;      // surface and underground
   int carsLeft = 0;        // drivers back at their cars
+  int carsUnderground = 0;     // of carsParked
+  int leftUnderground = 0;     // of carsLeft
   std::map<std::string, int> parkedStall;  // car id -> stall, -1 underground
-  std::unique_ptr<BundleTemplates> templates;
 
  private:
   Tovu::Restaurant::EventOwner owner_;

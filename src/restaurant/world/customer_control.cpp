@@ -36,6 +36,7 @@ void CustomerControl::SetAnimWalk(bool walking) {
 void CustomerControl::OnFirstFrame() { animator = engine::Ref<engine::Animator>(entity().GetComponentInChildren<engine::Animator>(true)); }
 
 void CustomerControl::OnFrame() {
+  hit.reset();  // it names colliders that may be gone by the next frame
   engine::BoxCollider* col = bcollider.get();
   if (block || !move || AtLastNode()) {
     if (col && !col->enabled()) col->setEnabled(true);

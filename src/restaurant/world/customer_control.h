@@ -41,7 +41,7 @@ class CustomerControl : public PathFollower {
   engine::Ref<engine::BoxCollider> bcollider;  // set by the creator
   engine::Ref<engine::Animator> animator;      // the model's, taken on the first frame
   bool isWalking = true;
-  std::optional<engine::physics::RaycastHit> hit;  // the last look-ahead's; valid in its frame
+  std::optional<engine::physics::RaycastHit> hit;  // the look-ahead's, until the frame callback
 
   // Places given by the allocators.
   void SelectCashier(int v);

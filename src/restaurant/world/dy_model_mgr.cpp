@@ -8,6 +8,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/ui/elements.h"
+#include "resources/resources_manager.h"
 #include "restaurant/core/economy_tables.h"
 #include "restaurant/core/global_tables.h"
 #include "restaurant/core/restarant_data_mgr.h"
@@ -24,8 +25,11 @@ constexpr const char* kTag = "DyModel";
 constexpr const char* kRootName = "dyModelRoot";
 
 TemplateRef Load(const std::string& path) {
-  TemplateSource& source = DyModelMGR::Source();
-  return source && !path.empty() ? source(path) : nullptr;
+  if (path.empty()) return nullptr;
+  if (TemplateSource& source = DyModelMGR::Source()) return source(path);
+  // Our own copy: the templates stay for the run even if their bundle goes.
+  const auto asset = Bundle::ResourcesManager::Load<engine::bundle::TemplateAsset>(path, true);
+  return asset ? std::make_shared<engine::Template>(asset->get()) : nullptr;
 }
 
 const std::string& CurrentSceneType() { return RestarantDataMGR::Instance().GetCurrentData().conf->scene_type; }

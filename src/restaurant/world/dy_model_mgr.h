@@ -39,14 +39,15 @@ class EmployeeControl;
 class MachineControl;
 
 using TemplateRef = std::shared_ptr<engine::Template>;
-// Where templates come from, by asset path; none for a path that cannot be loaded.
+// Where templates come from, by asset name; none for a name that cannot be loaded.
 using TemplateSource = std::function<TemplateRef(const std::string& path)>;
 
 class DyModelMGR {
  public:
   static DyModelMGR& Instance();
-  // The loader of templates (the asset facade); until one is set every load fails.
-  // Cleared when the engine shuts down.
+  // Templates come through the asset facade (ResourcesManager::Load, the source bundle
+  // released at once), each kept as a copy of its own; a source set here (tests, tools)
+  // replaces the facade. Cleared when the engine shuts down.
   static TemplateSource& Source();
 
   engine::Ref<engine::Entity> root;

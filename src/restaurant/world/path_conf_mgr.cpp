@@ -1,5 +1,7 @@
 #include "restaurant/world/path_conf_mgr.h"
 
+#include <cmath>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/files.h"
 #include "platform/engine/log.h"
@@ -93,8 +95,15 @@ bool VicUtils::GetDirFromPath(const NodeList& pathList, engine::Vector3& pos, en
     return false;
   }
   pos = pathList[0].pos;
-  const engine::Vector3 dir = (pathList[1].pos - pathList[0].pos).Normalized();
-  rot = dir.SqrMagnitude() > 0 ? engine::Quaternion::LookRotation(dir) : engine::Quaternion::Identity();
+  // In doubles: nodes at the far ends of the float range must not overflow to a NaN facing.
+  const engine::Vector3& a = pathList[0].pos;
+  const engine::Vector3& b = pathList[1].pos;
+  const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y, dz = static_cast<double>(b.z) - a.z;
+  const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+  rot = engine::Quaternion::Identity();
+  if (length > 1e-6 && std::isfinite(length))
+    rot = engine::Quaternion::LookRotation(engine::Vector3(static_cast<float>(dx / length), static_cast<float>(dy / length),
+                                                           static_cast<float>(dz / length)));
   return true;
 }
 

@@ -116,9 +116,15 @@ TEST_F(DeptDataMGR, CapsHoldEvenForLevelsAboveThem) {
   for (int i = 0; i < 20; ++i) staff.UpLevel();
   EXPECT_EQ(staff.level, 8);
   EXPECT_TRUE(staff.CheckMaxLevel());
-  // A level past the cap (an edited save) is neither raised nor a free level.
+  // R1 caps parking at 5 while its costs go on to level 8: at the cap the next level
+  // looks affordable, yet nothing is bought.
   auto& parking = dept(DeptType::DT_PARKING);
-  parking.level = 7;  // R1 caps parking at 5; costs exist up to level 8
+  for (int i = 0; i < 10; ++i) parking.UpLevel();
+  EXPECT_EQ(parking.level, 5);
+  EXPECT_TRUE(parking.CheckMaxLevel());
+  EXPECT_TRUE(parking.isUpgradeValid());
+  // A level past the cap (an edited save) is neither raised nor a free level.
+  parking.level = 7;
   const double before = R::DataMGR::Instance().dollar;
   parking.UpLevel();
   EXPECT_EQ(parking.level, 7);

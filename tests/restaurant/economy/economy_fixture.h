@@ -1,7 +1,7 @@
 #pragma once
 // The minimal chain (tests/fixtures/minimal_chain) on a fresh engine with the game event
-// bus up, a fake local clock and a recorder of the economy's events. Saves are written
-// into the persistent folder before the first manager reads them.
+// bus up, a fake local clock, no world and a recorder of the economy's events. Saves are
+// written into the persistent folder before the first manager reads them.
 //
 // The chain's figures at a fresh start: R1 with one cashier (factor 0.5) and 6 cars a
 // minute; staff 6 services a minute, 4 lots, 4 seats; M1 sells for 20; so 10.8 orders
@@ -21,6 +21,7 @@
 #include "restaurant/core/event_manager.h"
 #include "restaurant/core/local_clock.h"
 #include "restaurant/core/save_info.h"
+#include "restaurant/economy/world_links.h"
 #include "restaurant/screens/guide_data_mgr.h"
 #include "support/engine_fixture.h"
 
@@ -132,6 +133,9 @@ class EconomyTest : public test::EngineTest {
  private:
   test::TempDir data_;
   void StartGame() {
+    // No world is built here: the economy's calls into it are absent unless a test
+    // installs its own.
+    R::World() = R::WorldLinks{};
     R::EventManager::Instance()->Initialize();
     R::LocalClock::SetForTests([this] { return now_; });
     bus.events.clear();

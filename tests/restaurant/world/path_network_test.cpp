@@ -202,6 +202,9 @@ TEST_F(VicUtils, SpawnPoseFromTheFirstTwoNodes) {
   ASSERT_TRUE(R::VicUtils::GetDirFromPath(P({N(2, 2), N(2, 2)}), pos, rot));
   EXPECT_EQ(rot, engine::Quaternion::Identity());  // coincident nodes: no direction, no NaN
 
+  ASSERT_TRUE(R::VicUtils::GetDirFromPath(P({N(-3e38f, 0), N(3e38f, 0)}), pos, rot));
+  EXPECT_EQ(rot * engine::Vector3::Forward(), engine::Vector3(1, 0, 0));  // no overflow at the float range's ends
+
   ExpectError("GetDirFromPath(): path list count<2");
   pos = engine::Vector3(4, 4, 4);
   EXPECT_FALSE(R::VicUtils::GetDirFromPath(P({N(1, 1)}), pos, rot));
