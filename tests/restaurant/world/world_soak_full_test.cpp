@@ -25,12 +25,13 @@
 #include "restaurant/world/park_mgr.h"
 #include "restaurant/world/park_vic_data_mgr.h"
 #include "restaurant/world/vic_control.h"
-#include "support/world_fixture.h"
+#include "world_soak.h"
 
 namespace {
 
 namespace R = Tovu::Restaurant;
 using engine::Vector3;
+using worldsoak::WorldSoak;
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kMinutes = 30;
@@ -42,103 +43,83 @@ constexpr int kMinutes = 30;
 constexpr float kStuckSeconds = 300;
 constexpr float kParkingStuckSeconds = 900;
 
-class WorldSoak : public test::WorldFixture {
- protected:
-  // The car spawners, the bus manager and the indicators on the logic object, all on.
-  void StartTraffic() {
-    engine::Entity* cam = engine::Entity::Create("MainCamera");
-    cam->setTag("MainCamera");
-    cam->transform().SetPositionAndRotation({0, 30, -30}, engine::Quaternion::Euler(45, 0, 0));
-    cam->AddComponent<engine::Camera>()->orthographic = true;
-    ui::Package::AddPackage("FGUI/Hollowmere");
-    engine::Entity* logic = engine::find::ByName("LogicNew");
-    ASSERT_NE(logic, nullptr);
-    auto* indicators = logic->AddComponent<R::DyUIMGR>();
-    indicators->Init();
-    drive = logic->AddComponent<R::DriveVicDataMGR>();
-    park = logic->AddComponent<R::ParkVicDataMGR>();
-    buses = logic->AddComponent<R::BusDataMGR>();
-    // The flows are the departments' own (no link installed).
-    drive->StartAutoGenerate();
-    park->StartAutoGenerate();
-    park->StartChiosePark();
-  }
+}  // namespace
 
-  // Records, once a second, every agent's position and when it last moved.
-  void Sample() {
-    const float now = engine::time::Now();
-    auto watch = [&](const std::string& key, const Vector3& p, float limit = kStuckSeconds) {
-      ASSERT_TRUE(p.IsFinite()) << key << " at " << now;
-      auto [it, fresh] = agents_.try_emplace(key, Seen{p, now});
-      if (!fresh && Vector3::Distance(it->second.pos, p) > 1e-3f) it->second = {p, now};
-      longestStand = std::max(longestStand, now - it->second.since);
-      if (now - it->second.since > limit && reported_.insert(key).second)
-        ADD_FAILURE() << key << " stands still since " << it->second.since << " " << Describe(key);
-    };
-    std::set<std::string> live;
-    for (const auto* c : Customers()) {
-      watch(c->id, c->transform().position());
-      live.insert(c->id);
-      if (c->id.rfind("cutomer_bus_", 0) == 0) busPassengers.insert(c->id);
-    }
-    std::set<std::string> drivers;
-    for (const auto* c : Customers()) drivers.insert(c->vicID);
-    for (auto* list : {&drive->controls, &park->controls})
-      for (const auto& ref : *list)
-        if (const R::VicControl* car = ref.getLive()) {
-          const bool parking = car->vicType == R::VicType::PARK;
-          const bool parked = parking && car->parkState == R::OccupyState::OCCUPYIED && !car->move;
-          if (parked && !drivers.count(car->id) && reported_.insert(car->id + " driver").second)
-            ADD_FAILURE() << car->id << " is parked and nobody will come back to it";
-          if (!parked) watch(car->id, car->transform().position(), parking ? kParkingStuckSeconds : kStuckSeconds);
-          live.insert(car->id);
-          ASSERT_GE(car->curNodeIndex, 0);
-          ASSERT_LT(car->curNodeIndex, static_cast<int>(car->curPathnodeList.size())) << car->id;
-        }
-    for (const auto& ref : buses->controls)
-      if (const R::BusControl* bus = ref.getLive()) {
-        watch("bus_" + std::to_string(bus->id), bus->transform().position());
-        live.insert("bus_" + std::to_string(bus->id));
-      }
-    std::erase_if(agents_, [&](const auto& kv) { return !live.count(kv.first); });
-    maxAgents = std::max(maxAgents, live.size());
-    maxEntities = std::max(maxEntities, engine::Engine::EntityCount());
-  }
+void worldsoak::WorldSoak::StartTraffic() {
+  engine::Entity* cam = engine::Entity::Create("MainCamera");
+  cam->setTag("MainCamera");
+  cam->transform().SetPositionAndRotation({0, 30, -30}, engine::Quaternion::Euler(45, 0, 0));
+  cam->AddComponent<engine::Camera>()->orthographic = true;
+  ui::Package::AddPackage("FGUI/Hollowmere");
+  engine::Entity* logic = engine::find::ByName("LogicNew");
+  ASSERT_NE(logic, nullptr);
+  logic->AddComponent<R::DyUIMGR>()->Init();
+  drive = logic->AddComponent<R::DriveVicDataMGR>();
+  park = logic->AddComponent<R::ParkVicDataMGR>();
+  buses = logic->AddComponent<R::BusDataMGR>();
+  // The flows are the departments' own (no link installed).
+  drive->StartAutoGenerate();
+  park->StartAutoGenerate();
+  park->StartChiosePark();
+}
 
-  // What an agent is doing, for a failure message.
-  std::string Describe(const std::string& key) const {
-    char buf[256] = "";
-    for (const auto* c : Customers())
-      if (c->id == key)
-        std::snprintf(buf, sizeof buf, "node %d/%zu type %d move %d block %d states %d %d %d %d vic %s", c->curNodeIndex,
-                      c->curPathnodeList.size(), static_cast<int>(c->CurrentNode()->nodeType), c->move, c->block,
-                      static_cast<int>(c->cashierState), static_cast<int>(c->sortingState),
-                      static_cast<int>(c->dinningQueueState), static_cast<int>(c->dinningState), c->vicID.c_str());
-    for (auto* list : {&drive->controls, &park->controls})
-      for (const auto& ref : *list)
-        if (const R::VicControl* car = ref.get(); car && car->id == key)
-          std::snprintf(buf, sizeof buf, "node %d/%zu type %d move %d block %d park %d stall %d", car->curNodeIndex,
-                        car->curPathnodeList.size(), static_cast<int>(car->CurrentNode()->nodeType), car->move,
-                        car->block, static_cast<int>(car->parkState), car->stallIndex);
-    return buf;
-  }
-
-  R::DriveVicDataMGR* drive = nullptr;
-  R::ParkVicDataMGR* park = nullptr;
-  R::BusDataMGR* buses = nullptr;
-  std::set<std::string> busPassengers;
-  size_t maxAgents = 0;
-  size_t maxEntities = 0;
-  float longestStand = 0;
-
- private:
-  struct Seen {
-    Vector3 pos;
-    float since;
+void worldsoak::WorldSoak::Sample() {
+  const float now = engine::time::Now();
+  auto watch = [&](const std::string& key, const Vector3& p, float limit = kStuckSeconds) {
+    ASSERT_TRUE(p.IsFinite()) << key << " at " << now;
+    auto [it, fresh] = agents_.try_emplace(key, Seen{p, now});
+    if (!fresh && Vector3::Distance(it->second.pos, p) > 1e-3f) it->second = {p, now};
+    longestStand = std::max(longestStand, now - it->second.since);
+    if (now - it->second.since > limit && reported_.insert(key).second)
+      ADD_FAILURE() << key << " stands still since " << it->second.since << " " << Describe(key);
   };
-  std::map<std::string, Seen> agents_;
-  std::set<std::string> reported_;
-};
+  std::set<std::string> live, drivers;
+  for (const auto* c : Customers()) {
+    watch(c->id, c->transform().position());
+    live.insert(c->id);
+    drivers.insert(c->vicID);
+    if (c->id.rfind("cutomer_bus_", 0) == 0) busPassengers.insert(c->id);
+  }
+  for (auto* list : {&drive->controls, &park->controls})
+    for (const auto& ref : *list)
+      if (const R::VicControl* car = ref.getLive()) {
+        ASSERT_GE(car->curNodeIndex, 0);
+        ASSERT_LT(car->curNodeIndex, static_cast<int>(car->curPathnodeList.size())) << car->id;
+        const bool parking = car->vicType == R::VicType::PARK;
+        const bool parked = parking && car->parkState == R::OccupyState::OCCUPYIED && !car->move;
+        if (parked && !drivers.count(car->id) && reported_.insert(car->id + " driver").second)
+          ADD_FAILURE() << car->id << " is parked and nobody will come back to it";
+        if (!parked) watch(car->id, car->transform().position(), parking ? kParkingStuckSeconds : kStuckSeconds);
+        live.insert(car->id);
+      }
+  for (const auto& ref : buses->controls)
+    if (const R::BusControl* bus = ref.getLive()) {
+      watch("bus_" + std::to_string(bus->id), bus->transform().position());
+      live.insert("bus_" + std::to_string(bus->id));
+    }
+  std::erase_if(agents_, [&](const auto& kv) { return !live.count(kv.first); });
+  maxAgents = std::max(maxAgents, live.size());
+  maxEntities = std::max(maxEntities, engine::Engine::EntityCount());
+}
+
+std::string worldsoak::WorldSoak::Describe(const std::string& key) const {
+  char buf[256] = "";
+  for (const auto* c : Customers())
+    if (c->id == key)
+      std::snprintf(buf, sizeof buf, "node %d/%zu type %d move %d block %d states %d %d %d %d vic %s", c->curNodeIndex,
+                    c->curPathnodeList.size(), static_cast<int>(c->CurrentNode()->nodeType), c->move, c->block,
+                    static_cast<int>(c->cashierState), static_cast<int>(c->sortingState),
+                    static_cast<int>(c->dinningQueueState), static_cast<int>(c->dinningState), c->vicID.c_str());
+  for (auto* list : {&drive->controls, &park->controls})
+    for (const auto& ref : *list)
+      if (const R::VicControl* car = ref.get(); car && car->id == key)
+        std::snprintf(buf, sizeof buf, "node %d/%zu type %d move %d block %d park %d stall %d", car->curNodeIndex,
+                      car->curPathnodeList.size(), static_cast<int>(car->CurrentNode()->nodeType), car->move, car->block,
+                      static_cast<int>(car->parkState), car->stallIndex);
+  return buf;
+}
+
+namespace {
 
 TEST_F(WorldSoak, TheWholeWorldRunsThirtyMinutesWithEveryKindOfGuestAndStaysBounded) {
   BuildRestaurant({.parkingLevel = 3, .diningLevel = 3});
