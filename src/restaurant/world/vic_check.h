@@ -16,9 +16,11 @@ class VicCheck : public engine::Component {
  public:
   bool isChecked = false;  // a car was seen in the last physics step
   float dis = 10.0f;
-  std::optional<engine::physics::RaycastHit> hit;
+  std::optional<engine::physics::RaycastHit> hit;  // the last ray's, until the frame callback
 
   void OnPhysicsStep() override;
+  // Drops the hit: it names colliders that may be gone by the next frame.
+  void OnFrame() override { hit.reset(); }
 };
 
 // A spawner's probe: made once as a child of `owner` at the spawn pose of `path`, and

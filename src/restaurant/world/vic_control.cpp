@@ -31,6 +31,7 @@ void SendGuideBegin(GuideMessage message) {
 }  // namespace
 
 void VicControl::OnFrame() {
+  hit.reset();  // it names colliders that may be gone by the next frame
   engine::BoxCollider* col = bcollider.get();
   if (block || !move || AtLastNode()) {
     if (col && !col->enabled()) col->setEnabled(true);

@@ -36,7 +36,7 @@ class VicControl : public PathFollower {
   OccupyState parkState = OccupyState::NONE;
   int stallIndex = -1;
   engine::Ref<engine::BoxCollider> bcollider;      // set by the creator
-  std::optional<engine::physics::RaycastHit> hit;  // the last look-ahead's; valid in its frame
+  std::optional<engine::physics::RaycastHit> hit;  // the look-ahead's, until the frame callback
 
   // Surface stall `index` given: its stall path, then the way out.
   void SelectPark(int index);
