@@ -1,3 +1,5 @@
+#include "restaurant/world/customer_control.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include "restaurant/core/global_tables.h"
 #include "restaurant/world/agent_links.h"
 #include "restaurant/world/cashiers_mgr.h"
-#include "restaurant/world/customer_control.h"
 #include "restaurant/world/customer_data_mgr.h"
 #include "restaurant/world/dy_model_mgr.h"
 #include "restaurant/world/park_mgr.h"
@@ -109,8 +110,9 @@ TEST_F(CustomerControl, OnlyStandingCustomersThatAreNotWaitingForACounterBlock) 
 }
 
 TEST_F(CustomerControl, NodesOfOtherAgentsAreWaypointsAndEndLeaves) {
-  R::CustomerControl* c = Walker(P({N(0, 0), N(0, 1, T::PARKED), N(0, 2, T::ORDER), N(0, 3, T::PAY), N(0, 4, T::BUS_STAND),
-                                    N(0, 5, T::UNDERGROUND_PARK), N(0, 6, T::WAIT_PARK), N(0, 7, T::END)}));
+  R::CustomerControl* c =
+      Walker(P({N(0, 0), N(0, 1, T::PARKED), N(0, 2, T::ORDER), N(0, 3, T::PAY), N(0, 4, T::BUS_STAND),
+                N(0, 5, T::UNDERGROUND_PARK), N(0, 6, T::WAIT_PARK), N(0, 7, T::END)}));
   customers->controls.emplace_back(c);
   engine::Ref<R::CustomerControl> ref(c);
   for (int i = 0; i < 600 && c->curNodeIndex < 6; ++i) Frame();
