@@ -181,6 +181,32 @@ TEST_F(CustomerControl, PaysAtTheEndOfTheCashierService) {
   EXPECT_TRUE(c->AtLastNode());
 }
 
+TEST_F(CustomerControl, ServicesInFlightEndWithTheRestaurantLeftBehind) {
+  serviceTime = 2;
+  diningTime = 2;
+  R::CustomerControl* paying = Walker(P({N(0, 0), N(0, 0.5f, T::CASHIERED), N(0, 2)}));
+  R::CustomerControl* eating = Walker(P({N(3, 0), N(3, 0.5f, T::SEATED), N(3, 2)}));
+  paying->cashierIndex = 0;
+  eating->dinningIndex = 1;
+  R::DinnigMGR::Instance().Occupy(1);
+  RunFor(1);
+  ASSERT_EQ(paying->cashierState, OccupyState::OCCUPYIED);
+  ASSERT_EQ(eating->dinningState, OccupyState::OCCUPYIED);
+  // The restaurant changes: the models go with their root, the registries start afresh.
+  R::DyModelMGR::Instance().Clear();
+  R::DinnigMGR::Instance().Reset();
+  R::CashiersMGR::Instance().Reset();
+  R::SortingDataMGR::Instance().Reset();
+  R::DinnigMGR::Instance().Occupy(1);  // taken in the new restaurant
+  R::CashiersMGR::Instance().AddToQueue(0);
+  RunFor(3);
+  EXPECT_EQ(sales, 0);
+  EXPECT_TRUE(R::SortingDataMGR::Instance().forSorting.empty());
+  EXPECT_FALSE(R::DinnigMGR::Instance().datas[1].empty);
+  EXPECT_EQ(R::CashiersMGR::Instance().datas[0].queueNum, 1);
+  EXPECT_EQ(diningOrders, 0);
+}
+
 TEST_F(CustomerControl, WaitsAtThePickUpCounterAndLooksEveryTenthOfASecondAfterHalfASecond) {
   std::vector<R::InSceneUIType> picked;
   R::Agents().pickUp = [&](R::InSceneUIType t) { picked.push_back(t); };
