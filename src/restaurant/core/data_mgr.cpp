@@ -27,8 +27,12 @@ int32_t AddClamped(int32_t have, int32_t v, const char* label) {
   return sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
 }
 
+bool Heard(const char* name) { return EventManager::Instance()->HasListeners(name); }
 void Send(const char* name, Obj value) { EventManager::Instance()->SendEventMessage(name, {std::move(value)}); }
-void SendDollar(double v) { Send(MESSAGE_ID::REFRESH_DOLLAR, Obj(NumTool::ToStr(v, 0))); }
+// A sale announces the new amount; the text is built only when someone listens.
+void SendDollar(double v) {
+  if (Heard(MESSAGE_ID::REFRESH_DOLLAR)) Send(MESSAGE_ID::REFRESH_DOLLAR, Obj(NumTool::ToStr(v, 0)));
+}
 void SendDiamond(int32_t v) { Send(MESSAGE_ID::REFRESH_DIAMOND, Obj(v)); }
 void SendPrestige(int32_t v) { Send(MESSAGE_ID::REFRESH_PRESTIGE, Obj(v)); }
 

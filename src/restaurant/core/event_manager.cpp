@@ -75,6 +75,15 @@ void EventManager::RemoveOwner(const std::string& messageName, EventOwner::Id ow
   map.index.erase(found);
 }
 
+bool EventManager::HasListeners(std::string_view messageName) const {
+  if (!EventList) return false;
+  auto it = EventList->find(messageName);
+  if (it == EventList->end()) return false;
+  for (const OwnerSlot& s : it->second.slots)
+    if (s.owner != 0) return true;
+  return false;
+}
+
 void EventManager::SendEventMessage(std::string_view messageName, const std::vector<Obj>* p) {
   if (!EventList) return;
   auto it = EventList->find(messageName);

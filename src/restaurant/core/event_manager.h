@@ -83,6 +83,9 @@ class EventManager : public Singleton<EventManager, ISeparateMode> {
   void SendEventMessage(std::string_view messageName, const std::vector<Obj>& p) { SendEventMessage(messageName, &p); }
   // Empties the map at once.
   void Clear();
+  // Whether any owner is registered under the name now; lets a sender skip building
+  // arguments nobody would read.
+  bool HasListeners(std::string_view messageName) const;
 
  private:
   struct OwnerSlot {

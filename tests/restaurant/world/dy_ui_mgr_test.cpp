@@ -6,7 +6,11 @@
 #include "platform/engine/log.h"
 #include "restaurant/screens/dept_timer_ui.h"
 #include "restaurant/world/earn_money_ui.h"
+#include "restaurant/economy/world_links.h"
+#include "restaurant/world/agent_links.h"
 #include "restaurant/world/camera_mgr.h"
+#include "restaurant/world/dy_model_mgr.h"
+#include "platform/engine/render.h"
 #include "restaurant/world/pick_ui.h"
 #include "restaurant/world/ui_look_at_camera.h"
 
@@ -172,6 +176,46 @@ TEST_F(DyUIMGR, LookAtCameraKeepsFacingTheViewDirection) {
   cam->transform().setEulerAngles({60, 30, 0});
   Frame();
   EXPECT_LT(Vector3::Distance(arrow->transform().forward(), cam->transform().forward()), 1e-4f);
+}
+
+TEST_F(DyUIMGR, MoneyPopUpsCarryTheCoinEffectOrShowWithoutIt) {
+  Start()->Init();
+  EXPECT_FALSE(mgr->payEarning->fxControl);
+  EXPECT_EQ(CountLogged(log::Level::Warning, "DyUIMGR: no coin effect"), 1u) << "said once for all pop-ups";
+  mgr->EarnMoney(DeptType::DT_PAY, 3, 0);  // shows without it
+
+  Tovu::Restaurant::DyModelMGR::Instance().fxs["Fx_EarnMoney"] = Template::FromJson(
+      "coins", Json::parse(R"({"name": "coins", "position": [0, 5, 0], "components": [{"type": "ParticleSystem"}]})"));
+  mgr->Reset();
+  mgr->Init();
+  Frame();
+  auto* fx = mgr->cashierEarnings[1]->fxControl.get();
+  ASSERT_NE(fx, nullptr);
+  EXPECT_EQ(&fx->transform().parent()->entity(), &mgr->cashierEarnings[1]->entity());
+  EXPECT_EQ(fx->transform().localPosition(), Vector3(0, 0, 0));
+  mgr->EarnMoney(DeptType::DT_CASHIER, 3, 1);
+  ASSERT_EQ(fx->psList.size(), 1u);
+  EXPECT_EQ(fx->psList[0]->playCount(), 1);
+}
+
+TEST_F(DyUIMGR, AnswersTheAgentsAndTheEconomyThroughTheirLinks) {
+  Start()->Init();
+  Frame();
+  auto& agents = Tovu::Restaurant::Agents();
+  auto& world = Tovu::Restaurant::World();
+  agents.deptTimer(DeptType::DT_CASHIER, 2, 1);
+  agents.earnMoney(DeptType::DT_CASHIER, 12, 1);
+  agents.pickUp(InSceneUIType::IS_PICKUP_DINNING);
+  world.earnMoneyTips(7);
+  EXPECT_TRUE(mgr->cashierDeptTimer[1]->running());
+  EXPECT_EQ(Text(mgr->cashierEarnings[1]->entity(), "money"), "12.00");
+  EXPECT_EQ(Page(mgr->pickUpDine->entity()), 1);
+  EXPECT_EQ(Text(mgr->tipsEarning->entity(), "money"), "7.000");
+
+  Destroy(&mgr->entity());
+  Frame();
+  agents.deptTimer(DeptType::DT_ORDER, 2, 0);  // no manager: nothing, no crash
+  world.earnMoneyTips(1);
 }
 
 }  // namespace
