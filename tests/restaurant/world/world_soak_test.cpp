@@ -12,16 +12,14 @@
 #include "restaurant/world/park_mgr.h"
 #include "restaurant/world/path_conf_mgr.h"
 #include "support/world_fixture.h"
+#include "world_soak.h"
 
 namespace {
 
 namespace R = Tovu::Restaurant;
 using R::NodeType;
 using R::OccupyState;
-class WorldSoak : public test::WorldFixture {
- protected:
-  void Soak(const char* restaurant);
-};
+using worldsoak::WorldSoak;
 
 // A living customer is walking, queued behind another, held by a service at its service
 // node, or standing at the end of its list waiting for the place that node asks for.
@@ -51,7 +49,9 @@ bool ValidState(const R::CustomerControl& c, std::string& why) {
 
 // Ten game minutes at 60 frames a second: a car every 9 s while the car park has room
 // (surface stalls first, then underground) and a bus of six every 140 s.
-void WorldSoak::Soak(const char* restaurant) {
+}  // namespace
+
+void worldsoak::WorldSoak::Soak(const char* restaurant) {
   test::WorldOptions o;
   o.restaurant = restaurant;
   o.staffLevel = 12;  // 15 services a minute at each counter
@@ -126,6 +126,8 @@ void WorldSoak::Soak(const char* restaurant) {
   std::printf("[ soak ] %s: %d customers, %d sales, %d cars (%d underground), longest stand %.1f s (%s)\n", restaurant,
               spawned, sales, carsParked, carsUnderground, longestStand, longestWho.c_str());
 }
+
+namespace {
 
 TEST_F(WorldSoak, FirstRestaurantOneCounterAndOnePacker) { Soak("R1"); }
 
