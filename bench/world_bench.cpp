@@ -63,8 +63,9 @@ void BM_CustomersFrame(benchmark::State& state) {
   R::Links().machinePrice = [](bool) { return 1.0; };
   R::DyModelMGR::Source() = [](const std::string& name) {
     return engine::Template::FromJson(
-        name, engine::Json{{"name", name},
-                           {"components", {{{"type", "Animator"}, {"bools", {{"walking", true}, {"idling", false}}}}}}});
+        name,
+        engine::Json{{"name", name},
+                     {"components", {{{"type", "Animator"}, {"bools", {{"walking", true}, {"idling", false}}}}}}});
   };
   R::DyModelMGR::Instance().Init();
   auto* customers = engine::Entity::Create("LogicNew")->AddComponent<R::CustomerDataMGR>();

@@ -6,6 +6,9 @@
 #include "framework/obj.h"
 #include "platform/bundle/bundle.h"
 #include "platform/engine/files.h"
+#include "resources/asset_bundle_manager.h"
+#include "resources/resources_manager.h"
+#include "resources/scene_resources_manager.h"
 #include "restaurant/core/core_links.h"
 #include "restaurant/core/economy_tables.h"
 #include "restaurant/core/global_tables.h"
@@ -19,9 +22,6 @@
 #include "restaurant/world/park_mgr.h"
 #include "restaurant/world/sorting_data_mgr.h"
 #include "restaurant/world/world_components.h"
-#include "resources/asset_bundle_manager.h"
-#include "resources/resources_manager.h"
-#include "resources/scene_resources_manager.h"
 
 namespace test {
 
@@ -29,7 +29,8 @@ namespace R = Tovu::Restaurant;
 
 BundleTemplates::BundleTemplates(const std::filesystem::path& folder) {
   std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec); !ec && it != decltype(it){}; it.increment(ec)) {
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec); !ec && it != decltype(it){};
+       it.increment(ec)) {
     if (!it->is_regular_file()) continue;
     const std::string name = it->path().filename().string();
     if (name == "AssetBundle" || it->path().extension() == ".cfg") continue;
@@ -40,7 +41,8 @@ BundleTemplates::BundleTemplates(const std::filesystem::path& folder) {
 R::TemplateRef BundleTemplates::Load(const std::string& name) const {
   for (const auto& b : bundles_)
     if (b->Contains(name))
-      if (auto asset = b->LoadAsset<engine::bundle::TemplateAsset>(name)) return std::make_shared<engine::Template>(asset->get());
+      if (auto asset = b->LoadAsset<engine::bundle::TemplateAsset>(name))
+        return std::make_shared<engine::Template>(asset->get());
   return nullptr;
 }
 
@@ -67,9 +69,9 @@ void WorldFixture::BuildRestaurant(const WorldOptions& o) {
   // The economy at the chosen levels.
   auto& e = R::Economy();
   e.deptNum = [this](R::DeptType t) {
-    return t == R::DeptType::DT_PARKING ? Count(t, options.parkingLevel)
+    return t == R::DeptType::DT_PARKING  ? Count(t, options.parkingLevel)
            : t == R::DeptType::DT_DINING ? Count(t, options.diningLevel)
-                                          : 0;
+                                         : 0;
   };
   e.deptTime = [this](R::DeptType) {
     const R::DeptConf* staff = R::DeptsConfs::Instance().FindByType(R::DeptType::DT_STAFFS);
@@ -112,7 +114,8 @@ void WorldFixture::BuildRestaurant(const WorldOptions& o) {
 
   auto* events = R::EventManager::Instance();
   events->Initialize();
-  events->RegisterEvent(R::MESSAGE_ID::GUIDE_ACTION, owner_, R::EventHandler([this](const std::vector<Tovu::Obj>* args) {
+  events->RegisterEvent(R::MESSAGE_ID::GUIDE_ACTION, owner_,
+                        R::EventHandler([this](const std::vector<Tovu::Obj>* args) {
                           if (args && !args->empty()) ++guide_[static_cast<int>((*args)[0].As<R::GuideMessage>())];
                         }));
 
@@ -128,9 +131,11 @@ void WorldFixture::BuildRestaurant(const WorldOptions& o) {
     ASSERT_NE(scene, nullptr);
     int loaded = 0;
     auto done = [&loaded](const std::string&) { ++loaded; };
-    ASSERT_TRUE(Tovu::Bundle::SceneResourcesManager::LoadSceneAsync(scene->inner_scene, done, engine::scenes::LoadMode::Single));
+    ASSERT_TRUE(Tovu::Bundle::SceneResourcesManager::LoadSceneAsync(scene->inner_scene, done,
+                                                                    engine::scenes::LoadMode::Single));
     for (int i = 0; i < 100 && loaded < 1; ++i) Frame();
-    ASSERT_TRUE(Tovu::Bundle::SceneResourcesManager::LoadSceneAsync(restaurant.outer_scene, done, engine::scenes::LoadMode::Additive));
+    ASSERT_TRUE(Tovu::Bundle::SceneResourcesManager::LoadSceneAsync(restaurant.outer_scene, done,
+                                                                    engine::scenes::LoadMode::Additive));
     for (int i = 0; i < 100 && loaded < 2; ++i) Frame();
     ASSERT_EQ(loaded, 2) << scene->inner_scene << " and " << restaurant.outer_scene;
   }

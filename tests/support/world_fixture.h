@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "restaurant/core/event_manager.h"
 #include "restaurant/core/game_enums.h"
 #include "restaurant/core/guide_message.h"
-#include "restaurant/core/event_manager.h"
 #include "restaurant/world/dy_model_mgr.h"
 #include "support/engine_fixture.h"
 
@@ -65,11 +65,11 @@ class WorldFixture : public EngineTest {
   int GuideCount(Tovu::Restaurant::GuideMessage m) const;
 
   WorldOptions options;
-  int sales = 0;           // money earned (one per sale)
-  int carsParked = 0;      // surface and underground
-  int carsLeft = 0;        // drivers back at their cars
-  int carsUnderground = 0;     // of carsParked
-  int leftUnderground = 0;     // of carsLeft
+  int sales = 0;                           // money earned (one per sale)
+  int carsParked = 0;                      // surface and underground
+  int carsLeft = 0;                        // drivers back at their cars
+  int carsUnderground = 0;                 // of carsParked
+  int leftUnderground = 0;                 // of carsLeft
   std::map<std::string, int> parkedStall;  // car id -> stall, -1 underground
 
  private:

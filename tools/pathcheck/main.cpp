@@ -10,13 +10,13 @@
 //   counts             enough counters, seats, bus paths and underground paths for every
 //                      restaurant whose scene uses this network (needs the design tables
 //                      beside the file; without them the counts are not checked)
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/files.h"
@@ -92,14 +92,17 @@ Result CheckNodeTypes(const PathsConf& c) {
 
 Result CheckFirstPaths(const PathsConf& c) {
   auto two = [](const std::string& name, const NodeList& l) -> Result {
-    if (l.size() < 2) return Violation{"first-path-length", name + " has " + std::to_string(l.size()) + " node(s); agents spawn on it and need 2"};
+    if (l.size() < 2)
+      return Violation{"first-path-length",
+                       name + " has " + std::to_string(l.size()) + " node(s); agents spawn on it and need 2"};
     return std::nullopt;
   };
   if (auto r = two("drivePath", c.drivePath.nodeList)) return r;
   if (auto r = two("parkEnterPath", c.parkEnterPath.nodeList)) return r;
   if (auto r = two("busPath", c.busPath.nodeList)) return r;
   for (size_t i = 0; i < c.parkStalls.size(); ++i)
-    if (auto r = two("parkStalls[" + std::to_string(i) + "].customerLeavePath", c.parkStalls[i].customerLeavePath)) return r;
+    if (auto r = two("parkStalls[" + std::to_string(i) + "].customerLeavePath", c.parkStalls[i].customerLeavePath))
+      return r;
   if (!c.underGroundParking.nodeList.empty())
     if (auto r = two("customerLeaveUGPark", c.customerLeaveUGPark.nodeList)) return r;
   for (size_t i = 0; i < c.BusCustomerPaths.size(); ++i)
@@ -121,8 +124,8 @@ Result CheckWaitLast(const PathsConf& c) {
   for (const W& w : waits) {
     const int at = IndexOf(*w.list, w.type);
     if (at >= 0 && at != static_cast<int>(w.list->size()) - 1)
-      return Violation{"wait-last", std::string(w.path) + ": " + NodeTypeName(w.type) + " is node " + std::to_string(at) +
-                                        " of " + std::to_string(w.list->size()) +
+      return Violation{"wait-last", std::string(w.path) + ": " + NodeTypeName(w.type) + " is node " +
+                                        std::to_string(at) + " of " + std::to_string(w.list->size()) +
                                         "; a wait node must be the last node of its path"};
   }
   return std::nullopt;
@@ -159,16 +162,18 @@ Result CheckCounts(const PathsConf& c, const std::string& stem, std::string& not
     if (!scene || scene->path != stem) continue;
     ++users;
     if (static_cast<int>(c.cashiers.size()) < r.cashier)
-      return Violation{"counts", "restaurant " + r.ID + " has " + std::to_string(r.cashier) + " cashiers but the network " +
-                                     std::to_string(c.cashiers.size()) + " counter paths"};
+      return Violation{"counts", "restaurant " + r.ID + " has " + std::to_string(r.cashier) +
+                                     " cashiers but the network " + std::to_string(c.cashiers.size()) +
+                                     " counter paths"};
     const int seats = count(dining, r.seat_maxlv);
     if (static_cast<int>(c.seats.size()) < seats)
-      return Violation{"counts", "restaurant " + r.ID + " reaches " + std::to_string(seats) + " seats but the network has " +
-                                     std::to_string(c.seats.size()) + " seat paths"};
+      return Violation{"counts", "restaurant " + r.ID + " reaches " + std::to_string(seats) +
+                                     " seats but the network has " + std::to_string(c.seats.size()) + " seat paths"};
     const int lots = count(parking, r.parking_maxlv);
     if (lots > static_cast<int>(c.parkStalls.size()) && c.underGroundParking.nodeList.empty())
-      return Violation{"counts", "restaurant " + r.ID + " reaches " + std::to_string(lots) + " parking lots, more than the " +
-                                     std::to_string(c.parkStalls.size()) + " stalls, and the network has no underground car park"};
+      return Violation{"counts", "restaurant " + r.ID + " reaches " + std::to_string(lots) +
+                                     " parking lots, more than the " + std::to_string(c.parkStalls.size()) +
+                                     " stalls, and the network has no underground car park"};
   }
   if (users == 0) note = " (no restaurant uses " + stem + ")";
   return std::nullopt;
@@ -191,7 +196,8 @@ int main(int argc, char** argv) {
   if (!engine::files::ReadText(file, text, 256ull << 20)) return Fail({"parse", "can not read " + file.string()});
   std::string error;
   const engine::Json j = engine::json::Parse(engine::json::StripBom(text), &error);
-  if (!j.is_object()) return Fail({"parse", file.string() + " is not one JSON object" + (error.empty() ? "" : ": " + error)});
+  if (!j.is_object())
+    return Fail({"parse", file.string() + " is not one JSON object" + (error.empty() ? "" : ": " + error)});
   const PathsConf conf = PathsConf::FromJson(j);
 
   for (auto check : {CheckNodeTypes, CheckFirstPaths, CheckWaitLast, CheckNoReverse})

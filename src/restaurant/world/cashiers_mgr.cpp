@@ -15,7 +15,8 @@ CashiersMGR& CashiersMGR::Instance() { return World::Lazy<CashiersMGR>(); }
 void CashiersMGR::Init() {
   const PathsConf& net = PathDBMGR::Instance().GetPathsConf();
   datas.clear();
-  for (size_t i = 0; i < net.cashiers.size(); ++i) datas.push_back(CashierData{&net.cashiers[i], static_cast<int>(i), 0});
+  for (size_t i = 0; i < net.cashiers.size(); ++i)
+    datas.push_back(CashierData{&net.cashiers[i], static_cast<int>(i), 0});
 }
 
 bool CashiersMGR::TryGetValidData(int& index, float& waitTimeScale) {

@@ -7,12 +7,12 @@
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/global_tables.h"
 #include "restaurant/world/agent_links.h"
+#include "restaurant/world/agent_util.h"
 #include "restaurant/world/cashiers_mgr.h"
 #include "restaurant/world/customer_data_mgr.h"
 #include "restaurant/world/economy_links.h"
 #include "restaurant/world/park_mgr.h"
 #include "restaurant/world/path_conf_mgr.h"
-#include "restaurant/world/agent_util.h"
 #include "restaurant/world/sorting_data_mgr.h"
 
 namespace Tovu::Restaurant {
@@ -33,7 +33,9 @@ void CustomerControl::SetAnimWalk(bool walking) {
   }
 }
 
-void CustomerControl::OnFirstFrame() { animator = engine::Ref<engine::Animator>(entity().GetComponentInChildren<engine::Animator>(true)); }
+void CustomerControl::OnFirstFrame() {
+  animator = engine::Ref<engine::Animator>(entity().GetComponentInChildren<engine::Animator>(true));
+}
 
 void CustomerControl::OnFrame() {
   hit.reset();  // it names colliders that may be gone by the next frame
@@ -114,8 +116,10 @@ void CustomerControl::SelectCashier(int v) {
   cashierState = OccupyState::SELECTED;
   cashierIndex = v;
   const PathsConf& net = PathDBMGR::Instance().GetPathsConf();
-  if (v >= 0 && v < static_cast<int>(net.cashiers.size())) AddPath(net.cashiers[v]);
-  else engine::log::Error("SelectCashier index error: " + std::to_string(v) + " " + id, kTag);
+  if (v >= 0 && v < static_cast<int>(net.cashiers.size()))
+    AddPath(net.cashiers[v]);
+  else
+    engine::log::Error("SelectCashier index error: " + std::to_string(v) + " " + id, kTag);
   AddPath(net.beforeSorting);
 }
 
@@ -134,8 +138,10 @@ void CustomerControl::SelectDiningQueue() {
 void CustomerControl::SelectDinning(int v) {
   dinningState = OccupyState::SELECTED;
   dinningIndex = v;
-  if (const SeatData* seat = DinnigMGR::Instance().Get(v); seat && seat->conf) AddPath(*seat->conf);
-  else engine::log::Error("SelectDinning seat index error: " + std::to_string(v) + " " + id, kTag);
+  if (const SeatData* seat = DinnigMGR::Instance().Get(v); seat && seat->conf)
+    AddPath(*seat->conf);
+  else
+    engine::log::Error("SelectDinning seat index error: " + std::to_string(v) + " " + id, kTag);
   AddPath(PathDBMGR::Instance().GetPathsConf().afterDinning);
   AddWayHome();
 }

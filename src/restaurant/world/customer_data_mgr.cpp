@@ -26,7 +26,8 @@ constexpr float kBusGap = 0.2f;
 }  // namespace
 
 void CustomerDataMGR::OnCreate() {
-  if (instance_ && instance_ != this) engine::log::Warning("CustomerDataMGR created twice; the newest is the instance", kTag);
+  if (instance_ && instance_ != this)
+    engine::log::Warning("CustomerDataMGR created twice; the newest is the instance", kTag);
   instance_ = this;
 }
 
@@ -236,7 +237,8 @@ engine::Routine CustomerDataMGR::DinningQueueLoop() {
       co_await engine::WaitSeconds{kFlagPoll};
       continue;
     }
-    if (CustomerControl* c = FirstWith(&CustomerControl::dinningQueueState); c && DinnigMGR::Instance().isQueueValid()) {
+    if (CustomerControl* c = FirstWith(&CustomerControl::dinningQueueState);
+        c && DinnigMGR::Instance().isQueueValid()) {
       DinnigMGR::Instance().AddToQueue();
       c->SelectDiningQueue();
     }

@@ -97,8 +97,10 @@ void DyModelMGR::Clear() {
 
 void DyModelMGR::InitDyModels() {
   for (const auto& path : DyModelConfs::Instance().paths) {
-    if (TemplateRef t = Load(path)) dyModels[path] = std::move(t);
-    else engine::log::Error("InitDyModels() find load model: " + path, kTag);
+    if (TemplateRef t = Load(path))
+      dyModels[path] = std::move(t);
+    else
+      engine::log::Error("InitDyModels() find load model: " + path, kTag);
   }
 }
 
@@ -116,8 +118,10 @@ void DyModelMGR::InitCars() {
 void DyModelMGR::InitBus() {
   const std::string& path = GlobalDataConf::Instance().bus_models;
   bus = Load(path);
-  if (bus) bus->SetRootPosition(engine::Vector3());
-  else engine::log::Error("InitBus() find load model: " + path, kTag);
+  if (bus)
+    bus->SetRootPosition(engine::Vector3());
+  else
+    engine::log::Error("InitBus() find load model: " + path, kTag);
 }
 
 void DyModelMGR::InitCustomers() {
@@ -145,8 +149,10 @@ void DyModelMGR::InitProductModels() {
   // One slot per machine row, so a template that failed does not shift later machines.
   for (const auto& m : MachineConfs::Instance().configs) {
     TemplateRef t = Load(m.product_model);
-    if (t) engine::log::Info("InitProductModels:     " + m.product_model, kTag);
-    else engine::log::Error("InitProductModels() load model: " + m.product_model, kTag);
+    if (t)
+      engine::log::Info("InitProductModels:     " + m.product_model, kTag);
+    else
+      engine::log::Error("InitProductModels() load model: " + m.product_model, kTag);
     products.push_back(std::move(t));
   }
 }
@@ -256,13 +262,16 @@ EmployeeControl* DyModelMGR::GenerateEmployee(DeptType type, int index) {
   control->deptType = type;
   control->index = index;
   if (const SceneConf* scene = SceneConfs::Instance().Find(CurrentSceneType())) {
-    if (type == DeptType::DT_SORTING) PlaceAt(*model, scene->sorter_pos, scene->sorter_rotation, index, "sorter");
-    else PlaceAt(*model, scene->cashier_pos, scene->cashier_rotation, index, "cashier");
+    if (type == DeptType::DT_SORTING)
+      PlaceAt(*model, scene->sorter_pos, scene->sorter_rotation, index, "sorter");
+    else
+      PlaceAt(*model, scene->cashier_pos, scene->cashier_rotation, index, "cashier");
   }
   return control;
 }
 
-engine::Entity* DyModelMGR::Holder(const engine::Vector3& pos, const engine::Quaternion& rot, const TemplateRef& model) {
+engine::Entity* DyModelMGR::Holder(const engine::Vector3& pos, const engine::Quaternion& rot,
+                                   const TemplateRef& model) {
   engine::Entity* holder = engine::Entity::Create("holder");
   holder->transform().SetPositionAndRotation(pos, rot);
   if (engine::Entity* r = root.getLive()) holder->transform().SetParent(&r->transform(), true);
@@ -314,11 +323,13 @@ void DyModelMGR::GenerateProductModel() {
   productTimer_.Dispose();
   const float period = GlobalDataConf::Instance().product_refresh_time;
   if (!(std::isfinite(period) && period > 0)) {
-    engine::log::Error("GenerateProductModel: product_refresh_time must be above 0, not " + std::to_string(period), kTag);
+    engine::log::Error("GenerateProductModel: product_refresh_time must be above 0, not " + std::to_string(period),
+                       kTag);
     return;
   }
   productTimer_ = engine::timers::Every(
-      period, [this, machineIDs = std::move(machineIDs), routes = std::move(routes)] { ProductTick(machineIDs, routes); },
+      period,
+      [this, machineIDs = std::move(machineIDs), routes = std::move(routes)] { ProductTick(machineIDs, routes); },
       0.0f);
 }
 
@@ -338,8 +349,10 @@ void DyModelMGR::ProductTick(const std::vector<std::string>& machineIDs, const s
     if (!copy) continue;
     engine::AnimationPlayer* player = copy->GetComponentInChildren<engine::AnimationPlayer>(true);
     const engine::AnimationClip* c = player ? player->GetClip(*clip) : nullptr;
-    if (!player) engine::log::Error("GenerateProductModel: can not find animation ", kTag);
-    else if (!c) engine::log::Error("get route anim clip:" + *clip, kTag);
+    if (!player)
+      engine::log::Error("GenerateProductModel: can not find animation ", kTag);
+    else if (!c)
+      engine::log::Error("get route anim clip:" + *clip, kTag);
     if (!c) {
       // A copy that cannot travel would stay for ever: one more per machine and period.
       engine::Destroy(copy);

@@ -52,8 +52,8 @@ class DyModelMGR {
 
   engine::Ref<engine::Entity> root;
   TemplateRef bus;
-  std::vector<TemplateRef> cars;       // GlobalData car_models order
-  std::vector<TemplateRef> customers;  // GlobalData customer_models order
+  std::vector<TemplateRef> cars;                // GlobalData car_models order
+  std::vector<TemplateRef> customers;           // GlobalData customer_models order
   std::map<std::string, TemplateRef> machines;  // by machine ID
   // One slot per machine row, in table order; empty where the template did not load.
   std::vector<TemplateRef> products;

@@ -8,9 +8,9 @@ namespace Tovu::Restaurant {
 namespace {
 
 constexpr std::array<std::string_view, kNodeTypeCount> kNodeTypeNames{
-    "NONE",       "END",     "WAIT_PARK",  "PARKED",           "WAIT_SEAT",    "SEATED",
-    "BACK_PACK",  "WAIT_CASHIER", "CASHIERED", "WAIT_SORTING", "SORTING", "BUS_STAND",
-    "UNDERGROUND_PARK", "BACK_UG_PARK", "ORDER", "PAY", "SEAT_QUEUE"};
+    "NONE",         "END",       "WAIT_PARK",    "PARKED",  "WAIT_SEAT", "SEATED",           "BACK_PACK",
+    "WAIT_CASHIER", "CASHIERED", "WAIT_SORTING", "SORTING", "BUS_STAND", "UNDERGROUND_PARK", "BACK_UG_PARK",
+    "ORDER",        "PAY",       "SEAT_QUEUE"};
 
 float Coordinate(const engine::Json& pos, const char* key) {
   const engine::Json* v = engine::json::Find(pos, key);

@@ -98,12 +98,13 @@ bool VicUtils::GetDirFromPath(const NodeList& pathList, engine::Vector3& pos, en
   // In doubles: nodes at the far ends of the float range must not overflow to a NaN facing.
   const engine::Vector3& a = pathList[0].pos;
   const engine::Vector3& b = pathList[1].pos;
-  const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y, dz = static_cast<double>(b.z) - a.z;
+  const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y,
+               dz = static_cast<double>(b.z) - a.z;
   const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
   rot = engine::Quaternion::Identity();
   if (length > 1e-6 && std::isfinite(length))
-    rot = engine::Quaternion::LookRotation(engine::Vector3(static_cast<float>(dx / length), static_cast<float>(dy / length),
-                                                           static_cast<float>(dz / length)));
+    rot = engine::Quaternion::LookRotation(engine::Vector3(
+        static_cast<float>(dx / length), static_cast<float>(dy / length), static_cast<float>(dz / length)));
   return true;
 }
 

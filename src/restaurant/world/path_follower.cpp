@@ -16,7 +16,7 @@ void PathFollower::AddPath(const NodeList& nodes) {
 
 const NodeConf* PathFollower::CurrentNode() const {
   return curNodeIndex >= 0 && curNodeIndex < static_cast<int>(curPathnodeList.size()) ? curPathnodeList[curNodeIndex]
-                                                                                        : nullptr;
+                                                                                      : nullptr;
 }
 
 void PathFollower::FollowStep(float speed, float dt) {
@@ -46,7 +46,8 @@ void PathFollower::FollowStep(float speed, float dt) {
   const engine::Quaternion current = tr.rotation();
   engine::Quaternion target = current;
   if (length > kShortest && std::isfinite(length)) {
-    engine::Vector3 dir(static_cast<float>(dx / length), static_cast<float>(dy / length), static_cast<float>(dz / length));
+    engine::Vector3 dir(static_cast<float>(dx / length), static_cast<float>(dy / length),
+                        static_cast<float>(dz / length));
     if (a.reverse) dir = -dir;
     if (dir.SqrMagnitude() > 0) target = engine::Quaternion::LookRotation(dir);
   }

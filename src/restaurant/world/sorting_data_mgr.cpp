@@ -46,7 +46,8 @@ void SortingDataMGR::Reset() {
 engine::Routine SortingDataMGR::Dispatcher() {
   for (;;) {
     SortingDataMGR& self = Instance();
-    if (EmployeeControl* packer = EmployeeMGR::Instance().FirstIdle(DeptType::DT_SORTING); packer && !self.forSorting.empty())
+    if (EmployeeControl* packer = EmployeeMGR::Instance().FirstIdle(DeptType::DT_SORTING);
+        packer && !self.forSorting.empty())
       CoroutineUtils::LaunchCoroutine(Pack(packer->index, self.epoch_), "SortingJob");
     co_await engine::WaitSeconds{kDispatchPeriod};
   }

@@ -1,3 +1,5 @@
+#include "restaurant/world/customer_control.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include "restaurant/core/global_tables.h"
 #include "restaurant/world/agent_links.h"
 #include "restaurant/world/cashiers_mgr.h"
-#include "restaurant/world/customer_control.h"
 #include "restaurant/world/customer_data_mgr.h"
 #include "restaurant/world/dy_model_mgr.h"
 #include "restaurant/world/park_mgr.h"
@@ -109,8 +110,9 @@ TEST_F(CustomerControl, OnlyStandingCustomersThatAreNotWaitingForACounterBlock) 
 }
 
 TEST_F(CustomerControl, NodesOfOtherAgentsAreWaypointsAndEndLeaves) {
-  R::CustomerControl* c = Walker(P({N(0, 0), N(0, 1, T::PARKED), N(0, 2, T::ORDER), N(0, 3, T::PAY), N(0, 4, T::BUS_STAND),
-                                    N(0, 5, T::UNDERGROUND_PARK), N(0, 6, T::WAIT_PARK), N(0, 7, T::END)}));
+  R::CustomerControl* c =
+      Walker(P({N(0, 0), N(0, 1, T::PARKED), N(0, 2, T::ORDER), N(0, 3, T::PAY), N(0, 4, T::BUS_STAND),
+                N(0, 5, T::UNDERGROUND_PARK), N(0, 6, T::WAIT_PARK), N(0, 7, T::END)}));
   customers->controls.emplace_back(c);
   engine::Ref<R::CustomerControl> ref(c);
   for (int i = 0; i < 600 && c->curNodeIndex < 6; ++i) Frame();
@@ -177,6 +179,32 @@ TEST_F(CustomerControl, PaysAtTheEndOfTheCashierService) {
   EXPECT_EQ(Guided(R::GuideMessage::CASHIER_END), 1);
   RunFor(1);
   EXPECT_TRUE(c->AtLastNode());
+}
+
+TEST_F(CustomerControl, ServicesInFlightEndWithTheRestaurantLeftBehind) {
+  serviceTime = 2;
+  diningTime = 2;
+  R::CustomerControl* paying = Walker(P({N(0, 0), N(0, 0.5f, T::CASHIERED), N(0, 2)}));
+  R::CustomerControl* eating = Walker(P({N(3, 0), N(3, 0.5f, T::SEATED), N(3, 2)}));
+  paying->cashierIndex = 0;
+  eating->dinningIndex = 1;
+  R::DinnigMGR::Instance().Occupy(1);
+  RunFor(1);
+  ASSERT_EQ(paying->cashierState, OccupyState::OCCUPYIED);
+  ASSERT_EQ(eating->dinningState, OccupyState::OCCUPYIED);
+  // The restaurant changes: the models go with their root, the registries start afresh.
+  R::DyModelMGR::Instance().Clear();
+  R::DinnigMGR::Instance().Reset();
+  R::CashiersMGR::Instance().Reset();
+  R::SortingDataMGR::Instance().Reset();
+  R::DinnigMGR::Instance().Occupy(1);  // taken in the new restaurant
+  R::CashiersMGR::Instance().AddToQueue(0);
+  RunFor(3);
+  EXPECT_EQ(sales, 0);
+  EXPECT_TRUE(R::SortingDataMGR::Instance().forSorting.empty());
+  EXPECT_FALSE(R::DinnigMGR::Instance().datas[1].empty);
+  EXPECT_EQ(R::CashiersMGR::Instance().datas[0].queueNum, 1);
+  EXPECT_EQ(diningOrders, 0);
 }
 
 TEST_F(CustomerControl, WaitsAtThePickUpCounterAndLooksEveryTenthOfASecondAfterHalfASecond) {

@@ -1,3 +1,5 @@
+#include "restaurant/world/customer_data_mgr.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -6,7 +8,6 @@
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/world/cashiers_mgr.h"
 #include "restaurant/world/customer_control.h"
-#include "restaurant/world/customer_data_mgr.h"
 #include "restaurant/world/park_mgr.h"
 #include "restaurant/world/path_conf_mgr.h"
 #include "world_test.h"
@@ -20,8 +21,8 @@ class CustomerDataMGR : public AgentTest {
   const R::PathsConf& Net() { return R::PathDBMGR::Instance().GetPathsConf(); }
   // Game time at which each of `wait` first has `state` SELECTED (-1: never), stepping
   // 0.01 s frames for `seconds`.
-  std::vector<double> SelectionTimes(const std::vector<R::CustomerControl*>& wait, OccupyState R::CustomerControl::*state,
-                                     float seconds) {
+  std::vector<double> SelectionTimes(const std::vector<R::CustomerControl*>& wait,
+                                     OccupyState R::CustomerControl::*state, float seconds) {
     std::vector<double> at(wait.size(), -1);
     const double end = engine::time::NowPrecise() + seconds;
     while (engine::time::NowPrecise() < end) {
@@ -163,7 +164,7 @@ TEST_F(CustomerDataMGR, OneCounterMakesEveryPassAfterTheFirstSuccessWaitTwice) {
   EXPECT_NEAR(at[0], 1.01, 0.015);
   EXPECT_NEAR(at[1] - at[0], 0.4, 0.015);  // the first success waits 0.4 s ...
   EXPECT_NEAR(at[2] - at[1], 0.8, 0.015);  // ... every later one chose the same counter again
-  EXPECT_EQ(at[3], -1);  // the counter holds its queue size (3) until one has paid
+  EXPECT_EQ(at[3], -1);                    // the counter holds its queue size (3) until one has paid
   EXPECT_EQ(R::CashiersMGR::Instance().datas[0].queueNum, 3);
   R::CashiersMGR::Instance().RemoveFromQueue(0);
   const auto later = SelectionTimes({wait[3]}, &R::CustomerControl::cashierState, 1);
@@ -228,8 +229,8 @@ TEST_F(CustomerDataMGR, ResetDropsThePassengersStillDue) {
   customers->Reset();
   EXPECT_TRUE(customers->controls.empty());
   EXPECT_EQ(customers->curIndex, 0);
-  EXPECT_FALSE(customers->enableSelectCashier || customers->enableSelectSorting || customers->enableSelectDinningQueue ||
-               customers->enableSelectDinning);
+  EXPECT_FALSE(customers->enableSelectCashier || customers->enableSelectSorting ||
+               customers->enableSelectDinningQueue || customers->enableSelectDinning);
   RunFor(2);
   EXPECT_TRUE(customers->controls.empty());
   EXPECT_EQ(engine::find::AllOfType<R::CustomerControl>().size(), 2u);  // the driver and the first guest

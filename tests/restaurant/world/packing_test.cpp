@@ -101,7 +101,7 @@ TEST_F(SortingDataMGR, AJobOfTheRestaurantLeftBehindTouchesNothingOfTheNewOne) {
   RunFor(1.6f);  // the old job has ended by now
   R::EmployeeControl* packer = staff.Find(R::DeptType::DT_SORTING, 0);
   ASSERT_NE(packer, nullptr);
-  EXPECT_TRUE(packer->isWorking);   // still packing the new order
+  EXPECT_TRUE(packer->isWorking);       // still packing the new order
   EXPECT_TRUE(packing.sorted.empty());  // the old order did not turn up as the new one
   EXPECT_EQ(fastOrders, 0);
   RunFor(1.0f);
@@ -146,7 +146,8 @@ TEST_F(EmployeeMGR, AMissingPlaceOrModelStillGivesAWorkingPacker) {
   R::EmployeeMGR::Instance().GenerateEmployee(R::DeptType::DT_SORTING, 0);
   ASSERT_EQ(R::EmployeeMGR::Instance().controls.size(), 2u);
   EXPECT_EQ(R::EmployeeMGR::Instance().controls[0]->transform().position(), engine::Vector3());
-  EXPECT_EQ(R::EmployeeMGR::Instance().FirstIdle(R::DeptType::DT_SORTING), R::EmployeeMGR::Instance().controls[0].get());
+  EXPECT_EQ(R::EmployeeMGR::Instance().FirstIdle(R::DeptType::DT_SORTING),
+            R::EmployeeMGR::Instance().controls[0].get());
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST_F(PathConfMGR, LoadsTheThreeNetworksInOrderAndLeavesOutAMissingOne) {
   for (const auto& l : LogLines())
     if (l.text.rfind("node path:", 0) == 0) order.push_back(l.text.substr(10));
   EXPECT_EQ(order, (std::vector<std::string>{(dataPath() / "GameData" / "Path_Min.json").string(), mid,
-                                              (dataPath() / "GameData" / "Path_Max.json").string()}));
+                                             (dataPath() / "GameData" / "Path_Max.json").string()}));
 }
 
 TEST_F(PathConfMGR, BrokenFilesAreLoggedAndLeftOut) {
@@ -91,10 +91,26 @@ TEST_F(PathConfMGR, WritesAndReadsBackInFieldOrder) {
   EXPECT_EQ(back.ToJson().dump(), text);
   EXPECT_EQ(back.CashierQueueNum, 4);
   EXPECT_TRUE(back.beforeDinning.nodeList[0].reverse);
-  const char* order[] = {"CashierQueueNum", "SortingQueueNum", "DinningQueueNum", "drivePath", "parkEnterPath",
-                         "parkExitPath", "parkStalls", "underGroundParking", "customerLeaveUGPark",
-                         "customerBackUGPark", "beforeCashier", "beforeSorting", "Sorting", "beforeDinning",
-                         "afterDinning", "customerExit", "seats", "cashiers", "BusCustomerPaths", "busPath"};
+  const char* order[] = {"CashierQueueNum",
+                         "SortingQueueNum",
+                         "DinningQueueNum",
+                         "drivePath",
+                         "parkEnterPath",
+                         "parkExitPath",
+                         "parkStalls",
+                         "underGroundParking",
+                         "customerLeaveUGPark",
+                         "customerBackUGPark",
+                         "beforeCashier",
+                         "beforeSorting",
+                         "Sorting",
+                         "beforeDinning",
+                         "afterDinning",
+                         "customerExit",
+                         "seats",
+                         "cashiers",
+                         "BusCustomerPaths",
+                         "busPath"};
   size_t at = 0;
   for (const char* key : order) {
     const size_t found = text.find(std::string("\"") + key + "\":");
@@ -110,7 +126,8 @@ TEST_F(PathConfMGR, WritesAndReadsBackInFieldOrder) {
 // An editing scene: PathMGR with a drive path of two nodes and one stall.
 engine::Json EditingScene(const std::string& pathName) {
   auto node = [](const char* name, float x, float z, int type) {
-    return engine::Json{{"name", name}, {"position", {x, 0, z}}, {"components", {{{"type", "Node"}, {"nodeType", type}}}}};
+    return engine::Json{
+        {"name", name}, {"position", {x, 0, z}}, {"components", {{{"type", "Node"}, {"nodeType", type}}}}};
   };
   return engine::Json::array(
       {{{"name", "PathMGR"},
@@ -128,7 +145,8 @@ engine::Json EditingScene(const std::string& pathName) {
                {{{"name", "nodeList"}, {"children", {node("p", 1, 1, 3)}}},
                 {{"name", "customerBack"}, {"children", {node("b", 2, 2, 6)}}}}}}}}},
           {{"name", "seats"},
-           {"children", {{{"name", "seat0"}, {"components", {{{"type", "BasePath"}}}}, {"children", {node("s", 3, 3, 5)}}}}}}}}}});
+           {"children",
+            {{{"name", "seat0"}, {"components", {{{"type", "BasePath"}}}}, {"children", {node("s", 3, 3, 5)}}}}}}}}}});
 }
 
 TEST_F(PathConfMGR, ExportsTheEditingSceneAsIndentedJson) {

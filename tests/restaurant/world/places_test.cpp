@@ -36,7 +36,8 @@ TEST_F(ParkMGR, OnlyTheStallsInUseAreChosen) {
     bool underground;  // room underground once every stall in use is taken
     int undergroundRoom;
   };
-  const Case cases[] = {{4, {0, 1, 2, 3}, false, 0}, {6, {0, 1, 2, 3, 4, 5}, false, 0}, {9, {0, 1, 2, 3, 4, 5}, true, 3}};
+  const Case cases[] = {
+      {4, {0, 1, 2, 3}, false, 0}, {6, {0, 1, 2, 3, 4, 5}, false, 0}, {9, {0, 1, 2, 3, 4, 5}, true, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lots);
     lots = c.lots;

@@ -49,7 +49,7 @@ TEST_F(DyModelMGR, ScenerySetsOfACountAndOneLevelStep) {
   engine::Entity* lot = engine::find::ByName("Lot_02");
   ASSERT_NE(lot, nullptr);
   EXPECT_EQ(lot->transform().position(), engine::Vector3(-6, 0, -8));  // the DynModelData row
-  M().LoadDyModel(R::ControlType::CT_PARKING_LOTS, 2, true);  // Lot_09 has no copy: ignored
+  M().LoadDyModel(R::ControlType::CT_PARKING_LOTS, 2, true);           // Lot_09 has no copy: ignored
   Frame();
   EXPECT_EQ(Placed(), (std::vector<std::string>{"Lot_02", "Lot_03"}));
 
@@ -105,8 +105,8 @@ TEST_F(DyModelMGR, FailedTemplatesAreLoggedAndLeaveTheirSlots) {
     if (name == "Models/Product/M2" || name == "Models/Car/Car01" || name == "Fx/ExplodeMoneyBig") return nullptr;
     return stand_in(name);
   };
-  for (const char* e : {"InitCars() find load model: Models/Car/Car01", "InitProductModels() load model: Models/Product/M2",
-                        " find load fx: Fx/ExplodeMoneyBig"})
+  for (const char* e : {"InitCars() find load model: Models/Car/Car01",
+                        "InitProductModels() load model: Models/Product/M2", " find load fx: Fx/ExplodeMoneyBig"})
     ExpectError(e);
   M().Init();
   EXPECT_EQ(M().cars.size(), 1u);

@@ -15,6 +15,7 @@
 #include "platform/engine/tween.h"
 #include "platform/ui/toolkit.h"
 #include "restaurant/core/message_id.h"
+#include "restaurant/economy/dept_data_mgr.h"
 #include "restaurant/economy/push_ad_data_mgr.h"
 #include "restaurant/world/bus_control.h"
 #include "restaurant/world/bus_data_mgr.h"
@@ -22,104 +23,16 @@
 #include "restaurant/world/customer_data_mgr.h"
 #include "restaurant/world/drive_vic_data_mgr.h"
 #include "restaurant/world/dy_ui_mgr.h"
+#include "restaurant/world/economy_links.h"
 #include "restaurant/world/park_mgr.h"
 #include "restaurant/world/park_vic_data_mgr.h"
 #include "restaurant/world/vic_control.h"
+#include "support/world_fixture.h"
 #include "world_soak.h"
 
 namespace {
 
-namespace R = Tovu::Restaurant;
-using engine::Vector3;
-using worldsoak::WorldSoak;
-
-constexpr float kDt = 1.0f / 60.0f;
-constexpr int kMinutes = 30;
-// Longest an agent may stand without moving before it counts as stuck. Customers, the
-// drive-through and the bus wait for a service or the one ahead; the honest waits of a
-// busy restaurant stay well below. A parking car waits for a whole guest's visit (its
-// driver's, or those of the cars ahead of it for a stall), so it gets longer; a parked
-// car must always have its driver in the scene.
-constexpr float kStuckSeconds = 300;
-constexpr float kParkingStuckSeconds = 900;
-
-}  // namespace
-
-void worldsoak::WorldSoak::StartTraffic() {
-  engine::Entity* cam = engine::Entity::Create("MainCamera");
-  cam->setTag("MainCamera");
-  cam->transform().SetPositionAndRotation({0, 30, -30}, engine::Quaternion::Euler(45, 0, 0));
-  cam->AddComponent<engine::Camera>()->orthographic = true;
-  ui::Package::AddPackage("FGUI/Hollowmere");
-  engine::Entity* logic = engine::find::ByName("LogicNew");
-  ASSERT_NE(logic, nullptr);
-  logic->AddComponent<R::DyUIMGR>()->Init();
-  drive = logic->AddComponent<R::DriveVicDataMGR>();
-  park = logic->AddComponent<R::ParkVicDataMGR>();
-  buses = logic->AddComponent<R::BusDataMGR>();
-  // The flows are the departments' own (no link installed).
-  drive->StartAutoGenerate();
-  park->StartAutoGenerate();
-  park->StartChiosePark();
-}
-
-void worldsoak::WorldSoak::Sample() {
-  const float now = engine::time::Now();
-  auto watch = [&](const std::string& key, const Vector3& p, float limit = kStuckSeconds) {
-    ASSERT_TRUE(p.IsFinite()) << key << " at " << now;
-    auto [it, fresh] = agents_.try_emplace(key, Seen{p, now});
-    if (!fresh && Vector3::Distance(it->second.pos, p) > 1e-3f) it->second = {p, now};
-    longestStand = std::max(longestStand, now - it->second.since);
-    if (now - it->second.since > limit && reported_.insert(key).second)
-      ADD_FAILURE() << key << " stands still since " << it->second.since << " " << Describe(key);
-  };
-  std::set<std::string> live, drivers;
-  for (const auto* c : Customers()) {
-    watch(c->id, c->transform().position());
-    live.insert(c->id);
-    drivers.insert(c->vicID);
-    if (c->id.rfind("cutomer_bus_", 0) == 0) busPassengers.insert(c->id);
-  }
-  for (auto* list : {&drive->controls, &park->controls})
-    for (const auto& ref : *list)
-      if (const R::VicControl* car = ref.getLive()) {
-        ASSERT_GE(car->curNodeIndex, 0);
-        ASSERT_LT(car->curNodeIndex, static_cast<int>(car->curPathnodeList.size())) << car->id;
-        const bool parking = car->vicType == R::VicType::PARK;
-        const bool parked = parking && car->parkState == R::OccupyState::OCCUPYIED && !car->move;
-        if (parked && !drivers.count(car->id) && reported_.insert(car->id + " driver").second)
-          ADD_FAILURE() << car->id << " is parked and nobody will come back to it";
-        if (!parked) watch(car->id, car->transform().position(), parking ? kParkingStuckSeconds : kStuckSeconds);
-        live.insert(car->id);
-      }
-  for (const auto& ref : buses->controls)
-    if (const R::BusControl* bus = ref.getLive()) {
-      watch("bus_" + std::to_string(bus->id), bus->transform().position());
-      live.insert("bus_" + std::to_string(bus->id));
-    }
-  std::erase_if(agents_, [&](const auto& kv) { return !live.count(kv.first); });
-  maxAgents = std::max(maxAgents, live.size());
-  maxEntities = std::max(maxEntities, engine::Engine::EntityCount());
-}
-
-std::string worldsoak::WorldSoak::Describe(const std::string& key) const {
-  char buf[256] = "";
-  for (const auto* c : Customers())
-    if (c->id == key)
-      std::snprintf(buf, sizeof buf, "node %d/%zu type %d move %d block %d states %d %d %d %d vic %s", c->curNodeIndex,
-                    c->curPathnodeList.size(), static_cast<int>(c->CurrentNode()->nodeType), c->move, c->block,
-                    static_cast<int>(c->cashierState), static_cast<int>(c->sortingState),
-                    static_cast<int>(c->dinningQueueState), static_cast<int>(c->dinningState), c->vicID.c_str());
-  for (auto* list : {&drive->controls, &park->controls})
-    for (const auto& ref : *list)
-      if (const R::VicControl* car = ref.get(); car && car->id == key)
-        std::snprintf(buf, sizeof buf, "node %d/%zu type %d move %d block %d park %d stall %d", car->curNodeIndex,
-                      car->curPathnodeList.size(), static_cast<int>(car->CurrentNode()->nodeType), car->move, car->block,
-                      static_cast<int>(car->parkState), car->stallIndex);
-  return buf;
-}
-
-namespace {
+using namespace worldsoak;
 
 TEST_F(WorldSoak, TheWholeWorldRunsThirtyMinutesWithEveryKindOfGuestAndStaysBounded) {
   BuildRestaurant({.parkingLevel = 3, .diningLevel = 3});

@@ -34,18 +34,23 @@ bool ValidState(const R::CustomerControl& c, std::string& why) {
   }
   if (c.block || !c.AtLastNode()) return true;
   switch (at) {
-    case NodeType::WAIT_CASHIER: return c.cashierState == OccupyState::TO_SELECT || (why = "cashier state", false);
-    case NodeType::WAIT_SORTING: return c.sortingState == OccupyState::TO_SELECT || (why = "sorting state", false);
-    case NodeType::SEAT_QUEUE: return c.dinningQueueState == OccupyState::TO_SELECT || (why = "queue state", false);
-    case NodeType::WAIT_SEAT: return c.dinningState == OccupyState::TO_SELECT || (why = "seat state", false);
-    default: return why = "standing at the end of its list on a " + R::NodeTypeName(at) + " node", false;
+    case NodeType::WAIT_CASHIER:
+      return c.cashierState == OccupyState::TO_SELECT || (why = "cashier state", false);
+    case NodeType::WAIT_SORTING:
+      return c.sortingState == OccupyState::TO_SELECT || (why = "sorting state", false);
+    case NodeType::SEAT_QUEUE:
+      return c.dinningQueueState == OccupyState::TO_SELECT || (why = "queue state", false);
+    case NodeType::WAIT_SEAT:
+      return c.dinningState == OccupyState::TO_SELECT || (why = "seat state", false);
+    default:
+      return why = "standing at the end of its list on a " + R::NodeTypeName(at) + " node", false;
   }
 }
 
-}  // namespace
-
 // Ten game minutes at 60 frames a second: a car every 9 s while the car park has room
 // (surface stalls first, then underground) and a bus of six every 140 s.
+}  // namespace
+
 void worldsoak::WorldSoak::Soak(const char* restaurant) {
   test::WorldOptions o;
   o.restaurant = restaurant;
@@ -74,7 +79,7 @@ void worldsoak::WorldSoak::Soak(const char* restaurant) {
   int frame = 0;
   for (; engine::time::NowPrecise() < end - 1e-6; ++frame) {
     const double now = engine::time::NowPrecise();
-    if (frame % (60 * 9) == 0) ParkCar();          // a car every 9 s while there is room
+    if (frame % (60 * 9) == 0) ParkCar();           // a car every 9 s while there is room
     if (frame % (60 * 140) == 60 * 30) SendBus(6);  // a bus every 140 s
     Frame(1.0f / 60.0f);
 

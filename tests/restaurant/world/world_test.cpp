@@ -14,7 +14,8 @@ namespace worldtest {
 R::PathsConf SmallNetwork(int stalls, int seats, int counters) {
   using T = NodeType;
   R::PathsConf c;
-  c.drivePath = P({N(-20, -20), N(-20, -10), N(-20, -5, T::ORDER), N(-20, 5, T::PAY), N(-20, 15, T::SORTING), N(-20, 30, T::END)});
+  c.drivePath = P(
+      {N(-20, -20), N(-20, -10), N(-20, -5, T::ORDER), N(-20, 5, T::PAY), N(-20, 15, T::SORTING), N(-20, 30, T::END)});
   c.parkEnterPath = P({N(30, -20), N(20, -20), N(10, -20, T::WAIT_PARK)});
   c.parkExitPath = P({N(10, -30), N(30, -30, T::END)});
   for (int i = 0; i < stalls; ++i) {
@@ -51,7 +52,9 @@ void WorldTest::SetUp() {
   TableTest::SetUp();
   CopyMinimalChain();
   auto& e = R::Economy();
-  e.deptNum = [this](R::DeptType t) { return t == R::DeptType::DT_PARKING ? lots : t == R::DeptType::DT_DINING ? seats : 0; };
+  e.deptNum = [this](R::DeptType t) {
+    return t == R::DeptType::DT_PARKING ? lots : t == R::DeptType::DT_DINING ? seats : 0;
+  };
   e.deptTime = [this](R::DeptType) { return serviceTime; };
   e.dinningUnitTime = [this] { return diningTime; };
   e.extraNum = [this] { return extraGuests; };
@@ -82,14 +85,15 @@ void AgentTest::SetUp() {
   R::DyModelMGR::Source() = [](const std::string& name) {
     auto ps = engine::Json{{{"type", "ParticleSystem"}}};
     return engine::Template::FromJson(
-        name, engine::Json{{"name", name},
-                           {"components",
-                            {{{"type", "Animator"}, {"bools", {{"walking", true}, {"idling", false}}}},
-                             {{"type", "AnimationPlayer"},
-                              {"clips", {{{"name", "Route_M1"}, {"length", 2}}, {{"name", "Route_M2"}, {"length", 3}}}}}}},
-                           {"children",
-                            {{{"name", "Body"}, {"children", {{{"name", "Spark"}, {"components", ps}}}}},
-                             {{"name", "Hat"}, {"components", ps}}}}});
+        name,
+        engine::Json{{"name", name},
+                     {"components",
+                      {{{"type", "Animator"}, {"bools", {{"walking", true}, {"idling", false}}}},
+                       {{"type", "AnimationPlayer"},
+                        {"clips", {{{"name", "Route_M1"}, {"length", 2}}, {{"name", "Route_M2"}, {"length", 3}}}}}}},
+                     {"children",
+                      {{{"name", "Body"}, {"children", {{{"name", "Spark"}, {"components", ps}}}}},
+                       {{"name", "Hat"}, {"components", ps}}}}});
   };
   R::DyModelMGR::Instance().Init();
   engine::Entity* logic = engine::Entity::Create("LogicNew");
