@@ -97,12 +97,6 @@ void DeptData::InitData(const DeptInfo& info) { level = std::max(1, info.level);
 // --- DeptDataMGR ---
 
 DeptDataMGR::DeptDataMGR() {
-  EconomyLinks& world = Economy();
-  world.deptNum = [](DeptType t) { return DeptDataMGR::Instance().GetNum(t); };
-  world.deptTime = [](DeptType t) { return DeptDataMGR::Instance().GetDeptTime(t); };
-  world.dinningUnitTime = [] { return DeptDataMGR::Instance().GetDinningUnitTime(); };
-  world.addFastCustomerOrder = [] { DeptDataMGR::Instance().AddFastCustomerOrder(); };
-  world.addDiningCustomerOrder = [] { DeptDataMGR::Instance().AddDiningCustomerOrder(); };
   Links().deptInfos = [](DeptInfos& out) {
     out.infos.clear();
     for (const auto& d : DeptDataMGR::Instance().datas) out.infos.push_back({d.type, d.level, 1});

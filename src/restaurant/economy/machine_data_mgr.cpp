@@ -120,16 +120,6 @@ MachineDataMGR::MachineDataMGR() {
     for (const auto& m : MachineDataMGR::Instance().datas)
       out.infos.push_back({m.conf->ID, m.level, m.segLevel, m.lockMode});
   };
-  // Machines unlock in table order, so the unlocked ones are the rows up to the first
-  // that is not.
-  Economy().unlockedMachines = [] {
-    std::vector<std::string> ids;
-    for (const auto& m : MachineDataMGR::Instance().datas) {
-      if (m.lockMode != LockMode::UNLOCKED) break;
-      ids.push_back(m.conf->ID);
-    }
-    return ids;
-  };
   Init(true);
 }
 

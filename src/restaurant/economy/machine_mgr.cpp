@@ -19,14 +19,7 @@ void MachineControl::PlayParticle() {
     if (engine::ParticleSystem* p = ps.getLive()) p->Play();
 }
 
-MachineMGR::MachineMGR() {
-  // The scene-model manager puts a control on every machine model it places.
-  Economy().addMachineControl = [](engine::Entity& model, const std::string& id) {
-    auto* control = model.AddComponent<MachineControl>();
-    control->id = id;
-    return control;
-  };
-}
+MachineMGR::MachineMGR() = default;
 
 void MachineMGR::Generate(const std::string& id) {
   if (!World().generateMachine) return;

@@ -43,6 +43,11 @@ struct EconomyLinks {
   std::function<MachineControl*(engine::Entity& model, const std::string& id)> addMachineControl;
 };
 
+// The links, bound on first use to the economy's managers (see BindEconomyDefaults);
+// tests replace single hooks with fakes.
 EconomyLinks& Economy();
+// Binds every hook that a lazily built economy manager answers (departments, machines).
+// The pushed offers bind extraNum themselves while they run.
+void BindEconomyDefaults(EconomyLinks& links);
 
 }  // namespace Tovu::Restaurant

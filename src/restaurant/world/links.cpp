@@ -21,6 +21,7 @@ T& Hooked(T& links, bool& hooked) {
 EconomyLinks& Economy() {
   static EconomyLinks links;
   static bool hooked = false;
+  if (!hooked && engine::Engine::IsStarted()) BindEconomyDefaults(links);
   return Hooked(links, hooked);
 }
 
