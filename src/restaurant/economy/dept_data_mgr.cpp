@@ -77,7 +77,7 @@ void DeptData::UpLevel() {
   ++level;
   if (!GuideDataMGR::Instance().finished)
     EventManager::Instance()->SendEventMessage(MESSAGE_ID::GUIDE_ACTION, {Obj(GuideMessage::DEPT_UP_LEVEL)});
-  WorldLinks& world = World();
+  WorldLinks& world = WorldCalls();
   if (type == DeptType::DT_DINING || type == DeptType::DT_PARKING) {
     const ControlType control = type == DeptType::DT_DINING ? ControlType::CT_DINING_SEATS : ControlType::CT_PARKING_LOTS;
     if (world.loadDyModel)
@@ -140,7 +140,7 @@ void DeptDataMGR::Init() {
 void DeptDataMGR::Reset() { Build(false); }
 
 void DeptDataMGR::LoadModel() {
-  WorldLinks& world = World();
+  WorldLinks& world = WorldCalls();
   if (world.loadDyModel) {
     world.loadDyModel(ControlType::CT_PARKING_LOTS, GetNum(DeptType::DT_PARKING), false);
     world.loadDyModel(ControlType::CT_DINING_SEATS, GetNum(DeptType::DT_DINING), false);
@@ -247,7 +247,7 @@ double DeptDataMGR::getOrderEfficiency() const {
 }
 
 float DeptDataMGR::GetParkingFree() const {
-  const WorldLinks& w = World();
+  const WorldLinks& w = WorldCalls();
   const int surface = w.parkingOccupied ? w.parkingOccupied() : 0;
   const int underground = w.undergroundOccupied ? w.undergroundOccupied() : 0;
   return static_cast<float>(GetNum(DeptType::DT_PARKING)) - static_cast<float>(surface) -
@@ -255,19 +255,19 @@ float DeptDataMGR::GetParkingFree() const {
 }
 
 float DeptDataMGR::GetDiningFree() const {
-  const int seated = World().diningOccupied ? World().diningOccupied() : 0;
+  const int seated = WorldCalls().diningOccupied ? WorldCalls().diningOccupied() : 0;
   return static_cast<float>(GetNum(DeptType::DT_DINING)) - static_cast<float>(seated);
 }
 
 float DeptDataMGR::GetParkingOccupancyRat() const {
-  const WorldLinks& w = World();
+  const WorldLinks& w = WorldCalls();
   const int surface = w.parkingOccupied ? w.parkingOccupied() : 0;
   const int underground = w.undergroundOccupied ? w.undergroundOccupied() : 0;
   return static_cast<float>(surface + underground) / static_cast<float>(GetNum(DeptType::DT_PARKING));
 }
 
 float DeptDataMGR::GetDinnigOccupancyRat() const {
-  const int seated = World().diningOccupied ? World().diningOccupied() : 0;
+  const int seated = WorldCalls().diningOccupied ? WorldCalls().diningOccupied() : 0;
   return static_cast<float>(seated) / static_cast<float>(GetNum(DeptType::DT_DINING));
 }
 

@@ -22,8 +22,8 @@ void MachineControl::PlayParticle() {
 MachineMGR::MachineMGR() = default;
 
 void MachineMGR::Generate(const std::string& id) {
-  if (!World().generateMachine) return;
-  if (MachineControl* control = World().generateMachine(id)) controls.emplace_back(control);
+  if (!WorldCalls().generateMachine) return;
+  if (MachineControl* control = WorldCalls().generateMachine(id)) controls.emplace_back(control);
 }
 
 void MachineMGR::PlayFx(const std::string& id) {

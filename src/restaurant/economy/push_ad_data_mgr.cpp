@@ -110,7 +110,7 @@ void PushAdDataMGR::ClaimVip() {
 }
 
 void PushAdDataMGR::ClaimExtra() {
-  if (World().generateBus) World().generateBus();
+  if (WorldCalls().generateBus) WorldCalls().generateBus();
   else engine::log::Warning("ClaimExtra: no bus spawner, the extra guests do not come", kTag);
   ++watchExtraTimes;
 }

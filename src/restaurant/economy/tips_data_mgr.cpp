@@ -47,7 +47,7 @@ void TipsUI::OnTips() {
   if (!guides.firstData || !guides.firstData->finished) return;
   engine::log::Info("tips ", "TipsUI");
   const double amount = TipsDataMGR::Instance().Claim();
-  if (World().earnMoneyTips) World().earnMoneyTips(amount);
+  if (WorldCalls().earnMoneyTips) WorldCalls().earnMoneyTips(amount);
   if (uiController) uiController->setSelectedIndex(1);
   // Each claim sets the normal look back 30 s later; a panel gone by then is skipped.
   engine::Ref<TipsUI> self(this);

@@ -27,7 +27,7 @@ WorldLinks BoundToTheWorld() {
 }
 }  // namespace
 
-WorldLinks& World() {
+WorldLinks& WorldCalls() {
   static std::unique_ptr<WorldLinks> links;
   if (!links) {
     links = std::make_unique<WorldLinks>(BoundToTheWorld());

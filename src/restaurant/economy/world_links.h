@@ -38,6 +38,6 @@ struct WorldLinks {
   std::function<void(double v)> earnMoneyTips;
 };
 
-WorldLinks& World();
+WorldLinks& WorldCalls();
 
 }  // namespace Tovu::Restaurant

@@ -15,7 +15,7 @@ BusDataMGR* BusDataMGR::Instance() { return instance_.getLive(); }
 void BusDataMGR::OnCreate() {
   instance_ = this;
   // The extra-guests offer sends its bus through this.
-  World().generateBus = [] {
+  WorldCalls().generateBus = [] {
     if (BusDataMGR* m = Instance()) m->Generate();
     else engine::log::Warning("generateBus: no bus manager", "Bus");
   };

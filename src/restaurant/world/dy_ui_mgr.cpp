@@ -35,7 +35,7 @@ void InstallLinks() {
   a.pickUp = [](InSceneUIType type) {
     if (DyUIMGR* m = DyUIMGR::Instance()) m->PickUp(type);
   };
-  WorldLinks& w = World();
+  WorldLinks& w = WorldCalls();
   w.earnMoneyTips = [](double v) {
     if (DyUIMGR* m = DyUIMGR::Instance()) m->EarnMoneyTips(v);
   };

@@ -135,7 +135,7 @@ class EconomyTest : public test::EngineTest {
   void StartGame() {
     // No world is built here: the economy's calls into it are absent unless a test
     // installs its own.
-    R::World() = R::WorldLinks{};
+    R::WorldCalls() = R::WorldLinks{};
     R::EventManager::Instance()->Initialize();
     R::LocalClock::SetForTests([this] { return now_; });
     bus.events.clear();

@@ -108,7 +108,7 @@ TEST_F(MachineDataMGR, UpLevelPaysOrDoesNothing) {
 
 TEST_F(MachineDataMGR, UnlockingAlongTheRestaurantList) {
   std::vector<std::string> placed;
-  R::World().generateMachine = [&](const std::string& id) -> R::MachineControl* {
+  R::WorldCalls().generateMachine = [&](const std::string& id) -> R::MachineControl* {
     placed.push_back(id);
     return nullptr;
   };

@@ -22,7 +22,7 @@ class MachineMGR : public EconomyTest {
  protected:
   void SetUp() override {
     EconomyTest::SetUp();
-    R::World().generateMachine = [this](const std::string& id) -> R::MachineControl* {
+    R::WorldCalls().generateMachine = [this](const std::string& id) -> R::MachineControl* {
       if (id == "M9") return nullptr;  // not in the restaurant's list
       engine::Entity* model = engine::Entity::Create("machine_" + id);
       engine::Entity* body = Child(*model, id + "/body");
@@ -82,7 +82,7 @@ TEST_F(MachineMGR, LoadModelPlacesEveryUnlockedMachine) {
 }
 
 TEST_F(MachineMGR, WithoutModelsNothingIsKeptOrPlayed) {
-  R::World().generateMachine = nullptr;
+  R::WorldCalls().generateMachine = nullptr;
   R::MachineMGR::Instance().Generate("M1");
   EXPECT_TRUE(R::MachineMGR::Instance().controls.empty());
   // A model without children has no particles to collect.

@@ -127,12 +127,12 @@ TEST_F(PushAdDataMGR, TheExtraBusBringsDrawnGuests) {
   EXPECT_EQ(offers().GetExtraCustomerNum(), offers().extraNum);
 
   int buses = 0;
-  R::World().generateBus = [&] { ++buses; };
+  R::WorldCalls().generateBus = [&] { ++buses; };
   offers().WatchAd(PushADType::EXTRACT);
   EXPECT_EQ(buses, 1);
   EXPECT_EQ(offers().watchExtraTimes, 1);
   // Without a bus spawner the reward still counts; a warning says why no bus came.
-  R::World().generateBus = nullptr;
+  R::WorldCalls().generateBus = nullptr;
   offers().ClaimExtra();
   EXPECT_EQ(offers().watchExtraTimes, 2);
   EXPECT_TRUE(Logged(engine::log::Level::Warning, "ClaimExtra: no bus spawner"));

@@ -24,7 +24,7 @@ class TipsDataMGR : public EconomyTest {
     auto& g = R::GlobalDataConf::Instance();
     g.tips_reward_min = 30;
     g.tips_reward_max = 31;
-    R::World().earnMoneyTips = [this](double v) { popups.push_back(v); };
+    R::WorldCalls().earnMoneyTips = [this](double v) { popups.push_back(v); };
   }
   R::TipsUI* MakeTipsPanel() {
     ui::Package::AddPackage("FGUI/Hollowmere");

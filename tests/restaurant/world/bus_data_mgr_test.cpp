@@ -14,9 +14,9 @@ class BusDataMGR : public CarTest {};
 
 TEST_F(BusDataMGR, EachClaimPutsABusOnTheRoadNumberedInTurn) {
   StartLogic();
-  ASSERT_TRUE(R::World().generateBus);
-  R::World().generateBus();  // the extra-guests offer, claimed twice
-  R::World().generateBus();
+  ASSERT_TRUE(R::WorldCalls().generateBus);
+  R::WorldCalls().generateBus();  // the extra-guests offer, claimed twice
+  R::WorldCalls().generateBus();
   ASSERT_EQ(buses->controls.size(), 2u);
   EXPECT_EQ(buses->controls[0]->id, 0);
   EXPECT_EQ(buses->controls[1]->id, 1);

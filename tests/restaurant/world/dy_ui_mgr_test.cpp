@@ -202,7 +202,7 @@ TEST_F(DyUIMGR, AnswersTheAgentsAndTheEconomyThroughTheirLinks) {
   Start()->Init();
   Frame();
   auto& agents = Tovu::Restaurant::Agents();
-  auto& world = Tovu::Restaurant::World();
+  auto& world = Tovu::Restaurant::WorldCalls();
   agents.deptTimer(DeptType::DT_CASHIER, 2, 1);
   agents.earnMoney(DeptType::DT_CASHIER, 12, 1);
   agents.pickUp(InSceneUIType::IS_PICKUP_DINNING);
