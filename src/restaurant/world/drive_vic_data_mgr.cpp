@@ -16,12 +16,6 @@ namespace {
 constexpr const char* kTag = "Vic";
 }
 
-bool SpawnWait(float flow, float& seconds) {
-  if (!(flow > 0) || !std::isfinite(flow)) return false;
-  seconds = 60.0f / flow;
-  return std::isfinite(seconds);
-}
-
 DriveVicDataMGR* DriveVicDataMGR::Instance() { return instance_.getLive(); }
 
 void DriveVicDataMGR::OnCreate() { instance_ = this; }
@@ -32,7 +26,11 @@ void DriveVicDataMGR::OnDestroyed() {
 
 void DriveVicDataMGR::OnFirstFrame() {
   CreateCheck();
-  StartRoutine(GenerateLoop(), "GenerateLoop");
+  auto flow = [] {
+    return Economy().driveTrafficFlow ? Economy().driveTrafficFlow() : DeptDataMGR::Instance().GetDriveTrafficFlow();
+  };
+  StartRoutine(car_spawning::Loop(autoGenerate, flow, "drive-through", vicCheck, [this] { Generate(); }),
+               "GenerateLoop");
 }
 
 void DriveVicDataMGR::CreateCheck() {
@@ -54,19 +52,10 @@ VicControl* DriveVicDataMGR::Generate() {
 }
 
 void DriveVicDataMGR::RemoveControl(const std::string& id) {
-  for (auto it = controls.begin(); it != controls.end(); ++it)
-    if (const VicControl* c = it->get(); c && c->id == id) {
-      controls.erase(it);
-      return;
-    }
-  engine::log::Error("DriveVicDataMGR::RemoveControl id error: " + id, kTag);
+  if (!car_spawning::Remove(controls, id)) engine::log::Error("DriveVicDataMGR::RemoveControl id error: " + id, kTag);
 }
 
-engine::Transform* DriveVicDataMGR::GetFirstVicTr() {
-  for (const auto& c : controls)
-    if (VicControl* car = c.getLive()) return &car->transform();
-  return nullptr;
-}
+engine::Transform* DriveVicDataMGR::GetFirstVicTr() { return car_spawning::FirstTransform(controls); }
 
 void DriveVicDataMGR::Reset() {
   autoGenerate = false;
@@ -75,30 +64,6 @@ void DriveVicDataMGR::Reset() {
   // The new network may spawn elsewhere; a probe left at the old spot would never hold
   // a spawn back (or hold them all).
   if (vicCheck) CreateCheck();
-}
-
-engine::Routine DriveVicDataMGR::GenerateLoop() {
-  bool reported = false;
-  for (;;) {
-    if (!autoGenerate) {
-      co_await engine::WaitSeconds{kFlagPoll};
-      continue;
-    }
-    const float flow = Economy().driveTrafficFlow ? Economy().driveTrafficFlow() : DeptDataMGR::Instance().GetDriveTrafficFlow();
-    float wait = 0;
-    if (!SpawnWait(flow, wait)) {
-      if (!reported) engine::log::Warning("drive-through traffic flow " + std::to_string(flow) + ": no cars", kTag);
-      reported = true;
-      co_await engine::WaitSeconds{kFlagPoll};
-      continue;
-    }
-    reported = false;
-    co_await engine::WaitSeconds{wait};
-    // Switched off meanwhile (a restaurant change): that spawn is dropped.
-    if (!autoGenerate) continue;
-    const VicCheck* probe = vicCheck.getLive();
-    if (!probe || !probe->isChecked) Generate();
-  }
 }
 
 }  // namespace Tovu::Restaurant

@@ -20,8 +20,6 @@ class DriveVicDataMGR : public engine::Component {
   ENGINE_COMPONENT(DriveVicDataMGR)
 
  public:
-  static constexpr float kFlagPoll = 0.2f;
-
   static DriveVicDataMGR* Instance();
 
   std::vector<engine::Ref<VicControl>> controls;  // living drive-through cars, spawn order
@@ -46,12 +44,7 @@ class DriveVicDataMGR : public engine::Component {
   void OnDestroyed() override;
 
  private:
-  engine::Routine GenerateLoop();
   static inline engine::Ref<DriveVicDataMGR> instance_;
 };
-
-// The wait of one spawn at `flow` cars per minute, or none when the flow is unusable.
-// Shared by the car spawners.
-bool SpawnWait(float flow, float& seconds);
 
 }  // namespace Tovu::Restaurant

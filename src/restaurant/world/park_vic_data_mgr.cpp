@@ -36,7 +36,10 @@ void ParkVicDataMGR::OnDestroyed() {
 
 void ParkVicDataMGR::OnFirstFrame() {
   CreateCheck();
-  StartRoutine(GenerateLoop(), "GenerateLoop");
+  auto flow = [] {
+    return Economy().diningTrafficFlow ? Economy().diningTrafficFlow() : DeptDataMGR::Instance().GetDiningTrafficFlow();
+  };
+  StartRoutine(car_spawning::Loop(autoGenerate, flow, "dining", vicCheck, [this] { Generate(); }), "GenerateLoop");
   StartRoutine(ChooseParkLoop(), "ChooseParkLoop");
 }
 
@@ -75,19 +78,10 @@ void ParkVicDataMGR::LeavUGPark(const std::string& id) {
 }
 
 void ParkVicDataMGR::RemoveControl(const std::string& id) {
-  for (auto it = controls.begin(); it != controls.end(); ++it)
-    if (const VicControl* c = it->get(); c && c->id == id) {
-      controls.erase(it);
-      return;
-    }
-  engine::log::Error("Remove vic id error: " + id, kTag);
+  if (!car_spawning::Remove(controls, id)) engine::log::Error("Remove vic id error: " + id, kTag);
 }
 
-engine::Transform* ParkVicDataMGR::GetFirstVicTr() {
-  for (const auto& c : controls)
-    if (VicControl* car = c.getLive()) return &car->transform();
-  return nullptr;
-}
+engine::Transform* ParkVicDataMGR::GetFirstVicTr() { return car_spawning::FirstTransform(controls); }
 
 void ParkVicDataMGR::Reset() {
   autoGenerate = false;
@@ -95,29 +89,6 @@ void ParkVicDataMGR::Reset() {
   controls.clear();
   curIndex = 0;
   if (vicCheck) CreateCheck();
-}
-
-engine::Routine ParkVicDataMGR::GenerateLoop() {
-  bool reported = false;
-  for (;;) {
-    if (!autoGenerate) {
-      co_await engine::WaitSeconds{kFlagPoll};
-      continue;
-    }
-    const float flow = Economy().diningTrafficFlow ? Economy().diningTrafficFlow() : DeptDataMGR::Instance().GetDiningTrafficFlow();
-    float wait = 0;
-    if (!SpawnWait(flow, wait)) {
-      if (!reported) engine::log::Warning("dining traffic flow " + std::to_string(flow) + ": no cars", kTag);
-      reported = true;
-      co_await engine::WaitSeconds{kFlagPoll};
-      continue;
-    }
-    reported = false;
-    co_await engine::WaitSeconds{wait};
-    if (!autoGenerate) continue;
-    const VicCheck* probe = vicCheck.getLive();
-    if (!probe || !probe->isChecked) Generate();
-  }
 }
 
 engine::Routine ParkVicDataMGR::ChooseParkLoop() {

@@ -21,7 +21,6 @@ class ParkVicDataMGR : public engine::Component {
   ENGINE_COMPONENT(ParkVicDataMGR)
 
  public:
-  static constexpr float kFlagPoll = 0.2f;
   static constexpr float kPlacePeriod = 0.1f;
 
   static ParkVicDataMGR* Instance();
@@ -55,7 +54,6 @@ class ParkVicDataMGR : public engine::Component {
   void OnDestroyed() override;
 
  private:
-  engine::Routine GenerateLoop();
   engine::Routine ChooseParkLoop();
   VicControl* Find(const std::string& id) const;
   static inline engine::Ref<ParkVicDataMGR> instance_;

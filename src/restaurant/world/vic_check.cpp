@@ -1,5 +1,8 @@
 #include "restaurant/world/vic_check.h"
 
+#include <cmath>
+
+#include "platform/engine/log.h"
 #include "platform/engine/layers.h"
 #include "restaurant/world/path_conf_mgr.h"
 #include "restaurant/world/vic_control.h"
@@ -26,5 +29,55 @@ engine::Ref<VicCheck> PlaceVicCheck(engine::Entity& owner, engine::Ref<VicCheck>
   check->transform().SetPositionAndRotation(pos, rot);
   return engine::Ref<VicCheck>(check);
 }
+
+namespace car_spawning {
+
+bool SpawnWait(float flow, float& seconds) {
+  if (!(flow > 0) || !std::isfinite(flow)) return false;
+  seconds = 60.0f / flow;
+  return std::isfinite(seconds);
+}
+
+engine::Routine Loop(const bool& on, std::function<float()> flow, std::string what, const engine::Ref<VicCheck>& probe,
+                     std::function<void()> spawn) {
+  bool reported = false;
+  for (;;) {
+    if (!on) {
+      co_await engine::WaitSeconds{kFlagPoll};
+      continue;
+    }
+    const float f = flow();
+    float wait = 0;
+    if (!SpawnWait(f, wait)) {
+      if (!reported) engine::log::Warning(what + " traffic flow " + std::to_string(f) + ": no cars", "Vic");
+      reported = true;
+      co_await engine::WaitSeconds{kFlagPoll};
+      continue;
+    }
+    reported = false;
+    co_await engine::WaitSeconds{wait};
+    // Switched off meanwhile (a restaurant change): that spawn is dropped.
+    if (!on) continue;
+    const VicCheck* check = probe.getLive();
+    if (!check || !check->isChecked) spawn();
+  }
+}
+
+bool Remove(std::vector<engine::Ref<VicControl>>& cars, const std::string& id) {
+  for (auto it = cars.begin(); it != cars.end(); ++it)
+    if (const VicControl* c = it->get(); c && c->id == id) {
+      cars.erase(it);
+      return true;
+    }
+  return false;
+}
+
+engine::Transform* FirstTransform(const std::vector<engine::Ref<VicControl>>& cars) {
+  for (const auto& c : cars)
+    if (VicControl* car = c.getLive()) return &car->transform();
+  return nullptr;
+}
+
+}  // namespace car_spawning
 
 }  // namespace Tovu::Restaurant

@@ -2,10 +2,14 @@
 // The entrance probe of a car spawner: every physics step a ray from the probe along its
 // facing, `dis` long, on layer 8. isChecked tells whether it met a car (only standing
 // cars have their collider on), which holds the next spawn back.
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/engine/entity.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/routine.h"
 #include "restaurant/world/path_conf.h"
 
 namespace Tovu::Restaurant {
@@ -28,5 +32,25 @@ class VicCheck : public engine::Component {
 // Without a spawn pose (fewer than 2 nodes) an existing probe stays where it is and no
 // new one is made. Returns the probe.
 engine::Ref<VicCheck> PlaceVicCheck(engine::Entity& owner, engine::Ref<VicCheck> probe, const NodeList& path);
+
+class VicControl;
+
+// What the two car spawners share.
+namespace car_spawning {
+constexpr float kFlagPoll = 0.2f;
+// The wait of one spawn at `flow` cars per minute, or none when the flow is unusable.
+bool SpawnWait(float flow, float& seconds);
+// While `on` is set: one `spawn` every 60 / flow() seconds (the flow taken when the wait
+// starts), skipped when the probe sees a standing car. A flow of 0 or one that is not a
+// number is logged once ("<what> traffic flow ...") and looked at again every 0.2 s, so
+// spawning resumes as soon as it is positive; a spawn due after `on` went off is dropped.
+// `on` and `probe` belong to the spawner hosting the routine.
+engine::Routine Loop(const bool& on, std::function<float()> flow, std::string what, const engine::Ref<VicCheck>& probe,
+                     std::function<void()> spawn);
+// Removes the car `id`; false when there is none.
+bool Remove(std::vector<engine::Ref<VicControl>>& cars, const std::string& id);
+// The first living car's transform, or none.
+engine::Transform* FirstTransform(const std::vector<engine::Ref<VicControl>>& cars);
+}  // namespace car_spawning
 
 }  // namespace Tovu::Restaurant
