@@ -426,6 +426,23 @@ struct EndGuard {
     if constexpr (requires { loader->Failed; }) loader->Failed = true;
   }
 };
+
+// Opens the dependencies, then the bundle itself; each opened bundle is one step of
+// `count` in `progress`.
+engine::Routine OpenWithDependencies(engine::Ref<AssetBundleManager> mgr, std::string name,
+                                     std::optional<std::vector<std::string>> deps, int& current, int count,
+                                     float& progress) {
+  if (deps) {
+    for (const auto& d : *deps) {
+      co_await mgr->LoadAssetBundleAsync(d);
+      ++current;
+      progress = static_cast<float>(current) / static_cast<float>(count);
+    }
+  }
+  co_await mgr->LoadAssetBundleAsync(name);
+  ++current;
+  progress = static_cast<float>(current) / static_cast<float>(count);
+}
 }  // namespace
 
 engine::Routine AssetAsyncLoader::StartLoadAssetAsync(std::shared_ptr<AssetAsyncLoader> self,
@@ -440,16 +457,7 @@ engine::Routine AssetAsyncLoader::StartLoadAssetAsync(std::shared_ptr<AssetAsync
   int current = 0, count = 2;
   auto deps = mgr->GetAllDependencies(self->AssetBundleName);
   if (deps) count = 2 + static_cast<int>(deps->size());
-  if (deps) {
-    for (const auto& d : *deps) {
-      co_await mgr->LoadAssetBundleAsync(d);
-      ++current;
-      self->Progress = static_cast<float>(current) / static_cast<float>(count);
-    }
-  }
-  co_await mgr->LoadAssetBundleAsync(self->AssetBundleName);
-  ++current;
-  self->Progress = static_cast<float>(current) / static_cast<float>(count);
+  co_await OpenWithDependencies(mgr, self->AssetBundleName, deps, current, count, self->Progress);
   LoadedAssetBundle ab = mgr->FindLoadedAssetBundle(self->AssetBundleName);
   if (!ab) {
     mgr->DisposeAssetBundleCache(deps, false);
@@ -485,16 +493,7 @@ engine::Routine SceneAsyncLoader::StartLoadSceneAsync(std::shared_ptr<SceneAsync
   int current = 0, count = 2;
   auto deps = mgr->GetAllDependencies(self->AssetBundleName);
   if (deps) count = 2 + static_cast<int>(deps->size());
-  if (deps) {
-    for (const auto& d : *deps) {
-      co_await mgr->LoadAssetBundleAsync(d);
-      ++current;
-      self->Progress = static_cast<float>(current) / static_cast<float>(count);
-    }
-  }
-  co_await mgr->LoadAssetBundleAsync(self->AssetBundleName);
-  ++current;
-  self->Progress = static_cast<float>(current) / static_cast<float>(count);
+  co_await OpenWithDependencies(mgr, self->AssetBundleName, deps, current, count, self->Progress);
   LoadedAssetBundle ab = mgr->FindLoadedAssetBundle(self->AssetBundleName);
   std::shared_ptr<engine::scenes::LoadOperation> op;
   if (ab) op = ab->LoadSceneAsync(self->SceneName, self->LoadMode);
