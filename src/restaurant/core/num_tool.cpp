@@ -41,7 +41,8 @@ bool IsLetter(char c) {
 
 // A decimal number with an optional sign and surrounding spaces, independent of the
 // locale. Exponents are accepted ("1e50"); infinities and NaN are not numbers here.
-bool ParseDecimal(std::string_view text, double& out) {
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
   text = Trim(text);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -49,27 +50,15 @@ bool ParseDecimal(std::string_view text, double& out) {
     text.remove_prefix(1);
   }
   if (text.empty() || text.front() == '+' || text.front() == '-') return false;
-  double v = 0;
+  T v = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
   out = negative ? -v : v;
   return true;
 }
 
-bool ParseFloat(std::string_view text, float& out) {
-  text = Trim(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty() || text.front() == '+' || text.front() == '-') return false;
-  float v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
-  out = negative ? -v : v;
-  return true;
-}
+bool ParseDecimal(std::string_view text, double& out) { return ParseNumber(text, out); }
+bool ParseFloat(std::string_view text, float& out) { return ParseNumber(text, out); }
 
 // Splits on ',' keeping empty pieces, after dropping every '(' and ')'.
 std::vector<std::string> VectorPieces(std::string_view str) {
