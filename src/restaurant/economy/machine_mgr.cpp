@@ -2,22 +2,17 @@
 
 #include "restaurant/economy/world_links.h"
 #include "restaurant/world/economy_links.h"
+#include "restaurant/world/fx_mgr.h"
 
 namespace Tovu::Restaurant {
 
+// The particle systems of the model, which is the first child.
 void MachineControl::OnFirstFrame() {
   psList.clear();
-  engine::Transform* first = transform().GetChild(0);
-  if (!first) return;
-  std::vector<engine::ParticleSystem*> found;
-  first->entity().GetComponentsInChildren(found);
-  for (auto* ps : found) psList.emplace_back(ps);
+  if (engine::Transform* first = transform().GetChild(0)) psList = ParticlesUnder(first->entity(), false);
 }
 
-void MachineControl::PlayParticle() {
-  for (const auto& ps : psList)
-    if (engine::ParticleSystem* p = ps.getLive()) p->Play();
-}
+void MachineControl::PlayParticle() { FxMGR::Instance().PlayFx(psList); }
 
 MachineMGR::MachineMGR() = default;
 

@@ -1,23 +1,18 @@
 #include "restaurant/world/employee_mgr.h"
 
 #include "restaurant/world/dy_model_mgr.h"
+#include "restaurant/world/fx_mgr.h"
 #include "restaurant/world/world_context.h"
 
 namespace Tovu::Restaurant {
 
+// The particle systems of the model, which is the first child.
 void EmployeeControl::OnFirstFrame() {
   psList.clear();
-  engine::Transform* first = transform().GetChild(0);
-  if (!first) return;
-  std::vector<engine::ParticleSystem*> found;
-  first->entity().GetComponentsInChildren(found);
-  for (auto* ps : found) psList.emplace_back(ps);
+  if (engine::Transform* first = transform().GetChild(0)) psList = ParticlesUnder(first->entity(), false);
 }
 
-void EmployeeControl::PlayParticle() {
-  for (const auto& ps : psList)
-    if (engine::ParticleSystem* p = ps.getLive()) p->Play();
-}
+void EmployeeControl::PlayParticle() { FxMGR::Instance().PlayFx(psList); }
 
 EmployeeMGR& EmployeeMGR::Instance() { return World::Lazy<EmployeeMGR>(); }
 

@@ -2,9 +2,9 @@
 
 namespace Tovu::Restaurant {
 
-FxList ParticlesUnder(engine::Entity& root) {
+FxList ParticlesUnder(engine::Entity& root, bool includeInactive) {
   std::vector<engine::ParticleSystem*> found;
-  root.GetComponentsInChildren(found, true);
+  root.GetComponentsInChildren(found, includeInactive);
   return FxList(found.begin(), found.end());
 }
 

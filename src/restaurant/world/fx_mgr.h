@@ -11,8 +11,9 @@ namespace Tovu::Restaurant {
 // Particle systems of an effect copy; a system destroyed meanwhile reads as empty.
 using FxList = std::vector<engine::Ref<engine::ParticleSystem>>;
 
-// Every particle system on `root` and below it, depth first.
-FxList ParticlesUnder(engine::Entity& root);
+// Every particle system on `root` and below it, depth first (also on inactive children
+// unless told otherwise).
+FxList ParticlesUnder(engine::Entity& root, bool includeInactive = true);
 
 // On an effect copy: plays every particle system of its object and its children.
 class FxControl : public engine::Component {
