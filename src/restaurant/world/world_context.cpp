@@ -9,11 +9,10 @@
 namespace Tovu::Restaurant {
 
 namespace {
-uint64_t g_nextGeneration = 1;
 bool g_hooked = false;
 }  // namespace
 
-World::World() : generation_(g_nextGeneration++) {}
+World::World() = default;
 
 World::~World() {
   // Reverse creation order: later managers may refer to earlier ones.
@@ -41,7 +40,5 @@ void World::Enter(std::type_index type) {
 }
 
 void World::ResetForTests() { instance_.reset(); }
-
-uint64_t World::Generation() { return Current().generation_; }
 
 }  // namespace Tovu::Restaurant

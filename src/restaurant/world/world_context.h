@@ -8,7 +8,6 @@
 //
 // Managers are freed in the reverse order of their creation. A manager's constructor may
 // reach other managers (they are built first); reaching itself is a programming error.
-#include <cstdint>
 #include <memory>
 #include <typeindex>
 #include <vector>
@@ -44,8 +43,6 @@ class World {
 
   // Frees every manager; the next Instance() of any of them starts afresh.
   static void ResetForTests();
-  // Unique for the run: a new context never repeats the number of an old one.
-  static uint64_t Generation();
 
   ~World();
 
@@ -60,7 +57,6 @@ class World {
   };
   std::vector<Slot> slots_;
   std::vector<std::type_index> building_;
-  uint64_t generation_;
   static inline std::unique_ptr<World> instance_;
 };
 
