@@ -16,7 +16,7 @@ std::string Usage() {
          "  --seconds N     game seconds to run, at 60 frames per game second (default 60)\n"
          "  --seed N        seed of the random source (default 1)\n"
          "  --no-network    report no network reachability\n"
-         "  --bot           let a simple player spend the money\n"
+         "  --bot           let a simple player spend the money (no effect until the game boots into a restaurant)\n"
          "  --json          print the summary as one JSON object\n";
 }
 
