@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./cmake/deps.sh
-jobs=$(nproc)
+jobs=${HM_JOBS:-$(nproc)}  # HM_JOBS caps the parallel build and test jobs
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=address >/dev/null
 cmake --build build/asan -j "$jobs"
 (cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 600)
