@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs; skipped when all are present.
 set -euo pipefail
-PKGS=(g++ cmake ninja-build pkg-config
+PKGS=(g++ cmake ninja-build pkg-config python3
       libgtest-dev libgmock-dev libbenchmark-dev
       protobuf-compiler libprotobuf-dev nlohmann-json3-dev
       libcurl4-openssl-dev libasio-dev libcpp-httplib-dev

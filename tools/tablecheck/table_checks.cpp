@@ -12,8 +12,8 @@
 #include "restaurant/core/economy_tables.h"
 #include "restaurant/core/global_tables.h"
 #include "restaurant/core/guide_message.h"
+#include "restaurant/core/progress_records.h"
 #include "restaurant/core/world_tables.h"
-#include "restaurant/screens/guide_data_mgr.h"
 
 namespace tablecheck {
 

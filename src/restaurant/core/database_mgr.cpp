@@ -6,6 +6,7 @@
 #include "platform/engine/files.h"
 #include "platform/engine/json.h"
 #include "platform/engine/log.h"
+#include "restaurant/core/ask_progress.h"
 #include "restaurant/core/economy_tables.h"
 #include "restaurant/core/global_tables.h"
 #include "restaurant/core/num_tool.h"
@@ -186,7 +187,7 @@ void DatabaseMGR::Restore(SceneSaveInfo& s) const {
 }
 
 void DatabaseMGR::SaveSceneInfo() {
-  if (!GuideDataMGR::Instance().firstData) {
+  if (!AskProgress().guidesBuilt()) {
     engine::log::Info("SaveSceneInfo: the restaurant is not built yet, nothing to save", kTag);
     return;
   }

@@ -1,6 +1,7 @@
 #include "restaurant/core/design_table.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "restaurant/core/num_tool.h"
 #include "restaurant/core/str_tool.h"
 

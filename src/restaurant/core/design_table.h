@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/log.h"
 #include "platform/engine/math.h"
 #include "restaurant/core/csv_tool.h"
 #include "restaurant/core/game_enums.h"

@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/json.h"
+#include "restaurant/core/ask_progress.h"
 #include "restaurant/core/core_links.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
@@ -102,9 +103,9 @@ void ImproveInfos::UpdateData() {
 
 void SceneSaveInfo::UpdateData() {
   version = engine::app::Version();
-  const GuideDataMGR& guides = GuideDataMGR::Instance();
-  firstGuideFinished = guides.firstData && guides.firstData->finished;
-  multiGuideInfos.Update();
+  ProgressAnswers& progress = AskProgress();
+  firstGuideFinished = progress.firstGuideFinished();
+  progress.guideInfos(multiGuideInfos);
   data.Update();
   machineInfos.UpdateData();
   deptInfos.UpdateData();
@@ -116,7 +117,7 @@ void SceneSaveInfo::UpdateData() {
     adProfitsTimer = DatabaseMGR::Instance().sceneInfo.adProfitsTimer;
     adCarTimer = DatabaseMGR::Instance().sceneInfo.adCarTimer;
   }
-  taskInfos.UpdateData();
+  progress.taskInfos(taskInfos);
   improveInfos.UpdateData();
 }
 

@@ -9,8 +9,7 @@
 
 #include "restaurant/core/game_enums.h"
 #include "restaurant/core/local_clock.h"
-#include "restaurant/screens/guide_data_mgr.h"
-#include "restaurant/screens/task_data_mgr.h"
+#include "restaurant/core/progress_records.h"
 
 namespace Tovu::Restaurant {
 

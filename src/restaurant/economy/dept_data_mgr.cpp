@@ -6,6 +6,7 @@
 
 #include "framework/obj.h"
 #include "platform/engine/log.h"
+#include "restaurant/core/ask_progress.h"
 #include "restaurant/core/core_links.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
@@ -16,8 +17,6 @@
 #include "restaurant/economy/improve_data_mgr.h"
 #include "restaurant/economy/push_ad_data_mgr.h"
 #include "restaurant/economy/world_links.h"
-#include "restaurant/world/economy_links.h"
-#include "restaurant/screens/guide_data_mgr.h"
 
 namespace Tovu::Restaurant {
 
@@ -75,7 +74,7 @@ void DeptData::UpLevel() {
   if (cost > wallet.dollar) return;
   wallet.AddDollar(-cost);
   ++level;
-  if (!GuideDataMGR::Instance().finished)
+  if (!AskProgress().guidesFinished())
     EventManager::Instance()->SendEventMessage(MESSAGE_ID::GUIDE_ACTION, {Obj(GuideMessage::DEPT_UP_LEVEL)});
   WorldLinks& world = WorldCalls();
   if (type == DeptType::DT_DINING || type == DeptType::DT_PARKING) {

@@ -3,7 +3,6 @@
 #include "platform/engine/registry.h"
 #include "restaurant/economy/analytics_mgr.h"
 #include "restaurant/economy/machine_mgr.h"
-#include "restaurant/economy/tips_data_mgr.h"
 #include "services/rewarded_ad_mgr.h"
 #include "services/test_rewarded_ad.h"
 
@@ -12,7 +11,6 @@ namespace Tovu::Restaurant {
 void RegisterEconomyComponents() {
   engine::registry::Register<AnalyticsMGR>();
   engine::registry::Register<MachineControl>();
-  engine::registry::Register<TipsUI>();
   engine::registry::Register<RewardedAdMGR>();
   engine::registry::Register<TestRewardedAd>();
 }

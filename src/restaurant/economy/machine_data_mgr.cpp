@@ -5,6 +5,7 @@
 
 #include "framework/obj.h"
 #include "platform/engine/log.h"
+#include "restaurant/core/ask_progress.h"
 #include "restaurant/core/core_links.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
@@ -15,8 +16,6 @@
 #include "restaurant/economy/dept_data_mgr.h"
 #include "restaurant/economy/improve_data_mgr.h"
 #include "restaurant/economy/machine_mgr.h"
-#include "restaurant/screens/guide_data_mgr.h"
-#include "restaurant/world/economy_links.h"
 
 namespace Tovu::Restaurant {
 
@@ -180,7 +179,7 @@ void MachineDataMGR::Unlock() {
       engine::log::Error("Unlock machine: the next machine " + *next + " is not in the machine table", kTag);
     }
   }
-  if (!GuideDataMGR::Instance().finished)
+  if (!AskProgress().guidesFinished())
     EventManager::Instance()->SendEventMessage(MESSAGE_ID::GUIDE_ACTION, {Obj(GuideMessage::UNLOCK_MACHINE)});
 }
 

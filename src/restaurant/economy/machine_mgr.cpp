@@ -1,8 +1,7 @@
 #include "restaurant/economy/machine_mgr.h"
 
+#include "restaurant/core/fx_mgr.h"
 #include "restaurant/economy/world_links.h"
-#include "restaurant/world/economy_links.h"
-#include "restaurant/world/fx_mgr.h"
 
 namespace Tovu::Restaurant {
 

@@ -13,7 +13,6 @@
 #include "restaurant/economy/improve_data_mgr.h"
 #include "restaurant/economy/machine_data_mgr.h"
 #include "restaurant/economy/world_links.h"
-#include "restaurant/world/economy_links.h"
 
 namespace Tovu::Restaurant {
 
@@ -51,7 +50,6 @@ float PushAdData::GetDisableProgress() const { return exitDuration > 0 ? exitDur
 // --- PushAdDataMGR ---
 
 PushAdDataMGR::PushAdDataMGR() {
-  Economy().extraNum = [] { return PushAdDataMGR::Instance().GetExtraCustomerNum(); };
   // The acceleration and the extra bus count down while on show; the VIP waits.
   for (size_t i = 0; i < countdowns_.size(); ++i)
     countdowns_[i] = engine::timers::Every(PushAdData::kStep, [this, i] { datas[i].UpateDisable(); }, 0.0f);

@@ -1,10 +1,11 @@
 #pragma once
 // What the economy asks of the world: scenery and machine models, staff, occupied
-// places, the extra bus and the tips pop-up. Each hook starts bound to the world's
-// manager that answers it (DyModelMGR, EmployeeMGR, ParkMGR, UndergroundParkMGR,
-// DinnigMGR, DyUIMGR); tests replace hooks with fakes. A hook set to null gives the
-// result written beside it, which is what the game does when that world object is
-// absent. The links are bound afresh for every run of the engine.
+// places, the extra bus and the tips pop-up. The world installs each hook when the owner
+// that answers it is created: the world context for its managers (DyModelMGR,
+// EmployeeMGR, ParkMGR, UndergroundParkMGR, DinnigMGR), BusDataMGR and DyUIMGR for
+// theirs; tests replace hooks with fakes. A hook still null gives the result written
+// beside it, which is what the game does when that world object is absent. The links are
+// cleared for every run of the engine.
 #include <functional>
 #include <string>
 

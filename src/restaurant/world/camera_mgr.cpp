@@ -9,12 +9,12 @@
 #include "platform/engine/log.h"
 #include "platform/engine/tween.h"
 #include "platform/ui/root.h"
+#include "restaurant/core/ask_progress.h"
 #include "restaurant/core/economy_tables.h"
 #include "restaurant/core/global_tables.h"
 #include "restaurant/core/num_tool.h"
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/world_tables.h"
-#include "restaurant/screens/guide_data_mgr.h"
 
 namespace Tovu::Restaurant {
 
@@ -26,10 +26,7 @@ constexpr const char* kSizeProperty = "orthographicSize";
 using engine::Vector2;
 using engine::Vector3;
 
-bool FirstGuideFinished() {
-  const auto& g = GuideDataMGR::Instance();
-  return g.firstData && g.firstData->finished;
-}
+bool FirstGuideFinished() { return AskProgress().firstGuideFinished(); }
 
 // The current scene's row, without a log line: the border is read on every glide frame.
 const SceneConf* CurrentScene() {

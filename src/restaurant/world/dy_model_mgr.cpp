@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/animation.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/log.h"

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/animation.h"
 #include "platform/engine/entity.h"
 #include "platform/engine/object.h"
 #include "platform/engine/physics.h"

@@ -1,5 +1,6 @@
 #include "restaurant/world/earn_money_ui.h"
 
+#include "restaurant/world/panel_parts.h"
 #include "services/sound_mgr.h"
 
 namespace Tovu::Restaurant {

@@ -8,8 +8,7 @@
 
 #include "platform/engine/entity.h"
 #include "platform/ui/toolkit.h"
-#include "restaurant/world/fx_mgr.h"
-#include "restaurant/world/panel_parts.h"
+#include "restaurant/core/fx_mgr.h"
 
 namespace Tovu::Restaurant {
 

@@ -46,8 +46,8 @@ struct EconomyLinks {
 // The links, bound on first use to the economy's managers (see BindEconomyDefaults);
 // tests replace single hooks with fakes.
 EconomyLinks& Economy();
-// Binds every hook that a lazily built economy manager answers (departments, machines).
-// The pushed offers bind extraNum themselves while they run.
+// Binds every hook to the economy manager that answers it (departments, machines, the
+// pushed offers while they run).
 void BindEconomyDefaults(EconomyLinks& links);
 
 }  // namespace Tovu::Restaurant

@@ -1,7 +1,7 @@
 #include "restaurant/world/employee_mgr.h"
 
+#include "restaurant/core/fx_mgr.h"
 #include "restaurant/world/dy_model_mgr.h"
-#include "restaurant/world/fx_mgr.h"
 #include "restaurant/world/world_context.h"
 
 namespace Tovu::Restaurant {

@@ -1,17 +1,14 @@
 #include "restaurant/world/ux_mgr.h"
 
-#include <memory>
 #include <string>
 
 #include "platform/engine/log.h"
 #include "platform/ui/root.h"
+#include "restaurant/core/ask_progress.h"
 #include "restaurant/core/economy_tables.h"
 #include "restaurant/core/restarant_data_mgr.h"
-#include "restaurant/core/ui_mgr.h"
 #include "restaurant/economy/machine_data_mgr.h"
-#include "restaurant/screens/dept_ui.h"
-#include "restaurant/screens/guide_data_mgr.h"
-#include "restaurant/screens/machine_ui.h"
+#include "restaurant/world/ask_screens.h"
 #include "restaurant/world/camera_mgr.h"
 
 namespace Tovu::Restaurant {
@@ -59,10 +56,10 @@ void UxMGR::OnTap(const engine::gestures::Gesture& g) {
   if (!picked) return;
   const std::string& name = picked->name();
 
-  const GuideDataMGR& guide = GuideDataMGR::Instance();
-  if (!guide.firstData || !guide.firstData->finished) {
+  const ProgressAnswers& progress = AskProgress();
+  if (!progress.firstGuideFinished()) {
     // Only the step's object; between steps (no current row) nothing.
-    const GuideConf* step = guide.GetCurConf();
+    const GuideConf* step = progress.currentGuideStep();
     if (!step || name != step->enableToggle) return;
   }
 
@@ -71,7 +68,7 @@ void UxMGR::OnTap(const engine::gestures::Gesture& g) {
     const MachineData* machine = MachineDataMGR::Instance().Find(machineID);
     if (machine && machine->lockMode == LockMode::UNLOCKED) {
       GlideTo(*picked);
-      UIMGR::Instance().Push(std::make_shared<MachineUI>(machineID), UIMode::HIDE);
+      AskScreens().openMachine(machineID);
       return;
     }
   }
@@ -79,7 +76,7 @@ void UxMGR::OnTap(const engine::gestures::Gesture& g) {
   if (DeptsConfs::Instance().TryGetTypeByToggle(name, type)) {
     GlideTo(*picked);
     engine::log::Info("tap dept " + EnumName(type), kTag);
-    UIMGR::Instance().Push(std::make_shared<DeptUI>(type), UIMode::HIDE);
+    AskScreens().openDept(type);
   }
 }
 

@@ -3,9 +3,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/log.h"
+#include "restaurant/core/ask_progress.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/global_tables.h"
-#include "restaurant/screens/guide_data_mgr.h"
 #include "restaurant/world/agent_util.h"
 #include "restaurant/world/customer_control.h"
 #include "restaurant/world/customer_data_mgr.h"
@@ -26,7 +26,7 @@ constexpr float kTestLeaveWait = 3.0f;
 
 // The drive-through's "begin" messages go out only while the guide has not finished.
 void SendGuideBegin(GuideMessage message) {
-  if (!GuideDataMGR::Instance().finished) SendGuideAction(message);
+  if (!AskProgress().guidesFinished()) SendGuideAction(message);
 }
 }  // namespace
 

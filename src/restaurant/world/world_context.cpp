@@ -5,14 +5,31 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "restaurant/economy/world_links.h"
+#include "restaurant/world/dy_model_mgr.h"
+#include "restaurant/world/employee_mgr.h"
+#include "restaurant/world/park_mgr.h"
 
 namespace Tovu::Restaurant {
 
 namespace {
 bool g_hooked = false;
+
+// The economy's questions that the context's managers answer, each manager built on the
+// first question that reaches it.
+void AnswerTheEconomy() {
+  WorldLinks& w = WorldCalls();
+  w.loadDyModel = [](ControlType t, int num, bool isAdd) { DyModelMGR::Instance().LoadDyModel(t, num, isAdd); };
+  w.generateMachine = [](const std::string& id) { return DyModelMGR::Instance().GenerateMachine(id); };
+  w.generateEmployee = [](DeptType t, int index) { EmployeeMGR::Instance().GenerateEmployee(t, index); };
+  w.playEmployeeFx = [](DeptType t) { EmployeeMGR::Instance().PlayFx(t); };
+  w.parkingOccupied = [] { return ParkMGR::Instance().GetOccupiedNum(); };
+  w.undergroundOccupied = [] { return UndergroundParkMGR::Instance().GetOccupiedNum(); };
+  w.diningOccupied = [] { return DinnigMGR::Instance().GetOccupiedNum(); };
+}
 }  // namespace
 
-World::World() = default;
+World::World() { AnswerTheEconomy(); }
 
 World::~World() {
   // Reverse creation order: later managers may refer to earlier ones.

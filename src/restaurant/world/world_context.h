@@ -8,6 +8,9 @@
 //
 // Managers are freed in the reverse order of their creation. A manager's constructor may
 // reach other managers (they are built first); reaching itself is a programming error.
+//
+// Building the context answers the economy's questions to the world (WorldCalls): scenery,
+// machine and staff models, occupied places.
 #include <memory>
 #include <typeindex>
 #include <vector>

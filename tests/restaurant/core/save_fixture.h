@@ -9,7 +9,7 @@
 #include "platform/engine/engine.h"
 #include "restaurant/core/local_clock.h"
 #include "restaurant/core/save_info.h"
-#include "restaurant/screens/guide_data_mgr.h"
+#include "restaurant/progress/guide_data_mgr.h"
 #include "table_fixture.h"
 
 namespace hmtest {

@@ -22,7 +22,7 @@
 #include "restaurant/core/local_clock.h"
 #include "restaurant/core/save_info.h"
 #include "restaurant/economy/world_links.h"
-#include "restaurant/screens/guide_data_mgr.h"
+#include "restaurant/progress/guide_data_mgr.h"
 #include "support/engine_fixture.h"
 
 namespace econtest {

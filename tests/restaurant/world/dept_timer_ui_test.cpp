@@ -1,4 +1,4 @@
-#include "restaurant/screens/dept_timer_ui.h"
+#include "restaurant/world/dept_timer_ui.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 
 #include "indicator_fixture.h"
 #include "platform/engine/log.h"
-#include "restaurant/screens/dept_timer_ui.h"
-#include "restaurant/world/earn_money_ui.h"
+#include "platform/engine/render.h"
 #include "restaurant/economy/world_links.h"
 #include "restaurant/world/agent_links.h"
 #include "restaurant/world/camera_mgr.h"
+#include "restaurant/world/dept_timer_ui.h"
 #include "restaurant/world/dy_model_mgr.h"
-#include "platform/engine/render.h"
+#include "restaurant/world/earn_money_ui.h"
 #include "restaurant/world/pick_ui.h"
 #include "restaurant/world/ui_look_at_camera.h"
 

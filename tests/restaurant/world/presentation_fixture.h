@@ -15,7 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/toolkit.h"
 #include "restaurant/core/csv_tool.h"
-#include "restaurant/screens/guide_data_mgr.h"
+#include "restaurant/progress/guide_data_mgr.h"
 #include "support/engine_fixture.h"
 
 namespace hmtest {

@@ -10,9 +10,10 @@
 #include "presentation_fixture.h"
 #include "restaurant/core/num_tool.h"
 #include "restaurant/core/ui_mgr.h"
+#include "restaurant/progress/guide_data_mgr.h"
 #include "restaurant/screens/dept_ui.h"
-#include "restaurant/screens/guide_data_mgr.h"
 #include "restaurant/screens/machine_ui.h"
+#include "restaurant/screens/screens.h"
 #include "restaurant/world/camera_mgr.h"
 
 namespace {
@@ -37,6 +38,10 @@ struct Below : Tovu::Restaurant::BaseUI {
 // unlock; departments "Toggle_Order" ... "Toggle_Staffs".
 class UxMGR : public hmtest::PresentationTest {
  protected:
+  void SetUp() override {
+    PresentationTest::SetUp();
+    Tovu::Restaurant::RegisterScreens();
+  }
   void Start(bool guideFinished = true) {
     cam = MakeMainCamera();
     Entity* logic = Entity::Create("LogicNew");

@@ -1,4 +1,4 @@
-#include "restaurant/core/resource_bar.h"
+#include "restaurant/screens/resource_bar.h"
 
 #include <string>
 

@@ -13,7 +13,7 @@
 #include "platform/ui/toolkit.h"
 #include "restaurant/core/base_ui.h"
 #include "restaurant/core/event_manager.h"
-#include "restaurant/world/fx_mgr.h"
+#include "restaurant/core/fx_mgr.h"
 
 namespace Tovu::Restaurant {
 

@@ -1,4 +1,4 @@
-#include "restaurant/world/fx_mgr.h"
+#include "restaurant/core/fx_mgr.h"
 
 namespace Tovu::Restaurant {
 

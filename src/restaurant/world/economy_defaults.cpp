@@ -1,13 +1,16 @@
 #include "restaurant/economy/dept_data_mgr.h"
 #include "restaurant/economy/machine_data_mgr.h"
 #include "restaurant/economy/machine_mgr.h"
+#include "restaurant/economy/push_ad_data_mgr.h"
 #include "restaurant/world/economy_links.h"
 
 namespace Tovu::Restaurant {
 
 // The world asks the lazily built department and machine managers directly, so a
 // service time is there from the first customer on, whoever builds the manager first.
+// The pushed offers are asked only while they run: their manager starts timers.
 void BindEconomyDefaults(EconomyLinks& links) {
+  links.extraNum = [] { return PushAdDataMGR::Exists() ? PushAdDataMGR::Instance().GetExtraCustomerNum() : 0; };
   links.deptNum = [](DeptType t) { return DeptDataMGR::Instance().GetNum(t); };
   links.deptTime = [](DeptType t) { return DeptDataMGR::Instance().GetDeptTime(t); };
   links.dinningUnitTime = [] { return DeptDataMGR::Instance().GetDinningUnitTime(); };

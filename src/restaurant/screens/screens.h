@@ -1,0 +1,8 @@
+#pragma once
+// The screens' start-up: answers what the folders below ask of the screens (the tap
+// input opening a machine or department screen). The scene flow calls it once per run.
+namespace Tovu::Restaurant {
+
+void RegisterScreens();
+
+}  // namespace Tovu::Restaurant

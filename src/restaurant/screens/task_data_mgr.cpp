@@ -1,9 +1,0 @@
-#include "restaurant/screens/task_data_mgr.h"
-
-namespace Tovu::Restaurant {
-
-void TaskInfos::UpdateData() {}
-
-void TaskDataMGR::Init() {}
-
-}  // namespace Tovu::Restaurant

@@ -1,0 +1,7 @@
+#include "restaurant/world/ask_screens.h"
+
+namespace Tovu::Restaurant {
+
+ScreenAnswers& AskScreens() { return AnswerTable<ScreenAnswers>(); }
+
+}  // namespace Tovu::Restaurant

@@ -1,0 +1,17 @@
+# The include check: the tree keeps its layers; a fixture tree with upward includes
+# fails, naming each file and line, and only those.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(HM_INCLUDECHECK ${CMAKE_CURRENT_SOURCE_DIR}/includecheck/includecheck.py)
+add_test(NAME IncludeCheck.TheTreeIncludesNothingAbove
+  COMMAND ${CMAKE_COMMAND} -DPYTHON=${Python3_EXECUTABLE} -DSCRIPT=${HM_INCLUDECHECK}
+          -DSRC=${CMAKE_SOURCE_DIR}/src -DEXPECT_RC=0 "-DEXPECT=includes ok"
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/includecheck/check.cmake)
+string(JOIN "|" HM_INCLUDECHECK_FAULTS
+  "restaurant/core/upward.h:3: \"restaurant/screens/resource_bar.h\" points up, from restaurant/core to restaurant/screens"
+  "framework/uses_view.cpp:2: \"framework/view/fgui_skin_helper.h\" points up, from framework to framework/view"
+  "restaurant/extras/unplaced.h:1: the folder of this file has no place in the layer order"
+  "includecheck: 3 fault(s)")
+add_test(NAME IncludeCheck.AnUpwardIncludeFailsNamingFileAndLine
+  COMMAND ${CMAKE_COMMAND} -DPYTHON=${Python3_EXECUTABLE} -DSCRIPT=${HM_INCLUDECHECK}
+          -DSRC=${CMAKE_SOURCE_DIR}/tests/fixtures/includecheck/src -DEXPECT_RC=1
+          "-DEXPECT=${HM_INCLUDECHECK_FAULTS}" -P ${CMAKE_CURRENT_SOURCE_DIR}/includecheck/check.cmake)
