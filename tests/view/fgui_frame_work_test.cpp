@@ -75,8 +75,10 @@ TEST_F(FGUIFrameWork, ASecondStartKeepsTheCachedViewsAndClearDestroysThemAll) {
   EXPECT_TRUE(Cache().Skin2Views().empty());
   EXPECT_TRUE(view->IsDisposed());
   EXPECT_TRUE(ComponentOf(view)->isDisposed());
-  EXPECT_FALSE(fgui::ViewSkinLibrary::Instance()->GetViewSkin<ScreenView>()) << "the skins are forgotten";
-  EXPECT_EQ(RootChildNames(), (std::vector<std::string>{"Background", "UI", "Overlay"})) << "the layers stay";
+  EXPECT_FALSE(fgui::ViewSkinLibrary::Instance()->GetViewSkin<ScreenView>())
+      << "the skins are forgotten";
+  EXPECT_EQ(RootChildNames(), (std::vector<std::string>{"Background", "UI", "Overlay"}))
+      << "the layers stay";
   ExpectError("has no view skin");
   EXPECT_FALSE(Stack().Push<ScreenView>());
 }
@@ -86,7 +88,8 @@ TEST_F(FGUILayerManager, TheLayersFollowTheRootsSizeAndASecondInitializeAddsNone
   layers->Initialize(1136, 640, 0);
   ui::Root& root = ui::Root::Instance();
   root.SetScreenSize(1136, 1280);
-  for (int i = 0; i < Layers::kLayerCount; ++i) ExpectRootSized(layers->GetLayer(static_cast<LayerType>(i)));
+  for (int i = 0; i < Layers::kLayerCount; ++i)
+    ExpectRootSized(layers->GetLayer(static_cast<LayerType>(i)));
   EXPECT_FLOAT_EQ(root.height(), 1280);
 
   layers->Initialize(800, 600, 1);
@@ -122,7 +125,8 @@ TEST_F(FGUILayerManager, LayersThatAClearOfTheRootTookAreBuiltAgain) {
   auto ui = layers->GetUILayer();
   EXPECT_NE(ui, oldUI);
   EXPECT_FALSE(ui->isDisposed());
-  EXPECT_EQ(RootChildNames(), (std::vector<std::string>{"", "Background", "UI", "Overlay"})) << "appended in order";
+  EXPECT_EQ(RootChildNames(), (std::vector<std::string>{"", "Background", "UI", "Overlay"}))
+      << "appended in order";
   EXPECT_EQ(root.onSizeChanged().Count(), 3u) << "the dead layers' handlers are gone";
   root.SetScreenSize(600, 1400);
   ExpectRootSized(ui);

@@ -1,3 +1,5 @@
+#include "framework/view/life_cycle.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "framework/exceptions.h"
-#include "framework/view/life_cycle.h"
 #include "support/engine_fixture.h"
 
 // Suites are named after the classes.
@@ -27,7 +28,8 @@ struct Recorder : Base {
   void Put(const std::string& what) { log->push_back(tag + " " + what); }
   void InnerSetEnable(bool v) override {
     Put(v ? "inner-enable" : "inner-disable");
-    if constexpr (std::is_base_of_v<fgui::LifeCycleHierarchyDisplayObjct, Base>) Base::InnerSetEnable(v);
+    if constexpr (std::is_base_of_v<fgui::LifeCycleHierarchyDisplayObjct, Base>)
+      Base::InnerSetEnable(v);
   }
   void OnInitialized() override { Put("initialized"); }
   void OnEnable() override { Put("enabled"); }
@@ -43,7 +45,8 @@ struct DisplayRecorder : Recorder<Base> {
   using Recorder<Base>::Recorder;
   void InnerSetVisibility(bool v) override {
     this->Put(v ? "inner-show" : "inner-hide");
-    if constexpr (std::is_base_of_v<fgui::LifeCycleHierarchyDisplayObjct, Base>) Base::InnerSetVisibility(v);
+    if constexpr (std::is_base_of_v<fgui::LifeCycleHierarchyDisplayObjct, Base>)
+      Base::InnerSetVisibility(v);
   }
   void OnShown() override { this->Put("shown"); }
   void OnHide() override { this->Put("hidden"); }
@@ -107,7 +110,8 @@ TEST_F(LifeCycleObject, MisuseOnlyWarnsAndResetAllowsASecondRound) {
   auto o = std::make_shared<Plain>(&log, "o");
   o->Construct();
   o->Reset();
-  EXPECT_EQ(CountLogged(Level::Warning, "_isInitialized is false warning"), 1u) << "reset before initialise";
+  EXPECT_EQ(CountLogged(Level::Warning, "_isInitialized is false warning"), 1u)
+      << "reset before initialise";
   ClearLog();
 
   // Initialize, Dispose, Reset, Initialize, Dispose: no warning.
@@ -193,13 +197,15 @@ TEST_F(LifeCycleHierarchyDisplayObjct, CallsPassDownParentFirstOnInitializeChild
   EXPECT_FALSE(p->GetChildByIndex(-1));
 
   p->Initialize();
-  EXPECT_EQ(log, (Log{"p inner-show", "a inner-show", "a shown", "b inner-show", "b shown", "p shown",
-                      "p inner-enable", "a inner-enable", "a enabled", "b inner-enable", "b enabled", "p enabled",
-                      "a initialized", "b initialized", "p initialized"}));
+  EXPECT_EQ(log,
+            (Log{"p inner-show", "a inner-show", "a shown", "b inner-show", "b shown", "p shown",
+                 "p inner-enable", "a inner-enable", "a enabled", "b inner-enable", "b enabled",
+                 "p enabled", "a initialized", "b initialized", "p initialized"}));
   log.clear();
   p->Reset();
-  EXPECT_EQ(log, (Log{"a inner-hide", "a hidden", "a inner-disable", "a disabled", "b inner-hide", "b hidden",
-                      "b inner-disable", "b disabled", "p inner-hide", "p hidden", "p inner-disable", "p disabled"}));
+  EXPECT_EQ(log, (Log{"a inner-hide", "a hidden", "a inner-disable", "a disabled", "b inner-hide",
+                      "b hidden", "b inner-disable", "b disabled", "p inner-hide", "p hidden",
+                      "p inner-disable", "p disabled"}));
   EXPECT_FALSE(a->IsInitialized());
   log.clear();
   p->Dispose();
@@ -234,20 +240,23 @@ TEST_F(LifeCycleHierarchyDisplayObjct, ADuplicateKeyThrowsBeforeTheParentIsSet) 
 TEST_F(LifeCycleHierarchyDisplayObjct, WalksTakeASnapshotSoHooksMayAddAndRemoveChildren) {
   auto late = MakeNode(&log, "late");
   std::vector<std::string> seen;
-  p->TraverseChildren(fgui::IHierarchy::ChildFunc([&](const std::shared_ptr<fgui::IHierarchy>& child) {
-    seen.push_back(std::dynamic_pointer_cast<Node>(child)->tag);
-    if (child == std::dynamic_pointer_cast<fgui::IHierarchy>(a)) {
-      p->ODicUID2Obj().Remove(b->UID());
-      p->AddChild(late);
-    }
-    return true;
-  }));
-  EXPECT_EQ(seen, (std::vector<std::string>{"a"})) << "the removed child is skipped, the added one waits";
+  p->TraverseChildren(
+      fgui::IHierarchy::ChildFunc([&](const std::shared_ptr<fgui::IHierarchy>& child) {
+        seen.push_back(std::dynamic_pointer_cast<Node>(child)->tag);
+        if (child == std::dynamic_pointer_cast<fgui::IHierarchy>(a)) {
+          p->ODicUID2Obj().Remove(b->UID());
+          p->AddChild(late);
+        }
+        return true;
+      }));
+  EXPECT_EQ(seen, (std::vector<std::string>{"a"}))
+      << "the removed child is skipped, the added one waits";
   seen.clear();
-  p->TraverseChildren(fgui::IHierarchy::ChildFunc([&](const std::shared_ptr<fgui::IHierarchy>& child) {
-    seen.push_back(std::dynamic_pointer_cast<Node>(child)->tag);
-    return false;  // stops after the first
-  }));
+  p->TraverseChildren(
+      fgui::IHierarchy::ChildFunc([&](const std::shared_ptr<fgui::IHierarchy>& child) {
+        seen.push_back(std::dynamic_pointer_cast<Node>(child)->tag);
+        return false;  // stops after the first
+      }));
   EXPECT_EQ(seen, (std::vector<std::string>{"a"}));
 
   // A child that empties its parent's children from its own hook.

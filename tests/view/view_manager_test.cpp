@@ -192,7 +192,8 @@ TEST_F(ViewManager, PushHidesTheTopAndPopDestroysItAndShowsTheOneBelow) {
   EXPECT_EQ(a->GetInitializeData(), Obj(1));
   EXPECT_EQ(Take(), (Log{"A hidden", "A shown", "A enabled", "A initialized"}));
   auto b = Stack().Push<B>();
-  EXPECT_EQ(Take(), (Log{"B hidden", "A hidden", "A disabled", "B shown", "B enabled", "B initialized"}));
+  EXPECT_EQ(Take(),
+            (Log{"B hidden", "A hidden", "A disabled", "B shown", "B enabled", "B initialized"}));
   EXPECT_EQ(Stack().StackCount(), 2);
   ExpectShown(a, false);
   ExpectShown(b, true);

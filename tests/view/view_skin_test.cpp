@@ -35,10 +35,12 @@ TEST_F(ViewSkin, TheURLAndTheFullNameComeFromTheThreeTextsAndAreKept) {
   EXPECT_EQ(skin.GetUniqueFullName(), "FGUI/Hollowmere|Hollowmere|UI_FullScreen_ResBar");
   EXPECT_EQ(skin.UIDString(), skin.GetUniqueFullName());
   skin.ComponentName = "Other";
-  EXPECT_EQ(skin.GetComponentURL(), "ui://Hollowmere/UI_FullScreen_ResBar") << "cached on first use";
+  EXPECT_EQ(skin.GetComponentURL(), "ui://Hollowmere/UI_FullScreen_ResBar")
+      << "cached on first use";
   EXPECT_EQ(skin.GetUniqueFullName(), "FGUI/Hollowmere|Hollowmere|UI_FullScreen_ResBar");
   EXPECT_EQ(fgui::ViewSkinFGUI::GetItemURL("P", "C"), "ui://P/C");
-  EXPECT_EQ(fgui::ViewSkinFGUI::GetDefPackName(), "Thistlebrook") << "the constant, not the settings' name";
+  EXPECT_EQ(fgui::ViewSkinFGUI::GetDefPackName(), "Thistlebrook")
+      << "the constant, not the settings' name";
 }
 
 TEST_F(ViewSkin, DefaultsComeFromTheSettingsAndMissingOnesAreLogged) {
@@ -53,7 +55,8 @@ TEST_F(ViewSkin, DefaultsComeFromTheSettingsAndMissingOnesAreLogged) {
   EXPECT_EQ(Config::Instance()->UIPackage_FolderPath, "UIPackages/");
   EXPECT_EQ(fgui::ViewSkinFGUI::CombineDefPackageFolderPath("W"), "UIPackages/W");
   EXPECT_EQ(Config::Instance()->UIPackage_FolderPath, "UIPackages/");
-  EXPECT_EQ(fgui::ViewSkinFGUI::CreateWithDefPackageFolder("V", "V", "Panel")->PackagePath, "UIPackages/V");
+  EXPECT_EQ(fgui::ViewSkinFGUI::CreateWithDefPackageFolder("V", "V", "Panel")->PackagePath,
+            "UIPackages/V");
 
   WriteResource("UIConfig/Empty", R"({"$type": "UIFrameworkConfig", "UIPackage_FolderPath": "",
     "UIPackage_DefaultPackagePath": "", "UIPackage_DefaultPackageName": ""})");
@@ -69,7 +72,8 @@ TEST_F(ViewSkin, DefaultsComeFromTheSettingsAndMissingOnesAreLogged) {
 }
 
 TEST_F(ViewSkin, ImportAddsThePackageOnceAfterItsDependents) {
-  WriteResource("FGUI/Common", R"({"$type": "UIPackage", "name": "Common", "components": {"Btn": {}}})");
+  WriteResource("FGUI/Common",
+                R"({"$type": "UIPackage", "name": "Common", "components": {"Btn": {}}})");
   auto common = Skin("Btn");
   common->PackagePath = "FGUI/Common";
   common->PackageName = "Common";
@@ -112,14 +116,16 @@ TEST_F(ViewSkin, AFailedImportStaysUndoneAndIsTriedAgain) {
   EXPECT_FALSE(skin->Import());
   EXPECT_FALSE(skin->IsImported());
   EXPECT_FALSE(skin->CreateDisplayView());
-  WriteResource("FGUI/Late", R"({"$type": "UIPackage", "name": "Late", "components": {"Panel": {}}})");
+  WriteResource("FGUI/Late",
+                R"({"$type": "UIPackage", "name": "Late", "components": {"Panel": {}}})");
   ASSERT_TRUE(skin->ImportSP());
   EXPECT_TRUE(skin->IsImported());
   EXPECT_TRUE(skin->CreateDisplayViewSP());
 }
 
 TEST_F(ViewSkin, ADependencyCycleIsRefusedWithAnError) {
-  WriteResource("FGUI/Common", R"({"$type": "UIPackage", "name": "Common", "components": {"Btn": {}}})");
+  WriteResource("FGUI/Common",
+                R"({"$type": "UIPackage", "name": "Common", "components": {"Btn": {}}})");
   auto a = Skin("Screen");
   auto b = Skin("Btn");
   b->PackagePath = "FGUI/Common";

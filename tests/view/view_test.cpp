@@ -55,7 +55,8 @@ TEST_F(ViewContext, EveryContextDrawsItsOwnIdentifierAndATypedOneSharesItsDispla
   auto other = std::make_shared<ui::Component>();
   typed.DisplayViewObj(Helper::ElementValue(other));
   EXPECT_EQ(typed.DisplayViewSpecific(), other) << "one value through either face";
-  EXPECT_EQ(typed.DHDisplayView().get(), static_cast<Tovu::DataHolder<>*>(typed.DHDisplayViewSpecific().get()));
+  EXPECT_EQ(typed.DHDisplayView().get(),
+            static_cast<Tovu::DataHolder<>*>(typed.DHDisplayViewSpecific().get()));
   EXPECT_THROW(typed.DisplayViewObj(Obj(3)), Tovu::InvalidCast);
   typed.DisplayViewObj(Obj());
   EXPECT_FALSE(typed.DisplayViewSpecific());
@@ -68,11 +69,13 @@ TEST_F(BaseView, AViewWithoutAContextHasNoIdentifierAndNoDisplay) {
   EXPECT_FALSE(view->DisplayViewObj());
   EXPECT_FALSE(view->DisplayViewSp());
   EXPECT_FALSE(view->FindHierarchyByUID(5));
-  EXPECT_EQ(view->FindHierarchyByUID(Tovu::SimpleUID::FitAlways_UID), std::dynamic_pointer_cast<fgui::IHierarchy>(view));
+  EXPECT_EQ(view->FindHierarchyByUID(Tovu::SimpleUID::FitAlways_UID),
+            std::dynamic_pointer_cast<fgui::IHierarchy>(view));
   view->Construct();  // nothing to bind, nothing to put on a layer
   view->Initialize();
   view->Dispose();
-  EXPECT_EQ(test::LoggingView::Log(), (std::vector<std::string>{"screen shown", "screen enabled", "screen initialized"}));
+  EXPECT_EQ(test::LoggingView::Log(),
+            (std::vector<std::string>{"screen shown", "screen enabled", "screen initialized"}));
 }
 
 TEST_F(BaseView, ATopLevelViewSitsCentredOnTheUILayerAndFollowsItsSize) {
@@ -111,7 +114,8 @@ TEST_F(BaseView, AParentPassesVisibilityAndEnableToItsComponentAndChildViews) {
   auto counter = view->counter;
   EXPECT_EQ(counter->Parent(), std::dynamic_pointer_cast<fgui::IHierarchy>(view));
   EXPECT_TRUE(counter->IsInitialized()) << "initialised with its parent";
-  EXPECT_EQ(ComponentOf(counter), ComponentOf(view)->GetChild("counter")) << "it stays inside its parent";
+  EXPECT_EQ(ComponentOf(counter), ComponentOf(view)->GetChild("counter"))
+      << "it stays inside its parent";
   EXPECT_TRUE(counter->num);
   EXPECT_TRUE(ComponentOf(view)->visible());
 
@@ -144,8 +148,10 @@ TEST_F(BaseWindow, AWindowIsOnScreenAfterCreationAndHideAndShowMoveIt) {
   EXPECT_TRUE(display->visible());
   ASSERT_TRUE(display->contentPane());
   EXPECT_TRUE(display->contentPane()->visible());
-  EXPECT_EQ(window->title, display->contentPane()->GetChild("title")) << "bound under the content pane";
-  EXPECT_FLOAT_EQ(display->x(), std::trunc((ui::Root::Instance().width() - 300) / 2)) << "centred when first shown";
+  EXPECT_EQ(window->title, display->contentPane()->GetChild("title"))
+      << "bound under the content pane";
+  EXPECT_FLOAT_EQ(display->x(), std::trunc((ui::Root::Instance().width() - 300) / 2))
+      << "centred when first shown";
 
   window->Hide();
   EXPECT_FALSE(display->isShowing());

@@ -20,7 +20,8 @@ namespace fgui = Tovu::FGUI;
 inline constexpr const char* kViewPackage = R"({"$type": "UIPackage", "name": "V", "components": {
   "Screen": {"size": [400, 300], "children": [
     {"name": "title", "type": "text", "text": "T"},
-    {"name": "counter", "type": "component", "size": [100, 50], "children": [{"name": "num", "type": "text"}]},
+    {"name": "counter", "type": "component", "size": [100, 50],
+     "children": [{"name": "num", "type": "text"}]},
     {"name": "btn", "type": "button"}]},
   "Panel": {"size": [200, 100], "children": [{"name": "title", "type": "text"}]},
   "Dialog": {"size": [300, 200], "children": [{"name": "title", "type": "text"}]}}})";
@@ -63,10 +64,13 @@ class ViewTest : public UIToolkitTest {
   static fgui::ViewManager& Stack() { return *fgui::ViewManager::Instance(); }
   static fgui::ViewCacheManager& Cache() { return *fgui::ViewCacheManager::Instance(); }
   static fgui::WindowManager& Windows() { return *fgui::WindowManager::Instance(); }
-  static std::shared_ptr<ui::Component> UILayer() { return fgui::FGUILayerManager::Instance()->GetUILayer(); }
+  static std::shared_ptr<ui::Component> UILayer() {
+    return fgui::FGUILayerManager::Instance()->GetUILayer();
+  }
 
   // The view's component (its display object).
-  static std::shared_ptr<ui::Component> ComponentOf(const std::shared_ptr<fgui::BaseViewFGUI>& view) {
+  static std::shared_ptr<ui::Component> ComponentOf(
+      const std::shared_ptr<fgui::BaseViewFGUI>& view) {
     return view ? view->DisplayViewSp() : nullptr;
   }
 };

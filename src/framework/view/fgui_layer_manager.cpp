@@ -14,7 +14,8 @@ const char* FGUILayerManager::LayerName(ELayerType type) {
   return "";
 }
 
-void FGUILayerManager::Initialize(int designResolutionX, int designResolutionY, int screenMatchMode) {
+void FGUILayerManager::Initialize(int designResolutionX, int designResolutionY,
+                                  int screenMatchMode) {
   _designResolutionX = designResolutionX;
   _designResolutionY = designResolutionY;
   _iLayer = engine::layers::NameToLayer("UI");
@@ -23,7 +24,8 @@ void FGUILayerManager::Initialize(int designResolutionX, int designResolutionY, 
   entity().setLayer(_iLayer);
 }
 
-void FGUILayerManager::ApplyDesignResolution(int designResolutionX, int designResolutionY, int screenMatchMode) {
+void FGUILayerManager::ApplyDesignResolution(int designResolutionX, int designResolutionY,
+                                             int screenMatchMode) {
   ui::Root::Instance().SetContentScale(designResolutionX, designResolutionY, screenMatchMode);
 }
 
@@ -58,7 +60,8 @@ void FGUILayerManager::Attach(const std::shared_ptr<ui::Component>& layer) {
   std::weak_ptr<ui::Component> weak = layer;
   root.onSizeChanged().Remove(layer.get());
   root.onSizeChanged().Add(layer.get(), [weak](ui::EventContext&) {
-    if (auto l = weak.lock()) l->SetSize(ui::Root::Instance().width(), ui::Root::Instance().height());
+    if (auto l = weak.lock())
+      l->SetSize(ui::Root::Instance().width(), ui::Root::Instance().height());
   });
   root.AddChild(layer);
 }
@@ -69,7 +72,8 @@ void FGUILayerManager::RepairLayers() {
     if (!layer->isDisposed() && layer->parent() == &root) continue;
     // The handler of a disposed layer goes with it; its address is free only after this.
     root.onSizeChanged().Remove(layer.get());
-    if (layer->isDisposed()) layer = MakeLayer(static_cast<ELayerType>(&layer - _listLayers.data()));
+    if (layer->isDisposed())
+      layer = MakeLayer(static_cast<ELayerType>(&layer - _listLayers.data()));
     Attach(layer);
   }
 }

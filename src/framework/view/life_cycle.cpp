@@ -83,7 +83,9 @@ const std::string& LifeCycleObject::ClassName() const {
   return _className;
 }
 
-void LifeCycleObject::InnerSetEnable(bool) { throw NotImplemented(ClassName() + "::InnerSetEnable"); }
+void LifeCycleObject::InnerSetEnable(bool) {
+  throw NotImplemented(ClassName() + "::InnerSetEnable");
+}
 
 void LifeCycleObject::InnerInitialize() {
   if (_isAutoSetEnable) SetEnable(true);
@@ -117,9 +119,13 @@ void LifeCycleDisplayObject::SetVisibilityAndSetEnable(bool isVisibleAndEnable) 
   SetEnable(isVisibleAndEnable);
 }
 
-void LifeCycleDisplayObject::InnerSetEnable(bool) { throw NotImplemented(ClassName() + "::InnerSetEnable"); }
+void LifeCycleDisplayObject::InnerSetEnable(bool) {
+  throw NotImplemented(ClassName() + "::InnerSetEnable");
+}
 
-void LifeCycleDisplayObject::InnerSetVisibility(bool) { throw NotImplemented(ClassName() + "::InnerSetVisibility"); }
+void LifeCycleDisplayObject::InnerSetVisibility(bool) {
+  throw NotImplemented(ClassName() + "::InnerSetVisibility");
+}
 
 void LifeCycleDisplayObject::InnerInitialize() {
   if (_isAutoSetVisible) SetVisibility(true);
@@ -142,7 +148,9 @@ void LifeCycleHierarchyDisplayObjct::AddChild(const std::shared_ptr<IHierarchy>&
   children.Add(uid, child);
 }
 
-int LifeCycleHierarchyDisplayObjct::ChildCount() const { return dhODicUID2Obj.HasData() ? ODicUID2Obj().Count() : 0; }
+int LifeCycleHierarchyDisplayObjct::ChildCount() const {
+  return dhODicUID2Obj.HasData() ? ODicUID2Obj().Count() : 0;
+}
 
 std::shared_ptr<IHierarchy> LifeCycleHierarchyDisplayObjct::GetChildByIndex(int idx) const {
   return dhODicUID2Obj.HasData() ? ODicUID2Obj().GetValueByIndex(idx) : nullptr;
@@ -192,11 +200,13 @@ void LifeCycleHierarchyDisplayObjct::TraverseChildren(const DisplayAct& act) {
 }
 
 void LifeCycleHierarchyDisplayObjct::SetChildrenVisibility(bool isVisible) {
-  TraverseChildren(DisplayAct([isVisible](LifeCycleDisplayObject& child) { child.SetVisibility(isVisible); }));
+  TraverseChildren(
+      DisplayAct([isVisible](LifeCycleDisplayObject& child) { child.SetVisibility(isVisible); }));
 }
 
 void LifeCycleHierarchyDisplayObjct::InnerSetEnable(bool isEnable) {
-  TraverseChildren(DisplayAct([isEnable](LifeCycleDisplayObject& child) { child.SetEnable(isEnable); }));
+  TraverseChildren(
+      DisplayAct([isEnable](LifeCycleDisplayObject& child) { child.SetEnable(isEnable); }));
 }
 
 void LifeCycleHierarchyDisplayObjct::InnerInitialize() {
@@ -213,6 +223,8 @@ void LifeCycleHierarchyDisplayObjct::InnerReset() {
   LifeCycleDisplayObject::InnerReset();
 }
 
-void LifeCycleHierarchyDisplayObjct::InnerSetVisibility(bool isVisible) { SetChildrenVisibility(isVisible); }
+void LifeCycleHierarchyDisplayObjct::InnerSetVisibility(bool isVisible) {
+  SetChildrenVisibility(isVisible);
+}
 
 }  // namespace Tovu::FGUI

@@ -13,7 +13,9 @@ constexpr const char* kTag = "FGUI";
 
 // ---------------------------------------------------------------- ViewContext
 
-ViewContext<void>::ViewContext() : _suid(std::make_unique<S_SimpleUID<ViewContextFamily>>()) { _suid->NewUID(); }
+ViewContext<void>::ViewContext() : _suid(std::make_unique<S_SimpleUID<ViewContextFamily>>()) {
+  _suid->NewUID();
+}
 
 ViewContext<void>::~ViewContext() = default;
 
@@ -111,8 +113,8 @@ void BaseWindow::Destroy() {
 
 // ---------------------------------------------------------------- binder
 
-Obj detail::BindChildView(IBindable& view, const std::shared_ptr<ui::Object>& element, const std::string& typeFullName,
-                          std::shared_ptr<IView> (*make)()) {
+Obj detail::BindChildView(IBindable& view, const std::shared_ptr<ui::Object>& element,
+                          const std::string& typeFullName, std::shared_ptr<IView> (*make)()) {
   auto* parent = dynamic_cast<IView*>(&view);
   if (!parent) {
     engine::log::Error("view should be IView", kTag);

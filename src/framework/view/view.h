@@ -71,7 +71,8 @@ class DisplayHolder : public DataHolder<std::shared_ptr<T>> {
   void InnerSetDataObj(const Obj& objData) override {
     if constexpr (std::is_base_of_v<ui::Object, T>) {
       auto element = std::dynamic_pointer_cast<T>(ElementOf(objData));
-      if (objData.HasValue() && !element) throw InvalidCast(TypeName<T>::Full(), objData.TypeFullName());
+      if (objData.HasValue() && !element)
+        throw InvalidCast(TypeName<T>::Full(), objData.TypeFullName());
       this->SetDataSpecific(element);
     } else {
       Base::InnerSetDataObj(objData);
@@ -130,7 +131,9 @@ class ViewContext : public ViewContext<void> {
     if (!_dhDisplayViewSpecific) InitDataHolder();
     return _dhDisplayViewSpecific;
   }
-  std::shared_ptr<TDisplayView> DisplayViewSpecific() { return DHDisplayViewSpecific()->DataSpecific(); }
+  std::shared_ptr<TDisplayView> DisplayViewSpecific() {
+    return DHDisplayViewSpecific()->DataSpecific();
+  }
   void DisplayViewSpecific(const std::shared_ptr<TDisplayView>& display) {
     DHDisplayViewSpecific()->SetDataSpecific(display);
   }
@@ -149,7 +152,9 @@ class BaseView : public LifeCycleHierarchyDisplayObjct, public virtual IView {
  public:
   void SetViewSkin(std::shared_ptr<IViewSkin> skin) override { _skin = std::move(skin); }
   std::shared_ptr<IViewSkin> GetViewSkin() const override { return _skin; }
-  void BindViewContext(std::shared_ptr<IViewContext> viewContext) override { _context = std::move(viewContext); }
+  void BindViewContext(std::shared_ptr<IViewContext> viewContext) override {
+    _context = std::move(viewContext);
+  }
   std::shared_ptr<IViewContext> GetViewContextBinded() const override { return _context; }
   bool IsSingletion() const override { return _isSingletion; }
   void IsSingletion(bool value) override { _isSingletion = value; }
@@ -221,13 +226,13 @@ class BaseWindow : public BaseViewFGUI {
 
 namespace detail {
 // The child-view branch of the binder: a new child view over `element` under `view`.
-Obj BindChildView(IBindable& view, const std::shared_ptr<ui::Object>& element, const std::string& typeFullName,
-                  std::shared_ptr<IView> (*make)());
+Obj BindChildView(IBindable& view, const std::shared_ptr<ui::Object>& element,
+                  const std::string& typeFullName, std::shared_ptr<IView> (*make)());
 }  // namespace detail
 
 // Members whose declared type is a view get a new child view over their element.
 template <class T>
-  requires std::is_base_of_v<IView, T>
+requires std::is_base_of_v<IView, T>
 struct ViewMemberTraits<T> {
   static constexpr bool isView = true;
   static Obj Bind(IBindable& view, const std::shared_ptr<ui::Object>& element) {

@@ -9,7 +9,9 @@ namespace Tovu::FGUI {
 namespace {
 constexpr const char* kTag = "FGUI";
 
-std::string SkinName(const std::shared_ptr<IViewSkin>& skin) { return skin ? skin->UIDString() : std::string(); }
+std::string SkinName(const std::shared_ptr<IViewSkin>& skin) {
+  return skin ? skin->UIDString() : std::string();
+}
 }  // namespace
 
 // ---------------------------------------------------------------- ViewCacheManager
@@ -17,12 +19,14 @@ std::string SkinName(const std::shared_ptr<IViewSkin>& skin) { return skin ? ski
 void ViewCacheManager::Initialize() {
   _uiLayer = FGUILayerManager::Instance()->GetUILayer();
   // Views made before stay known, so nothing is orphaned.
-  if (_initialized) engine::log::Warning("ViewCacheManager initialised again; its caches are kept", kTag);
+  if (_initialized)
+    engine::log::Warning("ViewCacheManager initialised again; its caches are kept", kTag);
   _initialized = true;
 }
 
-std::shared_ptr<IViewContext> ViewCacheManager::CreateViewWith(const std::shared_ptr<IViewSkin>& skin, bool isSingle,
-                                                               ViewFactory make, const std::string& typeName) {
+std::shared_ptr<IViewContext> ViewCacheManager::CreateViewWith(
+    const std::shared_ptr<IViewSkin>& skin, bool isSingle, ViewFactory make,
+    const std::string& typeName) {
   if (!skin) {
     engine::log::Error(typeName + " has no view skin", kTag);
     return nullptr;
@@ -53,8 +57,8 @@ std::shared_ptr<IViewContext> ViewCacheManager::CreateViewWith(const std::shared
   return context;
 }
 
-std::shared_ptr<IViewContext> ViewCacheManager::GetSingleContextWith(const std::shared_ptr<IViewSkin>& skin,
-                                                                     ViewFactory make, const std::string& typeName) {
+std::shared_ptr<IViewContext> ViewCacheManager::GetSingleContextWith(
+    const std::shared_ptr<IViewSkin>& skin, ViewFactory make, const std::string& typeName) {
   if (skin)
     if (auto single = GetSingle(skin->UIDString())) return single;
   return CreateViewWith(skin, true, make, typeName);
@@ -74,7 +78,8 @@ void ViewCacheManager::AddCache(const std::shared_ptr<IView>& view) {
   if (view) AddCache(view->GetViewContextBinded(), view->GetViewSkin());
 }
 
-void ViewCacheManager::AddCache(const std::shared_ptr<IViewContext>& context, const std::shared_ptr<IViewSkin>& skin) {
+void ViewCacheManager::AddCache(const std::shared_ptr<IViewContext>& context,
+                                const std::shared_ptr<IViewSkin>& skin) {
   if (!context) return;
   const std::string name = SkinName(skin);
   const int64_t uid = context->UID();
@@ -153,9 +158,11 @@ void ViewCacheManager::DestroyAllWindows() {
 
 // ---------------------------------------------------------------- ViewManager
 
-std::shared_ptr<IView> ViewManager::PushWith(const std::shared_ptr<IViewSkin>& skin, ViewCacheManager::ViewFactory make,
-                                             const std::string& typeName, const Obj& objDataInitialize,
-                                             bool isHideLast, bool isDestroyLast) {
+std::shared_ptr<IView> ViewManager::PushWith(const std::shared_ptr<IViewSkin>& skin,
+                                             ViewCacheManager::ViewFactory make,
+                                             const std::string& typeName,
+                                             const Obj& objDataInitialize, bool isHideLast,
+                                             bool isDestroyLast) {
   ViewCacheManager* cache = ViewCacheManager::Instance();
   // Built (or found) before the stack is touched, so a view that cannot be built leaves
   // the stack as it was.
@@ -198,10 +205,12 @@ std::shared_ptr<IView> WindowManager::CreateWindowWith(const std::shared_ptr<IVi
                                                        const Obj& objDataInitialize) {
   if (!context) return nullptr;
   std::shared_ptr<IView> view = context->View();
-  auto component = std::dynamic_pointer_cast<ui::Component>(detail::ElementOf(context->DisplayViewObj()));
+  auto component =
+      std::dynamic_pointer_cast<ui::Component>(detail::ElementOf(context->DisplayViewObj()));
   if (!view) return nullptr;
   if (!component) {
-    engine::log::Error("Create window " + SkinName(context->Skin()) + " failed: its display object is no component",
+    engine::log::Error("Create window " + SkinName(context->Skin()) +
+                           " failed: its display object is no component",
                        kTag);
     ViewCacheManager::Instance()->DestroyView(view);
     return nullptr;
@@ -221,7 +230,9 @@ std::shared_ptr<BaseWindow> WindowManager::GetWindow(int64_t uid) const {
   return context ? std::dynamic_pointer_cast<BaseWindow>(context->View()) : nullptr;
 }
 
-void WindowManager::DestroyWindow(const std::shared_ptr<IView>& window) { ViewCacheManager::Instance()->DestroyView(window); }
+void WindowManager::DestroyWindow(const std::shared_ptr<IView>& window) {
+  ViewCacheManager::Instance()->DestroyView(window);
+}
 
 void WindowManager::DestroyWindow(int64_t uid) { ViewCacheManager::Instance()->DestroyView(uid); }
 

@@ -55,7 +55,8 @@ class ViewCacheManager : public Singleton<ViewCacheManager, IDependeniceMode> {
   // The single view of T's skin, created when there is none.
   template <class T>
   std::shared_ptr<IViewContext> GetSingleContext() {
-    return GetSingleContextWith(ViewSkinLibrary::Instance()->GetViewSkin<T>(), &Make<T>, TypeName<T>::Full());
+    return GetSingleContextWith(ViewSkinLibrary::Instance()->GetViewSkin<T>(), &Make<T>,
+                                TypeName<T>::Full());
   }
   template <class T>
   std::shared_ptr<T> GetSingleView() {
@@ -65,7 +66,8 @@ class ViewCacheManager : public Singleton<ViewCacheManager, IDependeniceMode> {
 
   std::shared_ptr<IViewContext> GetViewContext(int64_t uid) const;
   void AddCache(const std::shared_ptr<IView>& view);
-  void AddCache(const std::shared_ptr<IViewContext>& context, const std::shared_ptr<IViewSkin>& skin);
+  void AddCache(const std::shared_ptr<IViewContext>& context,
+                const std::shared_ptr<IViewSkin>& skin);
   void RemoveCache(const std::shared_ptr<IView>& view);
   // The single-view entry goes only when it holds this very context.
   void RemoveCache(const std::shared_ptr<IViewContext>& context);
@@ -80,17 +82,19 @@ class ViewCacheManager : public Singleton<ViewCacheManager, IDependeniceMode> {
 
   // The caches, for readers.
   size_t Count() const { return _dicUID2View.size(); }
-  const std::map<std::string, std::map<int64_t, std::shared_ptr<IViewContext>>>& Skin2Views() const {
+  const std::map<std::string, std::map<int64_t, std::shared_ptr<IViewContext>>>& Skin2Views()
+      const {
     return _dicSkin2Views;
   }
   std::shared_ptr<IViewContext> GetSingle(const std::string& skinFullName) const;
   const std::shared_ptr<ui::Component>& UILayer() const { return _uiLayer; }
 
   // The part of CreateView and GetSingleContext that needs no type.
-  std::shared_ptr<IViewContext> CreateViewWith(const std::shared_ptr<IViewSkin>& skin, bool isSingle, ViewFactory make,
+  std::shared_ptr<IViewContext> CreateViewWith(const std::shared_ptr<IViewSkin>& skin,
+                                               bool isSingle, ViewFactory make,
                                                const std::string& typeName);
-  std::shared_ptr<IViewContext> GetSingleContextWith(const std::shared_ptr<IViewSkin>& skin, ViewFactory make,
-                                                     const std::string& typeName);
+  std::shared_ptr<IViewContext> GetSingleContextWith(const std::shared_ptr<IViewSkin>& skin,
+                                                     ViewFactory make, const std::string& typeName);
 
  private:
   template <class T>
@@ -121,18 +125,20 @@ class ViewManager : public Singleton<ViewManager, IDependeniceMode> {
   // first hidden and disabled (shown and enabled with `isHideLast` false), or popped and
   // destroyed with `isDestroyLast`.
   template <class T>
-  std::shared_ptr<T> Push(const Obj& objDataInitialize = {}, bool isHideLast = true, bool isDestroyLast = false) {
-    return std::dynamic_pointer_cast<T>(
-        PushWith(ViewSkinLibrary::Instance()->GetViewSkin<T>(), &Make<T>, TypeName<T>::Full(), objDataInitialize,
-                 isHideLast, isDestroyLast));
+  std::shared_ptr<T> Push(const Obj& objDataInitialize = {}, bool isHideLast = true,
+                          bool isDestroyLast = false) {
+    return std::dynamic_pointer_cast<T>(PushWith(ViewSkinLibrary::Instance()->GetViewSkin<T>(),
+                                                 &Make<T>, TypeName<T>::Full(), objDataInitialize,
+                                                 isHideLast, isDestroyLast));
   }
   // The top view off the stack, hidden and disabled, then destroyed (or reset, or kept);
   // the new top view shown and enabled. Nothing on an empty stack.
   void Pop(bool isReset = true, bool isDestroy = true);
   void DestroyAllViews();
 
-  std::shared_ptr<IView> PushWith(const std::shared_ptr<IViewSkin>& skin, ViewCacheManager::ViewFactory make,
-                                  const std::string& typeName, const Obj& objDataInitialize, bool isHideLast,
+  std::shared_ptr<IView> PushWith(const std::shared_ptr<IViewSkin>& skin,
+                                  ViewCacheManager::ViewFactory make, const std::string& typeName,
+                                  const Obj& objDataInitialize, bool isHideLast,
                                   bool isDestroyLast);
 
  private:
@@ -167,7 +173,8 @@ class WindowManager : public Singleton<WindowManager, IDependeniceMode> {
   void DestroyWindow(int64_t uid);
   void DestroyAllWindows();
 
-  std::shared_ptr<IView> CreateWindowWith(const std::shared_ptr<IViewContext>& context, const Obj& objDataInitialize);
+  std::shared_ptr<IView> CreateWindowWith(const std::shared_ptr<IViewContext>& context,
+                                          const Obj& objDataInitialize);
 };
 
 }  // namespace Tovu::FGUI

@@ -19,8 +19,11 @@ void ViewSkin::AddDependentSkin(std::initializer_list<std::shared_ptr<IViewSkin>
 
 // ---------------------------------------------------------------- ViewSkinFGUI
 
-ViewSkinFGUI::ViewSkinFGUI(std::string packagePath, std::string packageName, std::string componentName)
-    : PackagePath(std::move(packagePath)), PackageName(std::move(packageName)), ComponentName(std::move(componentName)) {}
+ViewSkinFGUI::ViewSkinFGUI(std::string packagePath, std::string packageName,
+                           std::string componentName)
+    : PackagePath(std::move(packagePath)),
+      PackageName(std::move(packageName)),
+      ComponentName(std::move(componentName)) {}
 
 ViewSkinFGUI::ViewSkinFGUI(std::string componentName) : ComponentName(std::move(componentName)) {
   auto config = UIFrameworkConfig::Instance();
@@ -28,15 +31,16 @@ ViewSkinFGUI::ViewSkinFGUI(std::string componentName) : ComponentName(std::move(
     PackagePath = config->UIPackage_DefaultPackagePath;
     PackageName = config->UIPackage_DefaultPackageName;
   }
-  if (PackagePath.empty()) engine::log::Error("UIPackage_DefaultPackagePath in UIFrameworkConfig not set", kTag);
-  if (PackageName.empty()) engine::log::Error("UIPackage_DefaultPackageName in UIFrameworkConfig not set", kTag);
+  if (PackagePath.empty())
+    engine::log::Error("UIPackage_DefaultPackagePath in UIFrameworkConfig not set", kTag);
+  if (PackageName.empty())
+    engine::log::Error("UIPackage_DefaultPackageName in UIFrameworkConfig not set", kTag);
 }
 
-std::shared_ptr<ViewSkinFGUI> ViewSkinFGUI::CreateWithDefPackageFolder(const std::string& packageSaveName,
-                                                                       std::string packageName,
-                                                                       std::string componentName) {
-  return std::make_shared<ViewSkinFGUI>(CombineDefPackageFolderPath(packageSaveName), std::move(packageName),
-                                        std::move(componentName));
+std::shared_ptr<ViewSkinFGUI> ViewSkinFGUI::CreateWithDefPackageFolder(
+    const std::string& packageSaveName, std::string packageName, std::string componentName) {
+  return std::make_shared<ViewSkinFGUI>(CombineDefPackageFolderPath(packageSaveName),
+                                        std::move(packageName), std::move(componentName));
 }
 
 std::string ViewSkinFGUI::CombineDefPackageFolderPath(const std::string& packageSaveName) {
@@ -89,14 +93,16 @@ void ViewSkinFGUI::SetSkinPackageItemExtension(const ViewSkinFGUI& skin) {
     auto pkg = ui::Package::GetByName(pkgName);
     if (!pkg) continue;
     for (const auto& [resName, creator] : items)
-      if (const ui::PackageItem* item = pkg->GetItem(resName)) ui::Package::SetItemExtension(item->url, creator);
+      if (const ui::PackageItem* item = pkg->GetItem(resName))
+        ui::Package::SetItemExtension(item->url, creator);
   }
 }
 
 Obj ViewSkinFGUI::Import() {
   if (!_isImported) {
     if (_isImporting) {
-      engine::log::Error("Import " + GetUniqueFullName() + " refused: its skin depends on itself", kTag);
+      engine::log::Error("Import " + GetUniqueFullName() + " refused: its skin depends on itself",
+                         kTag);
       return {};
     }
     _isImporting = true;
@@ -104,7 +110,9 @@ Obj ViewSkinFGUI::Import() {
     auto pkg = ui::Package::AddPackage(PackagePath);
     _isImporting = false;
     if (!pkg) {
-      engine::log::Error("Import " + GetUniqueFullName() + " failed: no UI package at '" + PackagePath + "'", kTag);
+      engine::log::Error(
+          "Import " + GetUniqueFullName() + " failed: no UI package at '" + PackagePath + "'",
+          kTag);
       return {};
     }
     BaseUIPackage = std::move(pkg);
@@ -132,7 +140,8 @@ std::shared_ptr<ui::Component> ViewSkinFGUI::CreateDisplayViewSP() {
 }
 
 std::shared_ptr<ui::Component> UIPackageExtention::CreateComponent(ViewSkinFGUI& skin) {
-  return std::dynamic_pointer_cast<ui::Component>(ui::Package::CreateObjectFromURL(skin.GetComponentURL()));
+  return std::dynamic_pointer_cast<ui::Component>(
+      ui::Package::CreateObjectFromURL(skin.GetComponentURL()));
 }
 
 }  // namespace Tovu::FGUI

@@ -2,8 +2,8 @@
 // View skins: which UI package a view loads and which of its components it builds, and
 // the library that maps each view type to its skin.
 //
-//   auto skin = std::make_shared<ViewSkinFGUI>("FGUI/Hollowmere", "Hollowmere", "UI_FullScreen_ResBar");
-//   skin->AddDependentSkin({commonSkin});          // imported first
+//   auto skin = std::make_shared<ViewSkinFGUI>("FGUI/Hollowmere", "Hollowmere",
+//   "UI_FullScreen_ResBar"); skin->AddDependentSkin({commonSkin});          // imported first
 //   skin->AddThisSkinItemExtension<TaskListItem>("UI_Item_Task");
 //   ViewSkinLibrary::Instance()->RegistViewSkin<ResBarView>(skin);
 //
@@ -68,8 +68,8 @@ class ViewSkinFGUI : public ViewSkin {
   // A component of the settings' default package (an error line for each empty setting).
   explicit ViewSkinFGUI(std::string componentName);
 
-  static std::shared_ptr<ViewSkinFGUI> CreateWithDefPackageFolder(const std::string& packageSaveName,
-                                                                  std::string packageName, std::string componentName);
+  static std::shared_ptr<ViewSkinFGUI> CreateWithDefPackageFolder(
+      const std::string& packageSaveName, std::string packageName, std::string componentName);
   // The settings' package folder + `packageSaveName`; a folder without its trailing "/"
   // gets one, written back into the settings. Empty (with an error line) when the
   // settings have no folder.
@@ -85,7 +85,8 @@ class ViewSkinFGUI : public ViewSkin {
 
   // Builds component `resName` of package `pkgName` with `creator` (replacing an
   // earlier one), registered with the toolkit at every Import.
-  void AddSkinItemExtension(const std::string& pkgName, const std::string& resName, ui::ItemCreator creator);
+  void AddSkinItemExtension(const std::string& pkgName, const std::string& resName,
+                            ui::ItemCreator creator);
   template <class T>
   void AddSkinItemExtension(const std::string& pkgName, const std::string& resName) {
     AddSkinItemExtension(pkgName, resName, [] { return std::make_shared<T>(); });
@@ -98,7 +99,9 @@ class ViewSkinFGUI : public ViewSkin {
     AddSkinItemExtension<T>(PackageName, resName);
   }
   // Absent until the first extension is recorded.
-  const ExtensionMap* DicExtentionURL2Type() const { return _dicExtentionURL2Type ? &*_dicExtentionURL2Type : nullptr; }
+  const ExtensionMap* DicExtentionURL2Type() const {
+    return _dicExtentionURL2Type ? &*_dicExtentionURL2Type : nullptr;
+  }
 
   // The package (a boxed std::shared_ptr<ui::Package>), or none.
   Obj Import() override;
