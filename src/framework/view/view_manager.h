@@ -39,7 +39,8 @@ class ViewCacheManager : public Singleton<ViewCacheManager, IDependeniceMode> {
     std::shared_ptr<IView> view;
   };
 
-  // Takes the UI layer (the layers must exist); a second call only takes it again.
+  // Takes the UI layer (the layers must exist); a second call takes it again, keeps the
+  // caches and warns.
   void Initialize() override;
 
   // A new view of T over the skin's display object, cached, constructed and hidden; with
