@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -62,6 +65,28 @@ const char* kGuideKeys[] = {"ID",          "guideType",      "enableDuration", "
 const char* kTaskKeys[] = {"ID", "des", "type", "relateID", "goal", "reward_type", "reward_num", "reward_prestige"};
 const char* kPathNetworks[] = {"Path_Min", "Path_Mid", "Path_Max"};
 
+// The 1-based line of the first byte sequence that is not UTF-8 (overlong forms,
+// surrogates and code points past U+10FFFF included), or 0 when the text is valid.
+size_t FirstBadUtf8Line(const std::string& text) {
+  size_t line = 1;
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\n') ++line;
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + len > text.size()) return line;
+    uint32_t cp = len == 1 ? c : c & (0x7F >> len);
+    for (size_t k = 1; k < len; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      if ((b & 0xC0) != 0x80) return line;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return line;
+    i += len;
+  }
+  return 0;
+}
+
 template <size_t N>
 bool OneOf(const std::string& s, const char* const (&names)[N]) {
   for (const char* n : names)
@@ -96,7 +121,7 @@ class Checker {
   explicit Checker(std::string gameData) : gameData_(std::move(gameData)) {}
 
   Report Run() {
-    if (Load() && Global() && Chain() && Depts() && Ratings() && Machines() && Improves() && Scenes() && Controls() && Models() &&
+    if (Utf8() && Load() && Global() && Chain() && Depts() && Ratings() && Machines() && Improves() && Scenes() && Controls() && Models() &&
         Effects() && Panels() && Guides() && Tasks())
       Summarise();
     return std::move(report_);
@@ -108,6 +133,22 @@ class Checker {
     return false;
   }
   void Warn(const std::string& text) { report_.warnings.push_back(text); }
+
+  // Every table is UTF-8 text: an ID that is not cannot be written to the save.
+  bool Utf8() {
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(gameData_, ec))
+      if (e.path().extension() == ".csv") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+      std::ifstream in(f, std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (const size_t line = FirstBadUtf8Line(text))
+        return Fail(f.stem().string(), Str("line ", line, " is not valid UTF-8 text"));
+    }
+    return true;
+  }
 
   // Every table through the game's loaders; any error they log is a broken table.
   bool Load() {
