@@ -87,6 +87,7 @@ void DataMGR::UpdateResource() {
 
 double DataMGR::BuyFood() {
   const double price = Links().machinePrice ? Links().machinePrice(true) : 0.0;
+  ++sales;
   AddDollar(price);
   return price;
 }
