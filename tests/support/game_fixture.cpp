@@ -1,12 +1,14 @@
 #include "support/game_fixture.h"
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "platform/engine/engine.h"
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/flow/game_components.h"
 #include "restaurant/flow/scene_mgr.h"
+#include "restaurant/progress/guide_data_mgr.h"
 
 namespace test {
 
@@ -48,13 +50,20 @@ std::string GameFixture::ReadSave() const {
 
 bool GameFixture::Boot(int maxFrames) {
   if (!engine::scenes::LoadNow("Boot", engine::scenes::LoadMode::Single)) return false;
-  return StepUntil(
+  const bool booted = StepUntil(
       [] {
         if (!R::SceneMGR::Exists()) return false;
         const int64_t opened = R::SceneMGR::Instance().FirstScreensFrame();
         return opened >= 0 && engine::time::FrameCount() > opened + 1;
       },
       maxFrames);
+  // The guide manager's stand-in builds no first guide; until it does, the fixture takes
+  // the first guide from the loaded save as the guide manager will, so saves are written.
+  auto& guides = R::GuideDataMGR::Instance();
+  if (booted && !guides.firstData)
+    guides.firstData = std::make_unique<R::GuideData>(
+        R::GuideData{R::GuideType::FIRST, R::DatabaseMGR::Instance().sceneInfo.firstGuideFinished});
+  return booted;
 }
 
 void GameFixture::Pause() { engine::app::Pause(); }
@@ -63,12 +72,16 @@ void GameFixture::Resume() { engine::app::Resume(); }
 
 void GameFixture::Quit() { engine::app::Quit(); }
 
-bool GameFixture::QuitAndReboot() {
-  Quit();
+bool GameFixture::Reboot() {
   Restart();
   R::RegisterGameComponents();
   InstallClock();
   return Boot();
+}
+
+bool GameFixture::QuitAndReboot() {
+  Quit();
+  return Reboot();
 }
 
 void GameFixture::AdvanceClock(int64_t seconds) { clock = R::LocalClock::AddSeconds(clock, seconds); }

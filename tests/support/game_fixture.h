@@ -57,8 +57,9 @@ class GameFixture : public EngineTest {
   void Pause();
   void Resume();
   void Quit();
-  // Quits, then starts the game again on the same persistent folder (the clock keeps its
-  // reading) and boots it.
+  // Starts the game again on the same persistent folder (the clock keeps its reading)
+  // and boots it; QuitAndReboot quits first, so the quit's save is written.
+  bool Reboot();
   bool QuitAndReboot();
 
   // Moves the local clock.
