@@ -22,6 +22,16 @@ void GameFixture::SetUp() {
 
 void GameFixture::InstallClock() {
   R::LocalClock::SetForTests([this] { return clock; });
+  // The guide manager's stand-in builds no first guide; until it does, the fixture takes
+  // it from the loaded save at the end of the frame that built the world, as the guide
+  // manager will, so saves are written.
+  engine::Engine::AddFrameHook(engine::FramePhase::AfterLateFrame, [](float) {
+    if (!R::SceneMGR::Exists() || !R::SceneMGR::Instance().IsBuilt()) return;
+    auto& guides = R::GuideDataMGR::Instance();
+    if (!guides.firstData)
+      guides.firstData = std::make_unique<R::GuideData>(
+          R::GuideData{R::GuideType::FIRST, R::DatabaseMGR::Instance().sceneInfo.firstGuideFinished});
+  });
 }
 
 std::filesystem::path GameFixture::SavePath() const {
@@ -50,20 +60,13 @@ std::string GameFixture::ReadSave() const {
 
 bool GameFixture::Boot(int maxFrames) {
   if (!engine::scenes::LoadNow("Boot", engine::scenes::LoadMode::Single)) return false;
-  const bool booted = StepUntil(
+  return StepUntil(
       [] {
         if (!R::SceneMGR::Exists()) return false;
         const int64_t opened = R::SceneMGR::Instance().FirstScreensFrame();
         return opened >= 0 && engine::time::FrameCount() > opened + 1;
       },
       maxFrames);
-  // The guide manager's stand-in builds no first guide; until it does, the fixture takes
-  // the first guide from the loaded save as the guide manager will, so saves are written.
-  auto& guides = R::GuideDataMGR::Instance();
-  if (booted && !guides.firstData)
-    guides.firstData = std::make_unique<R::GuideData>(
-        R::GuideData{R::GuideType::FIRST, R::DatabaseMGR::Instance().sceneInfo.firstGuideFinished});
-  return booted;
 }
 
 void GameFixture::Pause() { engine::app::Pause(); }

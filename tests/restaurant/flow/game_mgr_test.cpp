@@ -5,7 +5,9 @@
 #include "platform/engine/engine.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
+#include "restaurant/economy/ad_data_mgr.h"
 #include "restaurant/flow/game_mgr.h"
+#include "restaurant/flow/scene_mgr.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -94,6 +96,46 @@ TEST_F(GameMGR, TheQuitSavesTheGameAsItStands) {
   ASSERT_TRUE(R::SceneSaveInfo::FromJson(ReadSave(), written, error)) << error;
   EXPECT_DOUBLE_EQ(std::stod(written.data.dollar), money);
   EXPECT_EQ(written.restarantID, "R1");
+}
+
+// The boost clocks run from the world build, so the quit's save holds the boost with its
+// own snapshot time, and the next start takes the time away off it.
+TEST_F(GameMGR, ABoostRunningAtTheQuitIsTheTimeAwayShorterAtTheNextStart) {
+  UseSave(kFinished);
+  ASSERT_TRUE(Boot());
+  R::AdDataMGR& boosts = R::AdDataMGR::Instance();
+  for (int i = 0; i < 3; ++i) boosts.ShowAD(R::WatchADType::PROFITS);
+  const int32_t left = boosts.GetData(R::WatchADType::PROFITS).awardTimer;
+  ASSERT_EQ(left, 3 * 3600);
+  Quit();
+  AdvanceClock(2 * 3600);
+  ASSERT_TRUE(Reboot());
+  const int32_t now = R::AdDataMGR::Instance().GetData(R::WatchADType::PROFITS).awardTimer;
+  EXPECT_LE(now, left - 2 * 3600);
+  EXPECT_GE(now, left - 2 * 3600 - 2);  // the boot's own seconds
+  EXPECT_EQ(Stack(), (Names{"ResourceBarUI", "ReturnUI"}));
+}
+
+// A quit in the frame that built the world, before anything else asked for the boosts:
+// the save still records the boost as it stands at its own snapshot time, so time away is
+// never counted twice.
+TEST_F(GameMGR, AQuitRightAfterTheStartRecordsTheBoostOfItsOwnTime) {
+  UseSave(kFinished);
+  std::string text = ReadSave();
+  const std::string from = "\"awardTimer\": 0";
+  text.replace(text.find(from), from.size(), "\"awardTimer\": 10800");  // the profits boost: 3 h
+  WriteSave(text);
+  AdvanceClock(2 * 3600);
+  ASSERT_TRUE(engine::scenes::LoadNow("Boot", engine::scenes::LoadMode::Single));
+  ASSERT_TRUE(StepUntil([] { return R::SceneMGR::Instance().IsBuilt(); }));
+  Quit();
+  R::SceneSaveInfo written;
+  std::string error;
+  ASSERT_TRUE(R::SceneSaveInfo::FromJson(ReadSave(), written, error)) << error;
+  EXPECT_NEAR(written.adProfitsTimer.awardTimer, 3600, 2);
+  AdvanceClock(2 * 3600);
+  ASSERT_TRUE(Reboot());
+  EXPECT_EQ(R::AdDataMGR::Instance().GetData(R::WatchADType::PROFITS).awardTimer, 0);
 }
 
 }  // namespace
