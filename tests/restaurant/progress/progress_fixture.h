@@ -8,6 +8,7 @@
 
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/core/event_manager.h"
+#include "restaurant/core/save_info.h"
 #include "restaurant/core/table_fixture.h"
 
 namespace progresstest {
@@ -62,10 +63,14 @@ class ProgressTest : public hmtest::TableTest {
   void WriteGuides(const std::vector<Cells>& rows) { WriteRows("GuideData", kGuideKeys, rows); }
   void WriteTasks(const std::vector<Cells>& rows) { WriteRows("TaskData", kTaskKeys, rows); }
 
-  // The save as read at start: the managers restore from it when they are built.
+  // The save as read at start, of a player at the table defaults in R1: the managers
+  // restore from it when they are built.
   R::SceneSaveInfo& LoadedSave() {
     R::DatabaseMGR& db = R::DatabaseMGR::Instance();
     db.hasDB = true;
+    db.sceneInfo.restarantID = "R1";
+    db.sceneInfo.machineInfos = R::DefaultMachineInfos();
+    db.sceneInfo.deptInfos = R::DefaultDeptInfos();
     return db.sceneInfo;
   }
 };
