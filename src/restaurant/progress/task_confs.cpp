@@ -25,7 +25,7 @@ void TaskConfs::Load(DesignTable& table) {
     c.reward_type = r.Enum<MoneyType>("reward_type");
     c.reward_num = r.Big("reward_num");
     c.reward_prestige = r.Int("reward_prestige");
-    if (!ids.insert(c.ID).second) r.Reject("ID", "an ID no earlier row has", c.ID);
+    if (!ids.insert(c.ID).second) r.Reject("ID", "a new ID", c.ID);
     confs.push_back(std::move(c));
   }
   if (table.Refused("no task is read")) confs.clear();
