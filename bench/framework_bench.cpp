@@ -73,14 +73,16 @@ void BM_UpdatersThreePhasesFrame(benchmark::State& state) {
   constexpr int kUpdaters = 1000;
   Tovu::MonoEventProxy* proxy = Tovu::MonoEventProxy::Instance();
   const std::shared_ptr<Tovu::UpdaterManager> phases[] = {proxy->StepUpdaterMgr, proxy->UpdaterMgr,
-                                                           proxy->LateFrameUpdaterMgr};
+                                                          proxy->LateFrameUpdaterMgr};
   int64_t calls = 0;
   std::vector<int64_t> uids;
   for (int i = 0; i < kUpdaters; ++i)
-    uids.push_back(phases[i % 3]->AddUpdater([&calls](Tovu::IUpdater*, const Tovu::Obj&) {
-      ++calls;
-      return true;
-    })->UidUpdater());
+    uids.push_back(phases[i % 3]
+                       ->AddUpdater([&calls](Tovu::IUpdater*, const Tovu::Obj&) {
+                         ++calls;
+                         return true;
+                       })
+                       ->UidUpdater());
   engine::Engine::Step(0.02f);  // the proxy's first frame
   calls = 0;
   for (auto _ : state) engine::Engine::Step(0.02f);
@@ -100,11 +102,13 @@ void BM_KeyedTimersFrame(benchmark::State& state) {
   for (int key = 0; key < kTimers; ++key) {
     Pondra::Timer::Action start;
     if (key % 2 == 0) start = [&opened] { ++opened; };
-    mgr->AddTimer(key, std::make_shared<Pondra::Timer>(1e9f, [] {}, start, [] {}));
+    mgr->AddTimer(key, std::make_shared<Pondra::Timer>(
+                           1e9f, [] {}, start, [] {}));
   }
   engine::Engine::Step(0.02f);  // the manager's first frame, which opens the windows
   for (auto _ : state) engine::Engine::Step(0.02f);
-  if (mgr->TimerCount() != kTimers || opened != kTimers / 2 || mgr->GetTimer(kTimers - 1)->timer <= 0.02f)
+  if (mgr->TimerCount() != kTimers || opened != kTimers / 2 ||
+      mgr->GetTimer(kTimers - 1)->timer <= 0.02f)
     state.SkipWithError("the timers are not all there and counting");
   engine::DestroyNow(&mgr->entity());
   state.SetItemsProcessed(state.iterations() * kTimers);

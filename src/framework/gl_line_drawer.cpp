@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/engine/camera.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_state.h"
 #include "platform/engine/gesture.h"
 #include "platform/engine/log.h"
 
@@ -15,16 +15,8 @@ constexpr engine::Color kGreen{0, 1, 0, 1};
 
 struct Shared {
   std::shared_ptr<engine::Material> material;
-  bool resetInstalled = false;
 };
-Shared& S() {
-  static Shared s;
-  if (!s.resetInstalled && engine::Engine::IsStarted()) {
-    s.resetInstalled = true;
-    engine::Engine::AddResetHook([] { S() = Shared{}; });
-  }
-  return s;
-}
+Shared& S() { return engine::ResetWithEngine<Shared>(); }
 }  // namespace
 
 const std::shared_ptr<engine::Material>& GLLineDrawer::S_LineMaterial() {
@@ -33,12 +25,15 @@ const std::shared_ptr<engine::Material>& GLLineDrawer::S_LineMaterial() {
     if (auto shader = engine::Shader::Find(kShaderName))
       s.material = std::make_shared<engine::Material>(std::move(shader));
     else
-      engine::log::Error(std::string("line shader '") + kShaderName + "' not found; lines are drawn without a material");
+      engine::log::Error(std::string("line shader '") + kShaderName +
+                         "' not found; lines are drawn without a material");
   }
   return s.material;
 }
 
-void GLLineDrawer::S_LineMaterial(std::shared_ptr<engine::Material> material) { S().material = std::move(material); }
+void GLLineDrawer::S_LineMaterial(std::shared_ptr<engine::Material> material) {
+  S().material = std::move(material);
+}
 
 std::vector<engine::Vector3>& GLLineDrawer::ListLinePos() {
   if (!_listLinePos) _listLinePos.emplace();

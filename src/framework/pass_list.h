@@ -4,9 +4,9 @@
 // add and remove entries.
 //
 //   PassList<int, Timer> timers;
-//   timers.Set(7, timer);                      // a new key goes last; a known key is replaced in place
+//   timers.Set(7, timer);        // a new key goes last; a known key is replaced in place
 //   timers.ForEach([&](int key, Timer& t) { ... });
-//   timers.RemoveIf(7, &t);                    // only while key 7 still holds t
+//   timers.RemoveIf(7, &t);      // only while key 7 still holds t
 //
 // ForEach visits the entries present when it starts, in order: an entry removed or
 // replaced meanwhile is skipped, one added or put in place meanwhile waits for the next

@@ -2,27 +2,16 @@
 
 #include <exception>
 
+#include "framework/exceptions.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
 namespace Pondra {
 
-namespace {
-std::string ErrorText(const std::exception_ptr& e) {
-  try {
-    std::rethrow_exception(e);
-  } catch (const std::exception& ex) {
-    return ex.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-}  // namespace
-
 // ---------------------------------------------------------------- Timer
 
-Timer::Timer(float _timeout, Action timeoutAction, Action timerBlockStartAction, Action timerBlockEndAction,
-             float startTimerBlockDelay)
+Timer::Timer(float _timeout, Action timeoutAction, Action timerBlockStartAction,
+             Action timerBlockEndAction, float startTimerBlockDelay)
     : timeoutAction(std::move(timeoutAction)),
       timerBlockStartAction(std::move(timerBlockStartAction)),
       timerBlockEndAction(std::move(timerBlockEndAction)),
@@ -86,7 +75,8 @@ void TimerManager::OnFrame() {
     try {
       done = t.Update(dt);
     } catch (...) {
-      engine::log::Error("timer " + std::to_string(key) + " failed: " + ErrorText(std::current_exception()));
+      engine::log::Error("timer " + std::to_string(key) +
+                         " failed: " + Tovu::ExceptionText(std::current_exception()));
       done = t.IsTimedOut();
     }
     if (done) removeList.emplace_back(key, &t);
@@ -98,15 +88,17 @@ void TimerManager::OnFrame() {
 // ---------------------------------------------------------------- front ends
 
 TimerManager* NetworkTimerManager::s_timerManager() {
-  if (!_instance.getLive()) _instance = engine::Ref<TimerManager>(TimerManager::CreateInstance(prefix));
+  if (!_instance.getLive())
+    _instance = engine::Ref<TimerManager>(TimerManager::CreateInstance(prefix));
   return _instance.get();
 }
 
-void NetworkTimerManager::AddTimerByKey(int key, float timeout, Timer::Action timeoutAction, float screensaverDely) {
+void NetworkTimerManager::AddTimerByKey(int key, float timeout, Timer::Action timeoutAction,
+                                        float screensaverDely) {
   std::shared_ptr<Timer> timer;
   if (screensaverDely >= 0)
-    timer = std::make_shared<Timer>(
-        timeout, std::move(timeoutAction), &StartScreensaver, &EndScreensaver, screensaverDely);
+    timer = std::make_shared<Timer>(timeout, std::move(timeoutAction), &StartScreensaver,
+                                    &EndScreensaver, screensaverDely);
   else
     timer = std::make_shared<Timer>(timeout, std::move(timeoutAction));
   s_timerManager()->AddTimer(key, std::move(timer));

@@ -35,8 +35,8 @@ class Timer {
  public:
   using Action = std::function<void()>;
 
-  Timer(float _timeout, Action timeoutAction, Action timerBlockStartAction = {}, Action timerBlockEndAction = {},
-        float startTimerBlockDelay = 0.0f);
+  Timer(float _timeout, Action timeoutAction, Action timerBlockStartAction = {},
+        Action timerBlockEndAction = {}, float startTimerBlockDelay = 0.0f);
 
   float timer = 0.0f;  // seconds counted
   Action timeoutAction;
@@ -90,19 +90,18 @@ class NetworkTimerManager {
   // With `screensaverDely` >= 0 the window opens after that delay and is run by
   // StartScreensaver / EndScreensaver; otherwise the timer has no window.
   template <class TMsg>
-    requires std::is_integral_v<TMsg> || std::is_enum_v<TMsg>
-  void AddTimer(TMsg msgId, float timeout, Timer::Action timeoutAction, float screensaverDely = -1.0f) {
+  requires std::is_integral_v<TMsg> || std::is_enum_v<TMsg>
+  void AddTimer(TMsg msgId, float timeout, Timer::Action timeoutAction,
+                float screensaverDely = -1.0f) {
     AddTimerByKey(static_cast<int>(msgId), timeout, std::move(timeoutAction), screensaverDely);
   }
   // Does nothing.
   template <class TMsg>
-    requires std::is_integral_v<TMsg> || std::is_enum_v<TMsg>
+  requires std::is_integral_v<TMsg> || std::is_enum_v<TMsg>
   void AddTimer(TMsg msgId, float timeout, float screensaverDely = -1.0f) {}
   template <class TMsg>
-    requires std::is_integral_v<TMsg> || std::is_enum_v<TMsg>
-  void RemoveTimer(TMsg msgId) {
-    s_timerManager()->RemoveTimer(static_cast<int>(msgId));
-  }
+  requires std::is_integral_v<TMsg> || std::is_enum_v<TMsg>
+  void RemoveTimer(TMsg msgId) { s_timerManager()->RemoveTimer(static_cast<int>(msgId)); }
 
   // The window actions: nothing to show headless.
   static void StartScreensaver() {}

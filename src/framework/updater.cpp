@@ -42,12 +42,15 @@ bool BaseUpdater::UpdaterUpdate() {
   // Never ran: due now, whichever interval is set.
   const bool neverRan = _lastUpdate_FrameCount == InvalidValue;
   if (_updateInterval_MilliSecond != InvalidValue &&
-      (neverRan || (engine::time::Now() - _lastUpdate_Time) * 1000.0f >= static_cast<float>(_updateInterval_MilliSecond)))
+      (neverRan || (engine::time::Now() - _lastUpdate_Time) * 1000.0f >=
+                       static_cast<float>(_updateInterval_MilliSecond)))
     return RunNow();
   if (_updateInterval_frameCount == InvalidValue) return true;
   if (neverRan) return RunNow();
   const int frame = static_cast<int>(engine::time::FrameCount());
-  if (frame == _lastUpdate_FrameCount || frame - _lastUpdate_FrameCount < _updateInterval_frameCount) return true;
+  if (frame == _lastUpdate_FrameCount ||
+      frame - _lastUpdate_FrameCount < _updateInterval_frameCount)
+    return true;
   return RunNow();
 }
 
@@ -71,15 +74,18 @@ bool BaseUpdater::InnerUpdaterUpdate_AllPeriod() { return RunNow(); }
 
 UpdaterManager::UpdaterManager() { _sUidMgr.NewUID(); }
 
-std::shared_ptr<BaseUpdater> UpdaterManager::AddUpdater(DlgtHandleUpdateEvent eventUpdate, Obj paramEventUpdate,
+std::shared_ptr<BaseUpdater> UpdaterManager::AddUpdater(DlgtHandleUpdateEvent eventUpdate,
+                                                        Obj paramEventUpdate,
                                                         int frameCountInterval) {
   auto updater = std::make_shared<BaseUpdater>(std::move(eventUpdate), std::move(paramEventUpdate));
-  if (frameCountInterval != FrameCount_ConstDefaultUpdateInterval) updater->UpdateInterval_FrameCount(frameCountInterval);
+  if (frameCountInterval != FrameCount_ConstDefaultUpdateInterval)
+    updater->UpdateInterval_FrameCount(frameCountInterval);
   AddUpdater(std::shared_ptr<IUpdater>(updater));
   return updater;
 }
 
-std::shared_ptr<BaseUpdater> UpdaterManager::AddUpdater(int updateInterval_MilliSecond, DlgtHandleUpdateEvent handler,
+std::shared_ptr<BaseUpdater> UpdaterManager::AddUpdater(int updateInterval_MilliSecond,
+                                                        DlgtHandleUpdateEvent handler,
                                                         Obj handlerParam) {
   auto updater = std::make_shared<BaseUpdater>(std::move(handler), std::move(handlerParam));
   updater->UpdateInterval_MilliSecond(updateInterval_MilliSecond);
@@ -101,7 +107,9 @@ void UpdaterManager::RemoveUpdater(const IUpdater* updater) {
 
 void UpdaterManager::RemoveUpdater(int64_t uidUpdater) { _dicID2Updater.Remove(uidUpdater); }
 
-std::shared_ptr<IUpdater> UpdaterManager::GetUpdater(int64_t uid) const { return _dicID2Updater.Get(uid); }
+std::shared_ptr<IUpdater> UpdaterManager::GetUpdater(int64_t uid) const {
+  return _dicID2Updater.Get(uid);
+}
 
 bool UpdaterManager::InnerUpdaterUpdate() {
   OnBeforeUpdate.Invoke();

@@ -3,9 +3,9 @@
 // milliseconds of game clock, each deciding on every call whether it stays registered.
 //
 //   auto mgr = MonoEventProxy::Instance()->UpdaterMgr;
-//   mgr->AddUpdater([](IUpdater*, const Obj&) { Tick(); return true; });            // every frame
-//   mgr->AddUpdater([](IUpdater*, const Obj&) { return Poll(); }, Obj(), 3);        // every third frame
-//   mgr->AddUpdater(500, [](IUpdater*, const Obj&) { return Poll(); });             // every 0.5 s
+//   mgr->AddUpdater([](IUpdater*, const Obj&) { Tick(); return true; });    // every frame
+//   mgr->AddUpdater([](IUpdater*, const Obj&) { return Poll(); }, Obj(), 3);  // every 3rd frame
+//   mgr->AddUpdater(500, [](IUpdater*, const Obj&) { return Poll(); });       // every 0.5 s
 //
 // A handler answers true to stay and false to leave (it is removed after the pass). An
 // updater that never ran is due at its first call. With the default mutual switching,
@@ -68,13 +68,20 @@ class BaseUpdater : public Object, public IUpdater {
   inline static int FrameCount_DefaultUpdateInterval = 1;
 
   BaseUpdater();
-  explicit BaseUpdater(DlgtHandleUpdateEvent handlerOnEventUpdate, Obj paramHandlerOnEventUpdate = {});
+  explicit BaseUpdater(DlgtHandleUpdateEvent handlerOnEventUpdate,
+                       Obj paramHandlerOnEventUpdate = {});
 
   int64_t UidUpdater() const override { return _sUidUpdater.UID(); }
-  const DlgtHandleUpdateEvent& HandlerOnEventUpdate() const override { return _handlerOnEventUpdate; }
-  void HandlerOnEventUpdate(DlgtHandleUpdateEvent handler) override { _handlerOnEventUpdate = std::move(handler); }
+  const DlgtHandleUpdateEvent& HandlerOnEventUpdate() const override {
+    return _handlerOnEventUpdate;
+  }
+  void HandlerOnEventUpdate(DlgtHandleUpdateEvent handler) override {
+    _handlerOnEventUpdate = std::move(handler);
+  }
   const Obj& ParamHandlerOnEventUpdate() const override { return _paramHandlerOnEventUpdate; }
-  void ParamHandlerOnEventUpdate(Obj param) override { _paramHandlerOnEventUpdate = std::move(param); }
+  void ParamHandlerOnEventUpdate(Obj param) override {
+    _paramHandlerOnEventUpdate = std::move(param);
+  }
   int LastUpdate_FrameCount() const override { return _lastUpdate_FrameCount; }
   int UpdateInterval_FrameCount() const override { return _updateInterval_frameCount; }
   // With mutual switching the millisecond interval goes off first; a value <= 0 is
@@ -117,7 +124,8 @@ class IUpdaterManager {
   virtual std::shared_ptr<BaseUpdater> AddUpdater(
       DlgtHandleUpdateEvent eventUpdate, Obj paramEventUpdate = {},
       int frameCountInterval = BaseUpdater::FrameCount_ConstDefaultUpdateInterval) = 0;
-  virtual std::shared_ptr<BaseUpdater> AddUpdater(int updateInterval_MilliSecond, DlgtHandleUpdateEvent handler,
+  virtual std::shared_ptr<BaseUpdater> AddUpdater(int updateInterval_MilliSecond,
+                                                  DlgtHandleUpdateEvent handler,
                                                   Obj handlerParam = {}) = 0;
   virtual int64_t AddUpdater(std::shared_ptr<IUpdater> updater) = 0;
   virtual void RemoveUpdater(const IUpdater* updater) = 0;
@@ -134,7 +142,8 @@ class UpdaterManager : public BaseUpdater, public IUpdaterManager {
       DlgtHandleUpdateEvent eventUpdate, Obj paramEventUpdate = {},
       int frameCountInterval = BaseUpdater::FrameCount_ConstDefaultUpdateInterval) override;
   // A new updater run every `updateInterval_MilliSecond` of game clock.
-  std::shared_ptr<BaseUpdater> AddUpdater(int updateInterval_MilliSecond, DlgtHandleUpdateEvent handler,
+  std::shared_ptr<BaseUpdater> AddUpdater(int updateInterval_MilliSecond,
+                                          DlgtHandleUpdateEvent handler,
                                           Obj handlerParam = {}) override;
   // Stores it under its identifier, which it returns. An absent updater throws
   // ArgumentNull, an identifier already present DuplicateKey.

@@ -4,8 +4,9 @@
 
 namespace Tovu {
 
-engine::Bounds Utils::CalculateBounds(engine::Entity* root, bool worldSpace, bool includeRootRotation,
-                                      bool includeLossyScale, const CaclBoundsCheck& caclBoundsCheck) {
+engine::Bounds Utils::CalculateBounds(engine::Entity* root, bool worldSpace,
+                                      bool includeRootRotation, bool includeLossyScale,
+                                      const CaclBoundsCheck& caclBoundsCheck) {
   if (!root) return engine::Bounds(engine::Vector3::Zero(), engine::Vector3::Zero());
   engine::Transform& t = root->transform();
   const engine::Quaternion rotation = t.rotation();

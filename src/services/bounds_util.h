@@ -23,8 +23,9 @@ class Utils {
   // A filter of renderers: true to count one.
   using CaclBoundsCheck = std::function<bool(engine::Renderer* renderer)>;
 
-  static engine::Bounds CalculateBounds(engine::Entity* root, bool worldSpace, bool includeRootRotation,
-                                        bool includeLossyScale, const CaclBoundsCheck& caclBoundsCheck = {});
+  static engine::Bounds CalculateBounds(engine::Entity* root, bool worldSpace,
+                                        bool includeRootRotation, bool includeLossyScale,
+                                        const CaclBoundsCheck& caclBoundsCheck = {});
 };
 
 }  // namespace Tovu

@@ -131,7 +131,8 @@ TEST_F(GLLineDrawer, WithoutItsShaderTheLineIsDrawnWithoutAMaterial) {
 TEST_F(GLLineDrawer, SceneDataSwitchesPointerDrawingOn) {
   Tovu::RegisterFrameworkComponents();
   auto roots = engine::BuildEntities(
-      engine::Json::parse(R"([{"name": "pen", "components": [{"type": "GLLineDrawer", "IsDrawPosByMouse": true}]}])"),
+      engine::Json::parse(
+          R"([{"name": "pen", "components": [{"type": "GLLineDrawer", "IsDrawPosByMouse": true}]}])"),
       nullptr, engine::scenes::ActiveScene());
   ASSERT_EQ(roots.size(), 1u);
   auto* d = roots[0]->GetComponent<Tovu::GLLineDrawer>();

@@ -24,11 +24,12 @@ class TimerManager : public test::EngineTest {
   }
   // An action that records `tag` with the pass (1-based frame) it ran in.
   Timer::Action Record(std::string tag) {
-    return [this, tag] { seen.push_back(tag + "@" + std::to_string(engine::time::FrameCount() + 1)); };
+    return
+        [this, tag] { seen.push_back(tag + "@" + std::to_string(engine::time::FrameCount() + 1)); };
   }
   std::shared_ptr<Timer> Add(int key, float timeout, std::string tag, float delay = 0.0f) {
-    auto t = std::make_shared<Timer>(timeout, Record(tag + ".timeout"), Record(tag + ".start"), Record(tag + ".end"),
-                                     delay);
+    auto t = std::make_shared<Timer>(timeout, Record(tag + ".timeout"), Record(tag + ".start"),
+                                     Record(tag + ".end"), delay);
     mgr->AddTimer(key, t);
     return t;
   }
@@ -57,11 +58,12 @@ TEST_F(TimerManager, AFrameThatJumpsPastTheWindowStillClosesItAndTimesOut) {
 
 TEST_F(TimerManager, ReplacingOrRemovingClosesAnOpenWindowOnly) {
   Add(1, 2.0f, "old", 0.0f);
-  Frame(0.5f);  // window open
+  Frame(0.5f);                // window open
   Add(1, 2.0f, "new", 0.0f);  // between frames: labelled with the next one
   EXPECT_EQ(seen, (std::vector<std::string>{"old.start@1", "old.end@2"}));
   Frames(4, 0.5f);  // the new timer counts from 0
-  EXPECT_EQ(seen, (std::vector<std::string>{"old.start@1", "old.end@2", "new.start@2", "new.end@5", "new.timeout@5"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"old.start@1", "old.end@2", "new.start@2", "new.end@5",
+                                            "new.timeout@5"}));
 
   seen.clear();
   Add(2, 2.0f, "early", 1.0f);
@@ -98,7 +100,8 @@ TEST_F(TimerManager, ActionsMayAddAndRemoveTimersDuringThePass) {
   EXPECT_EQ(seen, (std::vector<std::string>{"2.start@1", "1.timeout@2", "2.end@2"}));
   EXPECT_EQ(mgr->TimerCount(), 2u);
   Frames(2, 0.5f);
-  EXPECT_EQ(seen, (std::vector<std::string>{"2.start@1", "1.timeout@2", "2.end@2", "3.timeout@3", "1.timeout@4"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"2.start@1", "1.timeout@2", "2.end@2", "3.timeout@3",
+                                            "1.timeout@4"}));
   EXPECT_EQ(mgr->TimerCount(), 1u);  // the last re-armed 3
 }
 
@@ -119,7 +122,8 @@ TEST_F(NetworkTimerManager, TheSceneFrontEndKeysTimersByMessageOnItsOwnPersisten
   EXPECT_EQ(&front, &Pondra::SceneTimerManager::Instance());
   bool timedOut = false;
   front.AddTimer(MsgId::LOGIN_REQ, 1.0f, [&] { timedOut = true; });
-  front.AddTimer(MsgId::SPACE_REQ, 1.0f, [] {}, 0.5f);
+  front.AddTimer(
+      MsgId::SPACE_REQ, 1.0f, [] {}, 0.5f);
   front.AddTimer(MsgId::SPACE_REQ, 9.0f, 0.0f);  // this form does nothing
 
   engine::Entity* obj = engine::find::ByName("TimerManager:scene");

@@ -90,7 +90,8 @@ TEST_F(BaseUpdater, WithoutMutualSwitchingEitherDueIntervalRunsIt) {
     u.IsTimeAndFrameMutex(false);
     u.UpdateInterval_FrameCount(c.frameInterval);
     u.UpdateInterval_MilliSecond(c.milliseconds);
-    EXPECT_EQ(RunFrames(u, 7, 0.125f), c.frames) << c.frameInterval << " frames, " << c.milliseconds << " ms";
+    EXPECT_EQ(RunFrames(u, 7, 0.125f), c.frames)
+        << c.frameInterval << " frames, " << c.milliseconds << " ms";
   }
 }
 
@@ -243,8 +244,8 @@ TEST_F(MonoEventProxy, DrivesItsThreeManagersAndHooksInFrameOrder) {
 
   // Two physics steps in this frame: the step updaters run on the first one only.
   Frame(0.05f);
-  EXPECT_EQ(seen, (std::vector<std::string>{"step", "ActionStep", "ActionStep", "frame", "ActionFrame", "late",
-                                            "ActionLateFrame"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"step", "ActionStep", "ActionStep", "frame",
+                                            "ActionFrame", "late", "ActionLateFrame"}));
   EXPECT_EQ(Tovu::MonoEventProxy::FrameCount(), 1);
   seen.clear();
   engine::app::Quit();

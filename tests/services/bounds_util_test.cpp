@@ -50,8 +50,9 @@ TEST_F(CalculateBounds, MeasuresFromTheRootPositionWithTheChosenSpaceRotationAnd
 }
 
 TEST_F(CalculateBounds, AFilterLeavesRenderersOutAndNoRootGivesAZeroBox) {
-  ExpectBox(Utils::CalculateBounds(root, true, false, true, [](engine::Renderer*) { return false; }), {10, 0, 0},
-            {0, 0, 0});
+  ExpectBox(
+      Utils::CalculateBounds(root, true, false, true, [](engine::Renderer*) { return false; }),
+      {10, 0, 0}, {0, 0, 0});
   ExpectBox(Utils::CalculateBounds(nullptr, true, false, true), {0, 0, 0}, {0, 0, 0});
 }
 

@@ -42,7 +42,9 @@ class ModelPreviewer : public test::EngineTest {
     if (!bare) hat->AddComponent<engine::MeshRenderer>();
     return root;
   }
-  static int Layer(Entity* root, const char* child) { return root->transform().Find(child)->entity().layer(); }
+  static int Layer(Entity* root, const char* child) {
+    return root->transform().Find(child)->entity().layer();
+  }
   engine::Camera& Cam() { return *p->renderCamera; }
   Previewer* p = nullptr;
 };

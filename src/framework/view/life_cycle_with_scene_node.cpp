@@ -62,7 +62,8 @@ engine::Vector3 LifeCycleWithSceneNode::Position() const {
 
 void LifeCycleWithSceneNode::Position(const engine::Vector3& position) {
   engine::Transform* t = Node();
-  if (t && IsMoveable() && position != t->position() && SetIsAltered(true, true)) t->setPosition(position);
+  if (t && IsMoveable() && position != t->position() && SetIsAltered(true, true))
+    t->setPosition(position);
 }
 
 engine::Quaternion LifeCycleWithSceneNode::Rotation() const {
@@ -85,7 +86,8 @@ void LifeCycleWithSceneNode::LocalScale(const engine::Vector3& localScale) {
   if (t && localScale != t->localScale() && SetIsAltered(true, true)) t->setLocalScale(localScale);
 }
 
-void LifeCycleWithSceneNode::UpdateAlterGameOjectString(IAlterGameOjectWithString& alterWithString) const {
+void LifeCycleWithSceneNode::UpdateAlterGameOjectString(
+    IAlterGameOjectWithString& alterWithString) const {
   alterWithString.Position(Position().ToString());
   alterWithString.Rotation(Rotation().ToString());
   alterWithString.Scale(LocalScale().ToString());

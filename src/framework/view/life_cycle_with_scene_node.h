@@ -150,7 +150,9 @@ class LifeCycleWithSceneNode : public LifeCycleDisplayObject,
   void InnerDispose() override;
 
  private:
-  bool Allowed(const std::unique_ptr<Permission>& p) const { return p && p->IsAble() && _isAlterable; }
+  bool Allowed(const std::unique_ptr<Permission>& p) const {
+    return p && p->IsAble() && _isAlterable;
+  }
   static void Permit(const std::unique_ptr<Permission>& p, bool allowed);
   engine::Transform* Node() const;
 

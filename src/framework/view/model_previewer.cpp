@@ -52,8 +52,8 @@ void ModelPreviewer::EnsureLight() {
   previewLight = engine::Ref<engine::Light>(light);
 }
 
-std::shared_ptr<engine::RenderTexture> ModelPreviewer::CreateRenderTexture(int width, int height, int depth,
-                                                                           engine::RenderTextureFormat format) {
+std::shared_ptr<engine::RenderTexture> ModelPreviewer::CreateRenderTexture(
+    int width, int height, int depth, engine::RenderTextureFormat format) {
   auto rt = engine::RenderTexture::Create(width, height, depth, format);
   rt->antiAliasing = 1;
   rt->filterMode = engine::FilterMode::Bilinear;
@@ -66,7 +66,8 @@ void ModelPreviewer::SetLayerRecursively(engine::Entity* obj, int lay) {
   if (obj) obj->SetLayerRecursively(lay);
 }
 
-int ModelPreviewer::PreviewRender(engine::Entity* go, const std::shared_ptr<engine::RenderTexture>& rt,
+int ModelPreviewer::PreviewRender(engine::Entity* go,
+                                  const std::shared_ptr<engine::RenderTexture>& rt,
                                   float cameraAngleX, float camerangleY, float ratioCameraSize) {
   if (!go) return -1;
   EnsureCamera();
@@ -112,9 +113,11 @@ void ModelPreviewer::CleanRender(bool isDestroyRenderTexture) {
   engine::lighting::SetAmbientIntensity(1.0f);
 }
 
-std::shared_ptr<engine::ReadableTexture> ModelPreviewer::Preview(engine::Entity* go, const std::string& key,
-                                                                 float camAngleX, float camAngleY, int width,
-                                                                 int height, bool isUseCache) {
+std::shared_ptr<engine::ReadableTexture> ModelPreviewer::Preview(engine::Entity* go,
+                                                                 const std::string& key,
+                                                                 float camAngleX, float camAngleY,
+                                                                 int width, int height,
+                                                                 bool isUseCache) {
   if (!go) return nullptr;
   if (width == DefaultVale) width = WIDTH;
   if (height == DefaultVale) height = HEIGHT;
@@ -131,26 +134,28 @@ std::shared_ptr<engine::ReadableTexture> ModelPreviewer::Preview(engine::Entity*
   return tex;
 }
 
-std::shared_ptr<engine::ReadableTexture> ModelPreviewer::Preview(engine::Entity* go, const std::string& key, int width,
+std::shared_ptr<engine::ReadableTexture> ModelPreviewer::Preview(engine::Entity* go,
+                                                                 const std::string& key, int width,
                                                                  int height, bool isUseCache) {
   return Preview(go, key, ANGLE_X, ANGLE_Y, width, height, isUseCache);
 }
 
-std::shared_ptr<engine::ReadableTexture> ModelPreviewer::Preview(engine::Entity* go, int width, int height) {
+std::shared_ptr<engine::ReadableTexture> ModelPreviewer::Preview(engine::Entity* go, int width,
+                                                                 int height) {
   return Preview(go, std::string(), ANGLE_X, ANGLE_Y, width, height, false);
 }
 
-std::shared_ptr<engine::ReadableTexture> ModelPreviewer::GetCachedPreviewTexture(const std::string& key) const {
+std::shared_ptr<engine::ReadableTexture> ModelPreviewer::GetCachedPreviewTexture(
+    const std::string& key) const {
   auto it = cachedTextures.find(key);
   return it == cachedTextures.end() ? nullptr : it->second;
 }
 
 void ModelPreviewer::RemoveCache(const std::string& key) { cachedTextures.erase(key); }
 
-std::shared_ptr<DynamicPreviewInfo> ModelPreviewer::AddDynamicPreview(const std::string& cacheKey, engine::Entity* go,
-                                                                      bool isRenderNow, int width, int height,
-                                                                      float ratioCameraSize, float cameraAngleX,
-                                                                      float camerangleY) {
+std::shared_ptr<DynamicPreviewInfo> ModelPreviewer::AddDynamicPreview(
+    const std::string& cacheKey, engine::Entity* go, bool isRenderNow, int width, int height,
+    float ratioCameraSize, float cameraAngleX, float camerangleY) {
   if (!go) return nullptr;
   std::shared_ptr<DynamicPreviewInfo> info = _dicKey2DynamicRenderInfo.Get(cacheKey);
   if (!info) {
@@ -158,15 +163,16 @@ std::shared_ptr<DynamicPreviewInfo> ModelPreviewer::AddDynamicPreview(const std:
     if (height == DefaultVale) height = HEIGHT;
     if (cameraAngleX == DefaultVale) cameraAngleX = ANGLE_X;
     if (camerangleY == DefaultVale) camerangleY = ANGLE_Y;
-    info = std::make_shared<DynamicPreviewInfo>(cacheKey, go, width, height, cameraAngleX, camerangleY,
-                                                ratioCameraSize);
+    info = std::make_shared<DynamicPreviewInfo>(cacheKey, go, width, height, cameraAngleX,
+                                                camerangleY, ratioCameraSize);
     _dicKey2DynamicRenderInfo.Set(cacheKey, info);
   }
   if (isRenderNow) info->Render();
   return info;
 }
 
-std::shared_ptr<DynamicPreviewInfo> ModelPreviewer::GetDynamicPreview(const std::string& key) const {
+std::shared_ptr<DynamicPreviewInfo> ModelPreviewer::GetDynamicPreview(
+    const std::string& key) const {
   return _dicKey2DynamicRenderInfo.Get(key);
 }
 
@@ -178,7 +184,8 @@ void ModelPreviewer::RemoveDynamicPreview(const std::string& key) {
 }
 
 void ModelPreviewer::ClearDynamicPreview() {
-  _dicKey2DynamicRenderInfo.ForEach([](const std::string&, DynamicPreviewInfo& info) { info.Dispose(); });
+  _dicKey2DynamicRenderInfo.ForEach(
+      [](const std::string&, DynamicPreviewInfo& info) { info.Dispose(); });
   _dicKey2DynamicRenderInfo.Clear();
 }
 
@@ -195,8 +202,8 @@ void ModelPreviewer::OnFrame() {
 
 // ---------------------------------------------------------------- DynamicPreviewInfo
 
-DynamicPreviewInfo::DynamicPreviewInfo(std::string key, engine::Entity* go, int width, int height, float cameraAngleX,
-                                       float camerangleY, float ratioCameraSize)
+DynamicPreviewInfo::DynamicPreviewInfo(std::string key, engine::Entity* go, int width, int height,
+                                       float cameraAngleX, float camerangleY, float ratioCameraSize)
     : RenderTex(ModelPreviewer::CreateRenderTexture(width, height)),
       CameraAngleX(cameraAngleX),
       CameraAngleY(camerangleY),
@@ -214,13 +221,15 @@ const std::shared_ptr<ui::Image>& DynamicPreviewInfo::Img() {
   if (!_image && RenderTex) {
     _image = std::make_shared<ui::Image>();
     _image->setBlendMode(ui::BlendMode::None);
-    _image->setTexture(std::make_shared<ui::Texture>(Key, RenderTex->width(), RenderTex->height(), RenderTex));
+    _image->setTexture(
+        std::make_shared<ui::Texture>(Key, RenderTex->width(), RenderTex->height(), RenderTex));
   }
   return _image;
 }
 
 const std::shared_ptr<engine::ReadableTexture>& DynamicPreviewInfo::Tex2D() {
-  if (!_tex2D && RenderTex) _tex2D = engine::ReadableTexture::Create(RenderTex->width(), RenderTex->height());
+  if (!_tex2D && RenderTex)
+    _tex2D = engine::ReadableTexture::Create(RenderTex->width(), RenderTex->height());
   return _tex2D;
 }
 
@@ -246,9 +255,12 @@ void DynamicPreviewInfo::ForceRender() {
     return;
   }
   ModelPreviewer* previewer = ModelPreviewer::Instance();
-  SetOldGoLayer(previewer->PreviewRender(go, RenderTex, CameraAngleX, CameraAngleY, RatioCameraSize));
+  SetOldGoLayer(
+      previewer->PreviewRender(go, RenderTex, CameraAngleX, CameraAngleY, RatioCameraSize));
   if (_tex2D) {
-    _tex2D->ReadPixels({0, 0, static_cast<float>(RenderTex->width()), static_cast<float>(RenderTex->height())}, 0, 0);
+    _tex2D->ReadPixels(
+        {0, 0, static_cast<float>(RenderTex->width()), static_cast<float>(RenderTex->height())}, 0,
+        0);
     _tex2D->Apply();
   }
   previewer->CleanRender(false);
@@ -261,12 +273,14 @@ void DynamicPreviewInfo::SetOldGoLayer(int val) {
     _valGoLayer = val;
     return;
   }
-  if (val != ModelPreviewer::Instance()->PreviewLayer) engine::log::Error("layer " + std::to_string(val));
+  if (val != ModelPreviewer::Instance()->PreviewLayer)
+    engine::log::Error("layer " + std::to_string(val));
 }
 
 void DynamicPreviewInfo::RestoreGoLayer() {
   if (_valGoLayer != -1)
-    if (engine::Entity* go = Go(); go && go->layer() != _valGoLayer) go->SetLayerRecursively(_valGoLayer);
+    if (engine::Entity* go = Go(); go && go->layer() != _valGoLayer)
+      go->SetLayerRecursively(_valGoLayer);
   _valGoLayer = -1;
 }
 

@@ -3,11 +3,11 @@
 // the UI, seen by its own orthographic camera from a fixed angle, lit by its own light
 // and kept apart from the scene on the render layer "ModelPreview".
 //
-//   auto* p = ModelPreviewer::Instance();                    // child "ModelPreviewer" of "ManagerRoot"
-//   auto tex = p->Preview(model, "chef", -1, -1, true);      // one shot, 128 x 128, cached under "chef"
-//   auto live = p->AddDynamicPreview("row3", model, true);   // drawn again every frame
+//   auto* p = ModelPreviewer::Instance();         // on "ModelPreviewer" under "ManagerRoot"
+//   auto tex = p->Preview(model, "chef", -1, -1, true);     // one shot, 128 x 128, cached
+//   auto live = p->AddDynamicPreview("row3", model, true);  // drawn again every frame
 //   image->setTexture(live->Img()->texture());
-//   p->RemoveDynamicPreview("row3");                         // the model gets its layer back
+//   p->RemoveDynamicPreview("row3");              // the model gets its layer back
 //
 // A render moves the model and its descendants to the preview layer, frames its bounds
 // (world space, unrotated root, world scale) with the camera looking along the Euler
@@ -60,8 +60,8 @@ class ModelPreviewer : public Singleton<ModelPreviewer, ISeparateMode> {
 
   // Renders `go` into `rt` (which stays the active render target); returns the object's
   // layer before the call, or -1 (nothing done) for no object.
-  int PreviewRender(engine::Entity* go, const std::shared_ptr<engine::RenderTexture>& rt, float cameraAngleX,
-                    float camerangleY, float ratioCameraSize = 1.0f);
+  int PreviewRender(engine::Entity* go, const std::shared_ptr<engine::RenderTexture>& rt,
+                    float cameraAngleX, float camerangleY, float ratioCameraSize = 1.0f);
   // After a render: destroys the active render target when asked, clears the targets,
   // switches camera and light off and sets the ambient intensity to 1.
   void CleanRender(bool isDestroyRenderTexture);
@@ -69,12 +69,16 @@ class ModelPreviewer : public Singleton<ModelPreviewer, ISeparateMode> {
   // A one-shot picture of `go` (none for no object). Sizes of -1 take WIDTH / HEIGHT.
   // With `isUseCache` an empty key gives none and a picture cached under the key is
   // returned without rendering; a new one is cached.
-  std::shared_ptr<engine::ReadableTexture> Preview(engine::Entity* go, const std::string& key, float camAngleX,
-                                                   float camAngleY, int width = DefaultVale, int height = DefaultVale,
+  std::shared_ptr<engine::ReadableTexture> Preview(engine::Entity* go, const std::string& key,
+                                                   float camAngleX, float camAngleY,
+                                                   int width = DefaultVale,
+                                                   int height = DefaultVale,
                                                    bool isUseCache = true);
   // The same from ANGLE_X and ANGLE_Y.
-  std::shared_ptr<engine::ReadableTexture> Preview(engine::Entity* go, const std::string& key, int width = DefaultVale,
-                                                   int height = DefaultVale, bool isUseCache = true);
+  std::shared_ptr<engine::ReadableTexture> Preview(engine::Entity* go, const std::string& key,
+                                                   int width = DefaultVale,
+                                                   int height = DefaultVale,
+                                                   bool isUseCache = true);
   // The default angles, no key, no cache.
   std::shared_ptr<engine::ReadableTexture> Preview(engine::Entity* go, int width, int height);
 
@@ -85,11 +89,10 @@ class ModelPreviewer : public Singleton<ModelPreviewer, ISeparateMode> {
   // The dynamic preview of `cacheKey`, made when there is none (an existing one is
   // returned unchanged); none for no object. Sizes of -1 take WIDTH / HEIGHT, angles of
   // -1 ANGLE_X / ANGLE_Y. With `isRenderNow` it renders at once.
-  std::shared_ptr<DynamicPreviewInfo> AddDynamicPreview(const std::string& cacheKey, engine::Entity* go,
-                                                        bool isRenderNow, int width = DefaultVale,
-                                                        int height = DefaultVale, float ratioCameraSize = 1.0f,
-                                                        float cameraAngleX = DefaultVale,
-                                                        float camerangleY = DefaultVale);
+  std::shared_ptr<DynamicPreviewInfo> AddDynamicPreview(
+      const std::string& cacheKey, engine::Entity* go, bool isRenderNow, int width = DefaultVale,
+      int height = DefaultVale, float ratioCameraSize = 1.0f, float cameraAngleX = DefaultVale,
+      float camerangleY = DefaultVale);
   std::shared_ptr<DynamicPreviewInfo> GetDynamicPreview(const std::string& key) const;
   // Disposes and forgets the preview; an unknown key does nothing.
   void RemoveDynamicPreview(const std::string& key);

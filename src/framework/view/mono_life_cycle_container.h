@@ -31,7 +31,9 @@ class MonoLifeCycleContainer : public engine::Component {
   static constexpr const char* kDefaultObjectName = "New Game Object";
   static constexpr const char* kEngineDefaultObjectName = "New Object";
 
-  const std::shared_ptr<LifeCycleWithSceneNode>& CompLifeCycle() const { return _dhLifeCycle->DataSpecific(); }
+  const std::shared_ptr<LifeCycleWithSceneNode>& CompLifeCycle() const {
+    return _dhLifeCycle->DataSpecific();
+  }
   void CompLifeCycle(std::shared_ptr<LifeCycleWithSceneNode> lifeCycle) {
     _dhLifeCycle->SetDataSpecific(std::move(lifeCycle));
   }
@@ -74,7 +76,8 @@ class MonoLifeCycleContainer : public engine::Component {
   // The T held by the container on `go`; when there is none there, with `isFromChild`
   // the first container below it, then with `isFromParent` the nearest above it.
   template <class T>
-  static std::shared_ptr<T> GetLifeComp(engine::Entity* go, bool isFromChild = false, bool isFromParent = false) {
+  static std::shared_ptr<T> GetLifeComp(engine::Entity* go, bool isFromChild = false,
+                                        bool isFromParent = false) {
     if (!go) return nullptr;
     MonoLifeCycleContainer* c = go->GetComponent<MonoLifeCycleContainer>();
     if (!c && isFromChild) c = go->GetComponentInChildren<MonoLifeCycleContainer>();

@@ -4,6 +4,7 @@
 
 #include "platform/engine/component_data.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/engine_state.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render.h"
 
@@ -14,16 +15,8 @@ uint64_t g_renderSerial = 0;
 
 struct Lighting {
   float ambientIntensity = 1.0f;
-  bool resetInstalled = false;
 };
-Lighting& L() {
-  static Lighting l;
-  if (!l.resetInstalled && Engine::IsStarted()) {
-    l.resetInstalled = true;
-    Engine::AddResetHook([] { L() = Lighting{}; });
-  }
-  return l;
-}
+Lighting& L() { return ResetWithEngine<Lighting>(); }
 
 float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 
@@ -96,7 +89,8 @@ void Camera::Render() {
   p.serial = ++g_renderSerial;
   p.background = backgroundColor;
   for (Renderer* r : find::AllOfType<Renderer>())
-    if (r->enabled() && layers::InMask(r->entity().layer(), cullingMask)) p.drawn.push_back(r->entity().name());
+    if (r->enabled() && layers::InMask(r->entity().layer(), cullingMask))
+      p.drawn.push_back(r->entity().name());
   ++renders_;
   if (targetTexture) targetTexture->SetPicture(p);
   last_ = std::move(p);

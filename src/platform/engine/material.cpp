@@ -2,30 +2,21 @@
 
 #include <map>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_state.h"
 
 namespace engine {
 
 namespace {
+// Starts with the built-in shaders.
 struct Table {
+  Table() {
+    for (const char* name : {"Standard", "Unlit/Texture", "Particles/Additive", "UI/Default"})
+      byName[name] = std::make_shared<Shader>(name);
+  }
   std::map<std::string, std::shared_ptr<Shader>, std::less<>> byName;
-  bool filled = false;
-  bool resetInstalled = false;
 };
 
-Table& T() {
-  static Table t;
-  if (!t.filled) {
-    t.filled = true;
-    for (const char* name : {"Standard", "Unlit/Texture", "Particles/Additive", "UI/Default"})
-      t.byName[name] = std::make_shared<Shader>(name);
-  }
-  if (!t.resetInstalled && Engine::IsStarted()) {
-    t.resetInstalled = true;
-    Engine::AddResetHook([] { T() = Table{}; });
-  }
-  return t;
-}
+Table& T() { return ResetWithEngine<Table>(); }
 }  // namespace
 
 std::shared_ptr<Shader> Shader::Find(std::string_view name) {
@@ -38,7 +29,8 @@ namespace shaders {
 
 void Add(std::string_view name) {
   auto& byName = T().byName;
-  if (byName.find(name) == byName.end()) byName.emplace(std::string(name), std::make_shared<Shader>(std::string(name)));
+  if (byName.find(name) == byName.end())
+    byName.emplace(std::string(name), std::make_shared<Shader>(std::string(name)));
 }
 
 void Remove(std::string_view name) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_state.h"
 #include "platform/engine/log.h"
 
 namespace engine {
@@ -12,16 +12,8 @@ constexpr const char* kTag = "engine";
 
 struct State {
   std::shared_ptr<RenderTexture> active;
-  bool resetInstalled = false;
 };
-State& S() {
-  static State s;
-  if (!s.resetInstalled && Engine::IsStarted()) {
-    s.resetInstalled = true;
-    Engine::AddResetHook([] { S() = State{}; });
-  }
-  return s;
-}
+State& S() { return ResetWithEngine<State>(); }
 
 int g_liveRenderTextures = 0;
 int g_liveReadableTextures = 0;
@@ -36,7 +28,8 @@ RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureForm
 
 RenderTexture::~RenderTexture() { Destroy(); }
 
-std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, int depth, RenderTextureFormat format) {
+std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, int depth,
+                                                     RenderTextureFormat format) {
   return std::shared_ptr<RenderTexture>(new RenderTexture(width, height, depth, format));
 }
 
@@ -52,12 +45,15 @@ void RenderTexture::Destroy() {
 }
 
 const std::shared_ptr<RenderTexture>& RenderTexture::Active() { return S().active; }
-void RenderTexture::SetActive(std::shared_ptr<RenderTexture> target) { S().active = std::move(target); }
+void RenderTexture::SetActive(std::shared_ptr<RenderTexture> target) {
+  S().active = std::move(target);
+}
 int RenderTexture::LiveCount() { return g_liveRenderTextures; }
 
 // ---------------------------------------------------------------- readable textures
 
-ReadableTexture::ReadableTexture(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+ReadableTexture::ReadableTexture(int width, int height)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)) {
   ++g_liveReadableTextures;
 }
 

@@ -26,7 +26,7 @@ enum class FilterMode { Point, Bilinear, Trilinear };
 
 // What a render put into a target.
 struct Picture {
-  uint64_t serial = 0;            // the render that made it; 0 = never drawn
+  uint64_t serial = 0;  // the render that made it; 0 = never drawn
   Color background = Color::Clear();
   std::vector<std::string> drawn;  // names of the entities whose renderers were drawn, in order
   bool operator==(const Picture&) const = default;
@@ -35,8 +35,9 @@ struct Picture {
 class RenderTexture {
  public:
   // `depth`: depth-buffer bits. Sizes below 1 become 1.
-  static std::shared_ptr<RenderTexture> Create(int width, int height, int depth = 24,
-                                               RenderTextureFormat format = RenderTextureFormat::ARGB32);
+  static std::shared_ptr<RenderTexture> Create(
+      int width, int height, int depth = 24,
+      RenderTextureFormat format = RenderTextureFormat::ARGB32);
   ~RenderTexture();
   RenderTexture(const RenderTexture&) = delete;
   RenderTexture& operator=(const RenderTexture&) = delete;
