@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/view/view_manager.h"
 #include "resources/scene_resources_manager.h"
 #include "services/coroutine_utils.h"
 
@@ -10,7 +11,6 @@ namespace Tovu::Bundle {
 namespace {
 struct Hooks {
   std::function<void()> cameraStack;
-  std::function<void(bool, bool)> popView;
   bool resetRegistered = false;
 };
 
@@ -45,8 +45,6 @@ engine::Routine LoadMGR::Load(std::string sceneName, LoadFinishHandler handler, 
 void LoadingManager::SetCameraStackHook(std::function<void()> checkCameraStackForOverlay) {
   H().cameraStack = std::move(checkCameraStackForOverlay);
 }
-
-void LoadingManager::SetPopViewHook(std::function<void(bool, bool)> pop) { H().popView = std::move(pop); }
 
 void LoadingManager::LoadScene(const std::string& sceneName, LoadFinishHandler handler, bool showBar,
                                LoadSceneMode mode) {
@@ -89,8 +87,7 @@ engine::Routine LoadingManager::Load(engine::Ref<LoadingManager> self, std::stri
   if (!self) co_return;
   self->isLoading = false;
   if (auto stack = H().cameraStack) stack();
-  if (showBar)
-    if (auto pop = H().popView) pop(true, true);
+  if (showBar) FGUI::ViewManager::Instance()->Pop(true, true);
   if (handler) handler();
 }
 

@@ -48,11 +48,11 @@ class LoadingManager : public Singleton<LoadingManager, IDependeniceMode> {
   // The published progress while loading (never above 1), else 1.
   float Progress() const;
 
-  // What the completion steps call in the layers above: stacking the UI camera on the
-  // world camera, and popping the top view (reset, destroy) when the loading view is
-  // shown. Empty until those layers set them; cleared when the engine shuts down.
+  // What the completion steps call in the layer above: stacking the UI camera on the
+  // world camera. Empty until that layer sets it; cleared when the engine shuts down.
+  // With the loading view shown they also pop the top view of the view stack (reset,
+  // destroy).
   static void SetCameraStackHook(std::function<void()> checkCameraStackForOverlay);
-  static void SetPopViewHook(std::function<void(bool reset, bool destroy)> pop);
 
  private:
   static engine::Routine Load(engine::Ref<LoadingManager> self, std::string sceneName, LoadFinishHandler handler,

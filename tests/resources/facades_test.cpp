@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "bundle_test_fixture.h"
+#include "framework/view/fgui_frame_work.h"
+#include "framework/view/view_manager.h"
 #include "platform/engine/files.h"
 #include "resources/asset_bundle_manager.h"
 #include "resources/resources_manager.h"
@@ -253,12 +255,16 @@ class LoadingManager : public FacadeTest {
     FacadeTest::SetUp();
     LaunchManager();
     Tovu::Bundle::LoadingManager::SetCameraStackHook([this] { ++stacked; });
-    Tovu::Bundle::LoadingManager::SetPopViewHook([this](bool reset, bool destroy) {
-      EXPECT_TRUE(reset && destroy);
-      ++popped;
-    });
+    // A loading view on the view stack, for the loads that close it.
+    engine::files::WriteTextAtomic(Packaged().parent_path() / "Resources/FGUI/Loading.json",
+                                   R"({"$type": "UIPackage", "name": "Loading", "components": {"Bar": {}}})");
+    Tovu::FGUI::FGUIFrameWork::Initialize();
+    Tovu::FGUI::ViewSkinLibrary::Instance()->RegistViewSkin<LoadingView>(
+        std::make_shared<Tovu::FGUI::ViewSkinFGUI>("FGUI/Loading", "Loading", "Bar"));
   }
-  int stacked = 0, popped = 0;
+  struct LoadingView : Tovu::FGUI::BaseViewFGUI {};
+  static Tovu::FGUI::ViewManager& Views() { return *Tovu::FGUI::ViewManager::Instance(); }
+  int stacked = 0;
 };
 
 TEST_F(LoadingManager, ProgressRampsToOneAfterTheSceneIsInThenTheCompletionStepsRun) {
@@ -266,6 +272,8 @@ TEST_F(LoadingManager, ProgressRampsToOneAfterTheSceneIsInThenTheCompletionSteps
   EXPECT_EQ(&lm->entity(), engine::find::ByName("ManagerRoot")) << "on the root itself";
   EXPECT_FLOAT_EQ(lm->Progress(), 1.0f) << "idle";
   int calls = 0;
+  auto loading = Views().Push<LoadingView>();
+  ASSERT_TRUE(loading);
   lm->LoadScene("Lot", [&] { ++calls; }, true);
   EXPECT_TRUE(lm->isLoading);
   EXPECT_FLOAT_EQ(lm->Progress(), 0.0f);
@@ -289,12 +297,14 @@ TEST_F(LoadingManager, ProgressRampsToOneAfterTheSceneIsInThenTheCompletionSteps
   EXPECT_FALSE(lm->isLoading);
   EXPECT_FLOAT_EQ(lm->Progress(), 1.0f);
   EXPECT_EQ(stacked, 1);
-  EXPECT_EQ(popped, 1);
+  EXPECT_EQ(Views().StackCount(), 0) << "the loading view is popped";
+  EXPECT_TRUE(loading->IsDisposed());
 
+  Views().Push<LoadingView>();
   lm->LoadScene("Lot", {}, false);
   Frames(100);
   EXPECT_EQ(stacked, 2);
-  EXPECT_EQ(popped, 1) << "without the loading view the view stack is left alone";
+  EXPECT_EQ(Views().StackCount(), 1) << "without the loading view the view stack is left alone";
 }
 
 TEST_F(LoadingManager, ANameThatCannotLoadLeavesItIdleAndStoppingKeepsTheLastProgress) {
@@ -319,12 +329,14 @@ TEST_F(LoadingManager, ANameThatCannotLoadLeavesItIdleAndStoppingKeepsTheLastPro
 TEST_F(LoadingManager, OverlappingLoadsEachCallTheirOwnHandlerOnce) {
   auto* lm = Tovu::Bundle::LoadingManager::Instance();
   int first = 0, second = 0;
+  Views().Push<LoadingView>();
+  Views().Push<LoadingView>();  // the single view on the stack twice
   lm->LoadScene("Lot", [&] { ++first; }, true);
   lm->LoadScene("Lot", [&] { ++second; }, false, engine::scenes::LoadMode::Additive);
   Frames(200);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 1);
-  EXPECT_EQ(popped, 1) << "each load keeps its own loading-view flag";
+  EXPECT_EQ(Views().StackCount(), 1) << "each load keeps its own loading-view flag";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "framework/view/fgui_skin_helper.h"
+#include "framework/view/view.h"
 #include "platform/ui_test_fixture.h"
 
 // Suites are named after the classes.
@@ -305,6 +306,62 @@ TEST_F(FGUISkinHelper, TheGamesRowsBindEveryDeclaredChild) {
   auto offer = ui::Package::CreateObjectAs<OfferRow>("Hollowmere", "UI_ListItem_Acceleration");
   ASSERT_TRUE(offer && offer->button_acc && offer->pb);
   EXPECT_EQ(CountLogged(Level::Error, ""), 0u);
+}
+
+// ---------------------------------------------------------------- members that are views
+
+struct LeafView : Tovu::FGUI::BaseViewFGUI {
+  std::shared_ptr<ui::Button> inner;
+  FGUI_BINDINGS_FROM(LeafView, Tovu::FGUI::BaseViewFGUI, FGUI_FIELD(inner, ""))
+};
+struct NoDefaultView : Tovu::FGUI::BaseViewFGUI {
+  explicit NoDefaultView(int) {}
+};
+struct HostView : Tovu::FGUI::BaseViewFGUI {
+  std::shared_ptr<LeafView> box;
+  std::shared_ptr<LeafView> overText;
+  std::shared_ptr<NoDefaultView> stuck;
+  FGUI_BINDINGS(HostView, FGUI_FIELD(box, ""), FGUI_FIELD(overText, "title"), FGUI_FIELD(stuck, "box"))
+};
+struct NotAView : Tovu::Object, Tovu::FGUI::IBindable {
+  std::shared_ptr<LeafView> box;
+  FGUI_BINDINGS(NotAView, FGUI_FIELD(box, ""))
+};
+
+TEST_F(FGUISkinHelper, AViewMemberGetsANewChildViewOverItsElement) {
+  AddTestPackage(kPanel);
+  auto panel = Create("Panel");
+  auto host = std::make_shared<HostView>();
+  auto context = std::make_shared<Tovu::FGUI::ViewContext<>>();
+  context->View(host);
+  context->DisplayViewObj(Helper::ElementValue(panel));
+  host->BindViewContext(context);
+  ExpectError("(anonymous namespace)::NoDefaultView must have a zero params constructor!");
+  Helper::Inject(host.get(), panel.get());
+
+  ASSERT_TRUE(host->box);
+  EXPECT_EQ(host->box->Parent(), std::dynamic_pointer_cast<Tovu::FGUI::IHierarchy>(host));
+  EXPECT_EQ(host->GetChildByUID(host->box->UID()), std::dynamic_pointer_cast<Tovu::FGUI::IHierarchy>(host->box));
+  EXPECT_EQ(host->box->DisplayViewSp(), panel->GetChild("box"));
+  auto typed = std::dynamic_pointer_cast<Tovu::FGUI::ViewContext<ui::Component>>(host->box->GetViewContextBinded());
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(typed->View(), std::dynamic_pointer_cast<Tovu::FGUI::IView>(host->box));
+  EXPECT_TRUE(host->box->IsAutoSetVisible()) << "constructed";
+  EXPECT_FALSE(host->box->IsInitialized()) << "not initialised";
+  EXPECT_EQ(host->box->inner, panel->GetChildByPath("box/inner")) << "its own members bound in turn";
+  EXPECT_EQ(panel->GetChild("box")->parent(), panel.get()) << "left inside the parent's component";
+
+  // Over an element that is no container: a child view without a display object.
+  ASSERT_TRUE(host->overText);
+  EXPECT_FALSE(host->overText->DisplayViewSp());
+  EXPECT_FALSE(host->stuck);
+  EXPECT_EQ(host->ChildCount(), 2);
+
+  NotAView plain;
+  ExpectError("view should be IView");
+  Helper::Inject(&plain, panel.get());
+  EXPECT_FALSE(plain.box);
+  EXPECT_EQ(CountLogged(Level::Error, "view should be IView"), 1u);
 }
 
 struct Form : Tovu::Object, Tovu::FGUI::IBindable {

@@ -1,5 +1,6 @@
 #include "restaurant/core/ui_framework.h"
 
+#include "framework/view/fgui_frame_work.h"
 #include "platform/ui/root.h"
 #include "restaurant/core/scene_mgr.h"
 #include "restaurant/core/ui_mgr.h"
@@ -15,10 +16,10 @@ void UIFrameWork::Clear() { ClearViewFramework(); }
 
 void UIFrameWork::CheckCameraStackForOverlay() { detail::PrepareCameraStack(false); }
 
-// The view framework (root layers, skins, view cache and stack) is not built yet:
-// nothing to start or clear.
-void UIFrameWork::StartViewFramework(std::string_view) {}
+// The screens' skin registration (ViewSkinInitializer::Initialize) registers nothing,
+// so the view framework's start is all there is to it.
+void UIFrameWork::StartViewFramework(std::string_view configPath) { FGUI::FGUIFrameWork::Initialize(configPath); }
 
-void UIFrameWork::ClearViewFramework() {}
+void UIFrameWork::ClearViewFramework() { FGUI::FGUIFrameWork::Clear(); }
 
 }  // namespace Tovu::Restaurant

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/view/view_manager.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "restaurant/core/event_manager.h"
@@ -348,4 +349,25 @@ TEST_F(UIFrameWork, InitializeSetsTheFontAndTheOverlayCheckKeepsQuiet) {
   engine::DestroyNow(&mainCamera->entity());
   Tovu::Restaurant::UIFrameWork::CheckCameraStackForOverlay();  // no line without cameras
   EXPECT_EQ(CountLogged(Level::Error, ""), 0u);
+}
+
+namespace {
+struct ResBarView : Tovu::FGUI::BaseViewFGUI {};
+}  // namespace
+
+TEST_F(UIFrameWork, InitializeStartsTheViewFrameworkAndClearDestroysItsViews) {
+  Tovu::Restaurant::UIFrameWork::Initialize();
+  ui::Root& root = ui::Root::Instance();
+  EXPECT_EQ(root.designWidth(), 720) << "the shipped UI settings";
+  ASSERT_EQ(root.numChildren(), 3);
+  EXPECT_EQ(root.GetChildAt(1)->name(), "UI");
+  Tovu::FGUI::ViewSkinLibrary::Instance()->RegistViewSkin<ResBarView>(
+      std::make_shared<Tovu::FGUI::ViewSkinFGUI>("FGUI/Hollowmere", "Hollowmere", "UI_FullScreen_ResBar"));
+  auto view = Tovu::FGUI::ViewManager::Instance()->Push<ResBarView>();
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->DisplayViewSp()->parent(), root.GetChildAt(1).get());
+  Tovu::Restaurant::UIFrameWork::Clear();
+  EXPECT_EQ(Tovu::FGUI::ViewManager::Instance()->StackCount(), 0);
+  EXPECT_TRUE(view->IsDisposed());
+  EXPECT_EQ(root.numChildren(), 3) << "the layers stay";
 }
