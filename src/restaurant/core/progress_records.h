@@ -15,7 +15,13 @@
 
 namespace Tovu::Restaurant {
 
-enum class GuideType : int32_t { FIRST = 0, TIPS = 1, UNLOCK_MACHINE = 2, UNLOCK_RESTARANT = 3, NEW_RESTARANT = 4 };
+enum class GuideType : int32_t {
+  FIRST = 0,
+  TIPS = 1,
+  UNLOCK_MACHINE = 2,
+  UNLOCK_RESTARANT = 3,
+  NEW_RESTARANT = 4
+};
 
 template <>
 struct EnumNames<GuideType> {
@@ -31,10 +37,11 @@ enum class TaskMode : int32_t { DISABLE = 0, ENABLE = 1, FINISHED = 2, CLAIM = 3
 
 template <>
 struct EnumNames<TaskMode> {
-  static constexpr std::array<std::pair<std::string_view, TaskMode>, 4> kEntries{{{"DISABLE", TaskMode::DISABLE},
-                                                                                  {"ENABLE", TaskMode::ENABLE},
-                                                                                  {"FINISHED", TaskMode::FINISHED},
-                                                                                  {"CLAIM", TaskMode::CLAIM}}};
+  static constexpr std::array<std::pair<std::string_view, TaskMode>, 4> kEntries{
+      {{"DISABLE", TaskMode::DISABLE},
+       {"ENABLE", TaskMode::ENABLE},
+       {"FINISHED", TaskMode::FINISHED},
+       {"CLAIM", TaskMode::CLAIM}}};
 };
 
 // What the camera does during a guide step.
@@ -92,13 +99,13 @@ struct EnumNames<MaskType> {
 
 // One step of a guide: one row of "GuideData.csv".
 struct GuideConf {
-  GuideType guideType = GuideType::FIRST;  // the guide the row belongs to
-  std::string ID;                          // for the table's authors only
-  bool enableDuration = false;             // the step ends by time
-  float duration = 0;                      // seconds; 0 at once, below 0 never
+  GuideType guideType = GuideType::FIRST;     // the guide the row belongs to
+  std::string ID;                             // for the table's authors only
+  bool enableDuration = false;                // the step ends by time
+  float duration = 0;                         // seconds; 0 at once, below 0 never
   GuideMessage trigger = GuideMessage::NONE;  // the message that starts the step
-  std::string triggerID;                   // machine id or department table id of a level trigger
-  int32_t triggerNum = 0;                  // the level a level trigger needs, exactly
+  std::string triggerID;   // machine id or department table id of a level trigger
+  int32_t triggerNum = 0;  // the level a level trigger needs, exactly
   bool enableDialog = false;
   std::string des;  // the dialog's text
   bool clickToNext = false;

@@ -60,7 +60,8 @@ GuideDataMGR::GuideDataMGR() {
 void GuideDataMGR::Init() {
   const GuideConfs& table = GuideConfs::Instance();
   curData = nullptr;
-  firstData = std::make_unique<GuideData>(GuideData::Build(GuideType::FIRST, table.RowsOf(GuideType::FIRST)));
+  firstData = std::make_unique<GuideData>(
+      GuideData::Build(GuideType::FIRST, table.RowsOf(GuideType::FIRST)));
   multiDatas.clear();
   for (const auto& [name, type] : EnumNames<GuideType>::kEntries) {
     if (type == GuideType::FIRST) continue;
@@ -71,7 +72,8 @@ void GuideDataMGR::Init() {
   if (listening_) return;
   EventManager* bus = EventManager::Instance();
   listening_ = bus->IsInitialized();
-  bus->RegisterEvent(MESSAGE_ID::GUIDE_ACTION, owner_, EventHandler::Bind<&GuideDataMGR::ReceiveGuideMsg>(this));
+  bus->RegisterEvent(MESSAGE_ID::GUIDE_ACTION, owner_,
+                     EventHandler::Bind<&GuideDataMGR::ReceiveGuideMsg>(this));
 }
 
 void GuideDataMGR::StartFirst() {
@@ -82,7 +84,9 @@ void GuideDataMGR::StartFirst() {
   curData = firstData.get();
 }
 
-const GuideConf* GuideDataMGR::GetCurConf() const { return curData ? curData->GetCurConf() : nullptr; }
+const GuideConf* GuideDataMGR::GetCurConf() const {
+  return curData ? curData->GetCurConf() : nullptr;
+}
 
 // Until the guides have their step machine, a message moves no guide on.
 void GuideDataMGR::ReceiveGuideMsg(const std::vector<Obj>*) {}

@@ -18,9 +18,9 @@ namespace Tovu::Restaurant {
 // One guide and where it stands.
 struct GuideData {
   GuideType type = GuideType::FIRST;
-  bool finished = false;          // it has passed its last step; restored from the save
-  std::vector<GuideConf> confs;   // its rows in table order
-  int32_t stepIndex = -1;         // -1 before the first step; confs.size() once finished
+  bool finished = false;         // it has passed its last step; restored from the save
+  std::vector<GuideConf> confs;  // its rows in table order
+  int32_t stepIndex = -1;        // -1 before the first step; confs.size() once finished
 
   // A guide of `type` over `rows`, not started; when a save was read at start, its
   // finished flag comes from there (none recorded: unfinished).

@@ -27,15 +27,22 @@ constexpr float kCheckPeriod = 0.5f;
 
 // The simulation's counters, all from 0 at start-up. A manager not built yet has
 // counted nothing, so it is not built here.
-int32_t FastOrders() { return DeptDataMGR::Exists() ? DeptDataMGR::Instance().fastCustomerOrder : 0; }
-int32_t DiningOrders() { return DeptDataMGR::Exists() ? DeptDataMGR::Instance().diningCustomerOrder : 0; }
-int32_t VipClaims() { return PushAdDataMGR::Exists() ? PushAdDataMGR::Instance().watchVipTimes : 0; }
+int32_t FastOrders() {
+  return DeptDataMGR::Exists() ? DeptDataMGR::Instance().fastCustomerOrder : 0;
+}
+int32_t DiningOrders() {
+  return DeptDataMGR::Exists() ? DeptDataMGR::Instance().diningCustomerOrder : 0;
+}
+int32_t VipClaims() {
+  return PushAdDataMGR::Exists() ? PushAdDataMGR::Instance().watchVipTimes : 0;
+}
 int32_t TipsClaims() {
   return LazySingleton<TipsDataMGR>::Exists() ? TipsDataMGR::Instance().claimTimes : 0;
 }
 // The profits boost and the three pushed offers.
 int32_t AdClaims() {
-  int32_t n = AdDataMGR::Exists() ? AdDataMGR::Instance().GetData(WatchADType::PROFITS).totalWatchTimes : 0;
+  int32_t n =
+      AdDataMGR::Exists() ? AdDataMGR::Instance().GetData(WatchADType::PROFITS).totalWatchTimes : 0;
   if (PushAdDataMGR::Exists()) {
     const PushAdDataMGR& p = PushAdDataMGR::Instance();
     n += p.watchVipTimes + p.watchAccTimes + p.watchExtraTimes;
@@ -59,11 +66,14 @@ int32_t Counter(TaskType type) {
 int32_t WholeDiamonds(double v) {
   const double t = std::trunc(v);
   if (std::isnan(t)) return 0;
-  return static_cast<int32_t>(std::clamp(t, static_cast<double>(std::numeric_limits<int32_t>::min()),
+  return static_cast<int32_t>(std::clamp(t,
+                                         static_cast<double>(std::numeric_limits<int32_t>::min()),
                                          static_cast<double>(std::numeric_limits<int32_t>::max())));
 }
 
-void LogMissing(const std::string& relateID) { engine::log::Error("CheckTask relateID " + relateID, kTag); }
+void LogMissing(const std::string& relateID) {
+  engine::log::Error("CheckTask relateID " + relateID, kTag);
+}
 
 }  // namespace
 
@@ -102,7 +112,8 @@ void TaskData::UpdateTask() {
     }
     case TaskType::TT_DEPT_LEVEL:
     case TaskType::TT_DEPT_EMPLOYEE: {
-      const DeptData* d = DeptDataMGR::Instance().Find(DeptsConfs::Instance().IDtoType(conf.relateID));
+      const DeptData* d =
+          DeptDataMGR::Instance().Find(DeptsConfs::Instance().IDtoType(conf.relateID));
       if (!d) return LogMissing(conf.relateID);
       // An employee task keeps its stored count: the departments count no employees.
       if (conf.type == TaskType::TT_DEPT_LEVEL) taskNum = d->level;
@@ -124,7 +135,8 @@ void TaskData::UpdateTask() {
 }
 
 void TaskData::TaskFinished() {
-  if (mode == TaskMode::ENABLE) EventManager::Instance()->SendEventMessage(MESSAGE_ID::TASK_FINISHED);
+  if (mode == TaskMode::ENABLE)
+    EventManager::Instance()->SendEventMessage(MESSAGE_ID::TASK_FINISHED);
   mode = TaskMode::FINISHED;
 }
 
@@ -135,7 +147,8 @@ void TaskData::Claim() {
     wallet.AddDollar(conf.reward_num);
     return;
   }
-  EventManager::Instance()->SendEventMessage(MESSAGE_ID::FX_ACTION, {Obj(FxType::FT_GATHER_DIAMOND)});
+  EventManager::Instance()->SendEventMessage(MESSAGE_ID::FX_ACTION,
+                                             {Obj(FxType::FT_GATHER_DIAMOND)});
   wallet.AddDiamond(WholeDiamonds(conf.reward_num));
   wallet.AddPrestige(conf.reward_prestige);
 }
@@ -168,12 +181,15 @@ void TaskDataMGR::Init() {
       continue;
     }
     const TaskInfo& record = saved[i];
-    task.mode = IsEnumValue<TaskMode>(static_cast<int32_t>(record.mode)) ? record.mode : TaskMode::DISABLE;
+    task.mode =
+        IsEnumValue<TaskMode>(static_cast<int32_t>(record.mode)) ? record.mode : TaskMode::DISABLE;
     task.taskNum = record.taskNum;
-    if (task.mode == TaskMode::ENABLE || task.mode == TaskMode::FINISHED) enableList.push_back(task.conf.ID);
+    if (task.mode == TaskMode::ENABLE || task.mode == TaskMode::FINISHED)
+      enableList.push_back(task.conf.ID);
   }
   check_.Dispose();
-  check_ = engine::timers::Every(kCheckPeriod, [this] { CheckTask(); }, 0.0f);
+  check_ = engine::timers::Every(
+      kCheckPeriod, [this] { CheckTask(); }, 0.0f);
 }
 
 void TaskDataMGR::CheckTask() {

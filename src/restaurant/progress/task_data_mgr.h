@@ -24,10 +24,10 @@ class TaskData {
   TaskMode mode = TaskMode::DISABLE;
   int32_t taskNum = 0;
   // Each counter's value at the last check or at enabling.
-  int32_t preCutomerOrder = 0;         // dine-in + fast orders
+  int32_t preCutomerOrder = 0;  // dine-in + fast orders
   int32_t preFastCustomerOrder = 0;
   int32_t preDiningCustomerOrder = 0;
-  int32_t preWatchADTimes = 0;         // boost and offer claims
+  int32_t preWatchADTimes = 0;  // boost and offer claims
   int32_t preWatchVIPTimes = 0;
   int32_t preClaimTipsTimes = 0;
 

@@ -32,7 +32,8 @@ TEST_F(GuideConfs, EachColumnConvertsByItsKindAndEmptyOrAbsentCellsGiveTheDefaul
                                             {"enableToggle", "Toggle_M1"}});
   const std::string empty = Row(kGuideKeys, {{"ID", "t0"}, {"guideType", "TIPS"}});
   // A row shorter than the key row: the cells past its end read as empty.
-  WriteRaw("GuideData", hmtest::TableText(Join(kGuideKeys), {full, empty, "r0,UNLOCK_RESTARANT,1"}));
+  WriteRaw("GuideData",
+           hmtest::TableText(Join(kGuideKeys), {full, empty, "r0,UNLOCK_RESTARANT,1"}));
 
   const auto& rows = R::GuideConfs::Instance().confs;
   ASSERT_EQ(rows.size(), 3u);
@@ -78,10 +79,10 @@ TEST_F(GuideConfs, ABrokenCellOrAMissingColumnLeavesNoRows) {
     std::string column, cell;
   };
   const Case cases[] = {
-      {"guideType", "SECOND"},        {"guideType", "first"},       {"trigger", "ORDER_START"},
-      {"fallowType", "drive"},        {"maskType", "FULL_SCREEN"},  {"enableDialog", "yes"},
-      {"duration", "soon"},           {"triggerNum", "x3"},         {"lookAtPos", "(1,2)"},
-      {"highlightSize", "(1,2,3)"},   {"cameraSize", "big"},
+      {"guideType", "SECOND"},      {"guideType", "first"},      {"trigger", "ORDER_START"},
+      {"fallowType", "drive"},      {"maskType", "FULL_SCREEN"}, {"enableDialog", "yes"},
+      {"duration", "soon"},         {"triggerNum", "x3"},        {"lookAtPos", "(1,2)"},
+      {"highlightSize", "(1,2,3)"}, {"cameraSize", "big"},
   };
   ExpectError("GuideData.csv");
   size_t broken = 0;

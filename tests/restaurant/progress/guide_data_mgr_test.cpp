@@ -17,12 +17,13 @@ class GuideDataMGR : public ProgressTest {
  protected:
   void SetUp() override {
     ProgressTest::SetUp();
-    WriteGuides({{{"ID", "f0"}, {"enableToggle", "Toggle_M1"}},
-                 {{"ID", "tip0"}, {"guideType", "TIPS"}, {"trigger", "CLAIM_TIPS"}},
-                 {{"ID", "f1"}, {"guideType", "FIRST"}, {"enableToggle", "Toggle_Dining"}},
-                 {{"ID", "um0"}, {"guideType", "UNLOCK_MACHINE"}, {"trigger", "UNLOCK_MACHINE_VALID"}},
-                 {{"ID", "tip1"}, {"guideType", "TIPS"}},
-                 {{"ID", "um1"}, {"guideType", "UNLOCK_MACHINE"}}});
+    WriteGuides(
+        {{{"ID", "f0"}, {"enableToggle", "Toggle_M1"}},
+         {{"ID", "tip0"}, {"guideType", "TIPS"}, {"trigger", "CLAIM_TIPS"}},
+         {{"ID", "f1"}, {"guideType", "FIRST"}, {"enableToggle", "Toggle_Dining"}},
+         {{"ID", "um0"}, {"guideType", "UNLOCK_MACHINE"}, {"trigger", "UNLOCK_MACHINE_VALID"}},
+         {{"ID", "tip1"}, {"guideType", "TIPS"}},
+         {{"ID", "um1"}, {"guideType", "UNLOCK_MACHINE"}}});
   }
   static R::GuideDataMGR& Guides() { return R::GuideDataMGR::Instance(); }
   static std::vector<std::string> RowIds(const R::GuideData& g) {
@@ -65,7 +66,8 @@ TEST_F(GuideDataMGR, InitBuildsTheFirstGuideAndOneGuidePerOtherTypeWithRowsEachI
 TEST_F(GuideDataMGR, EachGuideTakesItsFinishedFlagFromTheSaveRecordOfItsType) {
   R::SceneSaveInfo& save = LoadedSave();
   save.firstGuideFinished = true;
-  save.multiGuideInfos.infos = {{GuideType::UNLOCK_RESTARANT, true}, {GuideType::TIPS, true},
+  save.multiGuideInfos.infos = {{GuideType::UNLOCK_RESTARANT, true},
+                                {GuideType::TIPS, true},
                                 {GuideType::TIPS, false}};  // the first record of a type counts
   Guides().Init();
   EXPECT_TRUE(Guides().firstData->finished);

@@ -2,6 +2,7 @@
 // The minimal chain's tables on a fresh engine with the game event bus up; a test
 // replaces the guide or task table with rows of its own, and may hand the managers a
 // save as the save manager holds it after reading one at start.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,13 +18,23 @@ namespace R = Tovu::Restaurant;
 
 using Cells = std::map<std::string, std::string>;
 
-inline const std::vector<std::string> kGuideKeys = {
-    "ID",           "guideType",   "enableDuration", "duration",       "trigger",       "triggerID",   "triggerNum",
-    "enableDialog", "des",         "clickToNext",    "clickToClose",   "enableCamera",  "lookAtPos",   "cameraSize",
-    "moveSmoothTime", "fallowType", "enableArrow",   "arrowPos",       "enableTask",    "closeTask",   "enableMainUI",
-    "enableMask",   "maskType",    "enableHighlight", "highlightSize", "enableFinger",  "enableToggle", "closeAD"};
-inline const std::vector<std::string> kTaskKeys = {"ID",          "des",        "type",          "relateID",
-                                                   "goal",        "reward_type", "reward_num",   "reward_prestige"};
+inline std::vector<std::string> Keys(const std::string& keyRow) {
+  std::vector<std::string> keys;
+  for (size_t at = 0; at <= keyRow.size();) {
+    const size_t comma = std::min(keyRow.find(',', at), keyRow.size());
+    keys.push_back(keyRow.substr(at, comma - at));
+    at = comma + 1;
+  }
+  return keys;
+}
+
+inline const std::vector<std::string> kGuideKeys = Keys(
+    "ID,guideType,enableDuration,duration,trigger,triggerID,triggerNum,enableDialog,des,"
+    "clickToNext,clickToClose,enableCamera,lookAtPos,cameraSize,moveSmoothTime,fallowType,"
+    "enableArrow,arrowPos,enableTask,closeTask,enableMainUI,enableMask,maskType,enableHighlight,"
+    "highlightSize,enableFinger,enableToggle,closeAD");
+inline const std::vector<std::string> kTaskKeys =
+    Keys("ID,des,type,relateID,goal,reward_type,reward_num,reward_prestige");
 
 // A table row in the order of `keys`; cells not given are empty, cells with a comma quoted.
 inline std::string Row(const std::vector<std::string>& keys, const Cells& cells) {
@@ -55,7 +66,8 @@ class ProgressTest : public hmtest::TableTest {
     R::EventManager::Instance()->Initialize();
   }
 
-  void WriteRows(const std::string& table, const std::vector<std::string>& keys, const std::vector<Cells>& rows) {
+  void WriteRows(const std::string& table, const std::vector<std::string>& keys,
+                 const std::vector<Cells>& rows) {
     std::vector<std::string> lines;
     for (const auto& r : rows) lines.push_back(Row(keys, r));
     WriteTable(table, Join(keys), lines);

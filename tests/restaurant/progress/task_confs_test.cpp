@@ -20,7 +20,10 @@ TEST_F(TaskConfs, RowsConvertByColumnInFileOrder) {
                {"reward_type", "MT_DIAMOND"},
                {"reward_num", "2.9"},
                {"reward_prestige", "3"}},
-              {{"ID", "b"}, {"type", "TT_MACHINE_LEVEL"}, {"relateID", "M1"}, {"reward_type", "MT_CASH"},
+              {{"ID", "b"},
+               {"type", "TT_MACHINE_LEVEL"},
+               {"relateID", "M1"},
+               {"reward_type", "MT_CASH"},
                {"reward_num", "1.5K"}},
               {{"ID", "c"}}});
   const auto& rows = R::TaskConfs::Instance().confs;
@@ -47,8 +50,8 @@ TEST_F(TaskConfs, ABrokenCellARepeatedIDOrAMissingColumnLeavesNoRows) {
   struct Case {
     std::string column, cell;
   };
-  const Case cases[] = {{"type", "TT_LEVEL"},     {"type", "tt_view_ad"}, {"reward_type", "MT_GOLD"},
-                        {"goal", "ten"},          {"reward_num", "lots"},  {"reward_prestige", "1.5"},
+  const Case cases[] = {{"type", "TT_LEVEL"}, {"type", "tt_view_ad"}, {"reward_type", "MT_GOLD"},
+                        {"goal", "ten"},      {"reward_num", "lots"}, {"reward_prestige", "1.5"},
                         {"ID", "t1"}};
   ExpectError("TaskData.csv");
   size_t broken = 0;
@@ -62,7 +65,8 @@ TEST_F(TaskConfs, ABrokenCellARepeatedIDOrAMissingColumnLeavesNoRows) {
     EXPECT_EQ(CountLogged(engine::log::Level::Error, "TaskData.csv is broken"), ++broken);
     EXPECT_TRUE(Logged(engine::log::Level::Error, "column " + c.column + ": \"" + c.cell + "\""));
   }
-  WriteRows("TaskData", {"ID", "des", "type", "relateID", "goal", "reward_type", "reward_num"}, {{{"ID", "t1"}}});
+  WriteRows("TaskData", {"ID", "des", "type", "relateID", "goal", "reward_type", "reward_num"},
+            {{{"ID", "t1"}}});
   RestartGame();
   EXPECT_TRUE(R::TaskConfs::Instance().confs.empty());
   EXPECT_TRUE(Logged(engine::log::Level::Error, "TaskData.csv has no column reward_prestige"));

@@ -52,8 +52,9 @@ TEST_F(TaskDataMGR, AFirstStartEnablesTheFirstThreeRowsAndAClaimEnablesTheNextOn
 }
 
 TEST_F(TaskDataMGR, ATableOfTwoEnablesBothAndAClaimThenEnablesNothing) {
-  WriteTasks({{{"ID", "a"}, {"type", "TT_VIEW_AD"}, {"goal", "1"}, {"reward_type", "MT_CASH"}},
-              {{"ID", "b"}, {"type", "TT_COLLECT_TIPS"}, {"goal", "1"}, {"reward_type", "MT_CASH"}}});
+  WriteTasks(
+      {{{"ID", "a"}, {"type", "TT_VIEW_AD"}, {"goal", "1"}, {"reward_type", "MT_CASH"}},
+       {{"ID", "b"}, {"type", "TT_COLLECT_TIPS"}, {"goal", "1"}, {"reward_type", "MT_CASH"}}});
   Tasks().Init();
   EXPECT_EQ(Tasks().enableList, (Ids{"a", "b"}));
   Tasks().Claim("a");
@@ -62,10 +63,10 @@ TEST_F(TaskDataMGR, ATableOfTwoEnablesBothAndAClaimThenEnablesNothing) {
 
 TEST_F(TaskDataMGR, ASaveRestoresModesAndCountsByPositionUntilThreeAreEnabled) {
   R::SceneSaveInfo& save = LoadedSave();
-  save.taskInfos.infos = {{"t001", TaskMode::CLAIM, 5},    {"t002", TaskMode::CLAIM, 12},
-                          {"t003", TaskMode::ENABLE, 1},   {"t004", TaskMode::FINISHED, 0},
-                          {"t005", TaskMode::ENABLE, 7},   {"t006", TaskMode::ENABLE, 2},
-                          {"t007", TaskMode::DISABLE, 0},  {"t008", TaskMode::DISABLE, 0}};
+  save.taskInfos.infos = {{"t001", TaskMode::CLAIM, 5},   {"t002", TaskMode::CLAIM, 12},
+                          {"t003", TaskMode::ENABLE, 1},  {"t004", TaskMode::FINISHED, 0},
+                          {"t005", TaskMode::ENABLE, 7},  {"t006", TaskMode::ENABLE, 2},
+                          {"t007", TaskMode::DISABLE, 0}, {"t008", TaskMode::DISABLE, 0}};
   Tasks().Init();
   EXPECT_EQ(Tasks().enableList, (Ids{"t003", "t004", "t005"}));
   EXPECT_EQ(Mode("t001"), TaskMode::CLAIM);
@@ -142,11 +143,20 @@ TEST_F(TaskDataMGR, AMachineAlreadyPastTheGoalFinishesAtTheNextCheck) {
 }
 
 TEST_F(TaskDataMGR, ADiamondRewardPaysWholeDiamondsAndPrestigeACashRewardOnlyMoney) {
-  WriteTasks({{{"ID", "d"}, {"type", "TT_VIEW_AD"}, {"reward_type", "MT_DIAMOND"}, {"reward_num", "2.9"},
+  WriteTasks({{{"ID", "d"},
+               {"type", "TT_VIEW_AD"},
+               {"reward_type", "MT_DIAMOND"},
+               {"reward_num", "2.9"},
                {"reward_prestige", "4"}},
-              {{"ID", "c"}, {"type", "TT_VIEW_AD"}, {"reward_type", "MT_CASH"}, {"reward_num", "1.5K"},
+              {{"ID", "c"},
+               {"type", "TT_VIEW_AD"},
+               {"reward_type", "MT_CASH"},
+               {"reward_num", "1.5K"},
                {"reward_prestige", "9"}},
-              {{"ID", "big"}, {"type", "TT_VIEW_AD"}, {"reward_type", "MT_DIAMOND"}, {"reward_num", "5T"}}});
+              {{"ID", "big"},
+               {"type", "TT_VIEW_AD"},
+               {"reward_type", "MT_DIAMOND"},
+               {"reward_num", "5T"}}});
   R::DataMGR& wallet = R::DataMGR::Instance();
   const double dollars = wallet.dollar;
   Tasks().Init();
@@ -177,8 +187,10 @@ TEST_F(TaskDataMGR, EachTypeMeasuresItsOwnLevelUnlockOrCounter) {
     int taskNum;                     // after the check
   };
   const Case cases[] = {
-      {TaskType::TT_MACHINE_UNLOCK, "M2", 1, [&] { machines.Find("M2")->lockMode = R::LockMode::UNLOCKED; }, 0},
-      {TaskType::TT_DEPT_LEVEL, "D_DINING", 3, [&] { depts.Find(R::DeptType::DT_DINING)->level = 3; }, 3},
+      {TaskType::TT_MACHINE_UNLOCK, "M2", 1,
+       [&] { machines.Find("M2")->lockMode = R::LockMode::UNLOCKED; }, 0},
+      {TaskType::TT_DEPT_LEVEL, "D_DINING", 3,
+       [&] { depts.Find(R::DeptType::DT_DINING)->level = 3; }, 3},
       {TaskType::TT_RESTAURANT_UNLOCK, "R2", 1,
        [] { R::RestarantDataMGR::Instance().datas.at("R2").lockMode = R::LockMode::UNLOCKED; }, 0},
       {TaskType::TT_ADMIT_FAST_CUSTOMER, "", 2, [&] { depts.fastCustomerOrder += 2; }, 2},
