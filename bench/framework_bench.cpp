@@ -7,7 +7,9 @@
 
 #include "framework/delegate.h"
 #include "framework/loom.h"
+#include "framework/mono_event_proxy.h"
 #include "framework/obj.h"
+#include "framework/timer_manager.h"
 #include "platform/engine/engine.h"
 
 namespace {
@@ -64,6 +66,54 @@ void BM_ObjBoxAndRead(benchmark::State& state) {
   benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_ObjBoxAndRead);
+
+// One frame of 1,000 updaters spread over the three phases (physics step, frame, late
+// frame), every one due every frame. Steps of 0.02 s give exactly one physics step.
+void BM_UpdatersThreePhasesFrame(benchmark::State& state) {
+  constexpr int kUpdaters = 1000;
+  Tovu::MonoEventProxy* proxy = Tovu::MonoEventProxy::Instance();
+  const std::shared_ptr<Tovu::UpdaterManager> phases[] = {proxy->StepUpdaterMgr, proxy->UpdaterMgr,
+                                                          proxy->LateFrameUpdaterMgr};
+  int64_t calls = 0;
+  std::vector<int64_t> uids;
+  for (int i = 0; i < kUpdaters; ++i)
+    uids.push_back(phases[i % 3]
+                       ->AddUpdater([&calls](Tovu::IUpdater*, const Tovu::Obj&) {
+                         ++calls;
+                         return true;
+                       })
+                       ->UidUpdater());
+  engine::Engine::Step(0.02f);  // the proxy's first frame
+  calls = 0;
+  for (auto _ : state) engine::Engine::Step(0.02f);
+  if (calls != static_cast<int64_t>(state.iterations()) * kUpdaters)
+    state.SkipWithError("not every updater ran in every frame");
+  for (int i = 0; i < kUpdaters; ++i) phases[i % 3]->RemoveUpdater(uids[static_cast<size_t>(i)]);
+  state.SetItemsProcessed(state.iterations() * kUpdaters);
+}
+BENCHMARK(BM_UpdatersThreePhasesFrame);
+
+// One frame of a manager holding 1,000 keyed timers that are still counting, half of
+// them with an open blocking window.
+void BM_KeyedTimersFrame(benchmark::State& state) {
+  constexpr int kTimers = 1000;
+  Pondra::TimerManager* mgr = Pondra::TimerManager::CreateInstance("bench");
+  int opened = 0;
+  for (int key = 0; key < kTimers; ++key) {
+    Pondra::Timer::Action start;
+    if (key % 2 == 0) start = [&opened] { ++opened; };
+    mgr->AddTimer(key, std::make_shared<Pondra::Timer>(
+                           1e9f, [] {}, start, [] {}));
+  }
+  engine::Engine::Step(0.02f);  // the manager's first frame, which opens the windows
+  for (auto _ : state) engine::Engine::Step(0.02f);
+  if (mgr->TimerCount() != kTimers || opened != kTimers / 2 ||
+      mgr->GetTimer(kTimers - 1)->timer <= 0.02f)
+    state.SkipWithError("the timers are not all there and counting");
+  engine::DestroyNow(&mgr->entity());
+  state.SetItemsProcessed(state.iterations() * kTimers);
+}
+BENCHMARK(BM_KeyedTimersFrame);
 
 }  // namespace
 

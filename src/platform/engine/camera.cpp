@@ -4,11 +4,20 @@
 
 #include "platform/engine/component_data.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/engine_state.h"
 #include "platform/engine/log.h"
+#include "platform/engine/render.h"
 
 namespace engine {
 
 namespace {
+uint64_t g_renderSerial = 0;
+
+struct Lighting {
+  float ambientIntensity = 1.0f;
+};
+Lighting& L() { return ResetWithEngine<Lighting>(); }
+
 float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 
 // Screen pixels to [-1, 1] on both axes.
@@ -75,6 +84,18 @@ Vector3 Camera::CameraToWorldDirection(const Vector3& v) const {
   return transform().rotation() * Vector3(v.x, v.y, -v.z);
 }
 
+void Camera::Render() {
+  Picture p;
+  p.serial = ++g_renderSerial;
+  p.background = backgroundColor;
+  for (Renderer* r : find::AllOfType<Renderer>())
+    if (r->enabled() && layers::InMask(r->entity().layer(), cullingMask))
+      p.drawn.push_back(r->entity().name());
+  ++renders_;
+  if (targetTexture) targetTexture->SetPicture(p);
+  last_ = std::move(p);
+}
+
 void Camera::Load(const Json& p) {
   orthographic = json::GetBool(p, "orthographic", orthographic);
   orthographicSize = json::GetFloat(p, "orthographicSize", orthographicSize);
@@ -102,5 +123,10 @@ void Light::Load(const Json& p) {
   cullingMask = detail::GetMask(p, "cullingMask", cullingMask);
   detail::LoadEnabled(*this, p);
 }
+
+namespace lighting {
+float AmbientIntensity() { return L().ambientIntensity; }
+void SetAmbientIntensity(float intensity) { L().ambientIntensity = intensity; }
+}  // namespace lighting
 
 }  // namespace engine

@@ -5,13 +5,18 @@
 // Screen points are pixels from the bottom-left corner of the screen
 // (app::ScreenWidth() x app::ScreenHeight()). A camera looks along its entity's
 // forward (+z); in camera space it looks down -z, with +x right and +y up.
+#include <memory>
 #include <vector>
 
 #include "platform/engine/entity.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/math.h"
+#include "platform/engine/texture.h"
 
 namespace engine {
+
+// What a camera clears its target to before drawing.
+enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 class Camera : public Component {
   ENGINE_COMPONENT(Camera)
@@ -29,6 +34,17 @@ class Camera : public Component {
   enum class RenderType { Base, Overlay };
   RenderType renderType = RenderType::Base;
   std::vector<Ref<Camera>> cameraStack;  // entries of destroyed cameras read as empty
+  CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+  // Draws into this texture instead of the screen; none: the screen.
+  std::shared_ptr<RenderTexture> targetTexture;
+
+  // Draws once, now. Headless it records: the renderers it sees (enabled, on active
+  // entities that are not being destroyed, on a layer in the culling mask), in creation
+  // order, become the picture of the target texture (or of the screen).
+  void Render();
+  int renderCount() const { return renders_; }
+  // The picture of the last Render; valid until the next one.
+  const Picture& lastPicture() const { return last_; }
 
   // The first active, enabled camera on an entity tagged "MainCamera"; none otherwise.
   static Camera* Main();
@@ -51,6 +67,8 @@ class Camera : public Component {
  private:
   // Half the view size at distance 1 (perspective) or at any distance (orthographic).
   Vector2 HalfExtent(float distance) const;
+  int renders_ = 0;
+  Picture last_;
 };
 
 enum class LightType { Directional, Point, Spot };
@@ -66,5 +84,12 @@ class Light : public Component {
   // "lightType" ("Directional", "Point", "Spot"), "color", "intensity", "cullingMask", "enabled".
   void Load(const Json& props) override;
 };
+
+// Scene-wide lighting; back to its defaults when the engine shuts down.
+namespace lighting {
+// The ambient light's intensity factor (1 by default).
+float AmbientIntensity();
+void SetAmbientIntensity(float intensity);
+}  // namespace lighting
 
 }  // namespace engine

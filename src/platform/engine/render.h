@@ -1,9 +1,11 @@
 #pragma once
 // Renderer stand-ins: they keep what would be drawn and report their world bounds.
 // Particle systems only count and record their play state.
+#include <memory>
 #include <vector>
 
 #include "platform/engine/entity.h"
+#include "platform/engine/material.h"
 #include "platform/engine/math.h"
 
 namespace engine {
@@ -12,6 +14,8 @@ class Renderer : public Component {
  public:
   // The world-space axis-aligned box around what it draws.
   virtual Bounds bounds() const = 0;
+  // Shared with every renderer given the same material; none draws with the default.
+  std::shared_ptr<Material> sharedMaterial;
 };
 
 class MeshRenderer : public Renderer {
