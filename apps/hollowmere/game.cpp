@@ -10,6 +10,7 @@
 #include "restaurant/flow/game_components.h"
 #include "restaurant/flow/scene_mgr.h"
 #include "restaurant/flow/updater_ui.h"
+#include "restaurant/progress/guide_data_mgr.h"
 #include "runner.h"
 #include "services/coroutine_utils.h"
 
@@ -58,7 +59,9 @@ void FillGameSummary(Summary& s) {
     s.sales = wallet.sales;
   }
   // The restaurant counts once the scene flow has built it.
-  if (R::SceneMGR::Exists() && R::SceneMGR::Instance().IsBuilt()) s.restaurant = R::RestarantDataMGR::Instance().curID;
+  if (!R::SceneMGR::Exists() || !R::SceneMGR::Instance().IsBuilt()) return;
+  s.restaurant = R::RestarantDataMGR::Instance().curID;
+  if (const R::GuideData* guide = R::GuideDataMGR::Instance().curData) s.guide = R::EnumName(guide->type);
 }
 
 }  // namespace runner

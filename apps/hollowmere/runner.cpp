@@ -94,6 +94,7 @@ std::string FormatText(const Summary& s) {
   for (size_t i = 0; i < s.screens.size(); ++i) o << (i ? " > " : "") << s.screens[i];
   o << "\n";
   if (s.updaterPage) o << "updater page:      " << *s.updaterPage << "\n";
+  if (s.guide) o << "guide:             " << *s.guide << "\n";
   if (s.bootSeconds) o << "boot:              " << *s.bootSeconds << " s\n";
   o << "log lines:         info " << s.infoLines << ", warning " << s.warningLines << ", error " << s.errorLines
     << "\n";
@@ -113,6 +114,7 @@ std::string FormatJson(const Summary& s) {
   j["sales"] = s.sales ? nlohmann::ordered_json(*s.sales) : nullptr;
   j["screens"] = s.screens;
   j["updaterPage"] = s.updaterPage ? nlohmann::ordered_json(*s.updaterPage) : nullptr;
+  j["guide"] = s.guide ? nlohmann::ordered_json(*s.guide) : nullptr;
   j["bootSeconds"] = s.bootSeconds ? nlohmann::ordered_json(*s.bootSeconds) : nullptr;
   j["logLines"] = {{"info", s.infoLines}, {"warning", s.warningLines}, {"error", s.errorLines}};
   return j.dump();

@@ -31,6 +31,7 @@ struct Summary {
   std::optional<int64_t> sales;
   std::vector<std::string> screens;     // bottom first
   std::optional<int> updaterPage;       // "c1" of the updater screen while it is on the stack
+  std::optional<std::string> guide;     // the guide that runs ("FIRST"...), if any
   std::optional<double> bootSeconds;    // wall time from the start to the first frame after the first screens
   uint64_t infoLines = 0, warningLines = 0, errorLines = 0;
 };

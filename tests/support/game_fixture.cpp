@@ -1,14 +1,11 @@
 #include "support/game_fixture.h"
 
 #include <fstream>
-#include <memory>
 #include <sstream>
 
 #include "platform/engine/engine.h"
-#include "restaurant/core/database_mgr.h"
 #include "restaurant/flow/game_components.h"
 #include "restaurant/flow/scene_mgr.h"
-#include "restaurant/progress/guide_data_mgr.h"
 
 namespace test {
 
@@ -20,19 +17,7 @@ void GameFixture::SetUp() {
   InstallClock();
 }
 
-void GameFixture::InstallClock() {
-  R::LocalClock::SetForTests([this] { return clock; });
-  // The guide manager's stand-in builds no first guide; until it does, the fixture takes
-  // it from the loaded save at the end of the frame that built the world, as the guide
-  // manager will, so saves are written.
-  engine::Engine::AddFrameHook(engine::FramePhase::AfterLateFrame, [](float) {
-    if (!R::SceneMGR::Exists() || !R::SceneMGR::Instance().IsBuilt()) return;
-    auto& guides = R::GuideDataMGR::Instance();
-    if (!guides.firstData)
-      guides.firstData = std::make_unique<R::GuideData>(
-          R::GuideData{R::GuideType::FIRST, R::DatabaseMGR::Instance().sceneInfo.firstGuideFinished});
-  });
-}
+void GameFixture::InstallClock() { R::LocalClock::SetForTests([this] { return clock; }); }
 
 std::filesystem::path GameFixture::SavePath() const {
   return persistentPath() / ("brackenfold" + engine::app::Version() + ".json");

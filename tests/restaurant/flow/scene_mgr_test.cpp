@@ -10,6 +10,8 @@
 #include "restaurant/economy/improve_data_mgr.h"
 #include "restaurant/economy/machine_mgr.h"
 #include "restaurant/flow/scene_mgr.h"
+#include "restaurant/progress/guide_data_mgr.h"
+#include "restaurant/progress/task_data_mgr.h"
 #include "restaurant/world/bus_data_mgr.h"
 #include "restaurant/world/camera_mgr.h"
 #include "restaurant/world/customer_data_mgr.h"
@@ -58,15 +60,21 @@ TEST_F(SceneMGR, TheWorldBuildMakesTheLogicObjectTheRootsAndTheManagers) {
   EXPECT_TRUE(R::ImproveDataMGR::Instance().IsInitialized());
   EXPECT_EQ(R::MachineMGR::Instance().controls.size(), 1u);  // the first machine of a first start
   EXPECT_TRUE(R::AdDataMGR::Exists());
+  EXPECT_FALSE(R::TaskDataMGR::Instance().datas.empty());
+  EXPECT_EQ(R::TaskDataMGR::Instance().enableList.size(), R::TaskDataMGR::maxTaskNum);
   EXPECT_TRUE(R::SceneMGR::Instance().IsBuilt());
   for (const auto& l : LogLines()) EXPECT_NE(l.level, engine::log::Level::Warning) << l.text;
 }
 
 // Without a finished first guide only the resource bar opens and the car spawners stay
 // off: the guide starts them.
-TEST_F(SceneMGR, AFirstStartOpensTheResourceBarAndNoCarComes) {
+TEST_F(SceneMGR, AFirstStartOpensTheResourceBarStartsTheFirstGuideAndNoCarComes) {
   ASSERT_TRUE(Boot());
   EXPECT_EQ(Stack(), (Names{"ResourceBarUI"}));
+  const R::GuideDataMGR& guides = R::GuideDataMGR::Instance();
+  ASSERT_TRUE(guides.firstData);
+  EXPECT_EQ(guides.curData, guides.firstData.get());
+  EXPECT_FALSE(guides.firstData->finished);
   RunFor(60);
   EXPECT_FALSE(R::DriveVicDataMGR::Instance()->autoGenerate);
   EXPECT_FALSE(R::ParkVicDataMGR::Instance()->autoGenerate);
@@ -83,6 +91,8 @@ TEST_F(SceneMGR, AFinishedFirstGuideOpensTheReturnScreenFromAMinuteAwayElseTheMa
     clock = R::LocalClock::AddSeconds(StartClock(), away);
     ASSERT_TRUE(away == 59 ? Boot() : Reboot());
     EXPECT_EQ(Stack(), (Names{"ResourceBarUI", screen}));
+    EXPECT_EQ(R::GuideDataMGR::Instance().curData, nullptr);
+    EXPECT_TRUE(R::GuideDataMGR::Instance().firstData->finished);
     EXPECT_TRUE(R::DriveVicDataMGR::Instance()->autoGenerate);
     EXPECT_TRUE(R::ParkVicDataMGR::Instance()->autoGenerate);
     EXPECT_TRUE(R::ParkVicDataMGR::Instance()->enableChoisePark);
