@@ -3,7 +3,8 @@
 // and game manager, the updater screen, the bundle set installed as at first start, the
 // current restaurant's scenes, the world and the first screens. The local clock is fixed
 // (it moves only when the test moves it), the random source has the fixture's seed, and a
-// save can be put in place before the boot.
+// save can be put in place before the boot. A test class that overrides Options() boots
+// from another packaged data folder or with another seed.
 //
 //   class MyScreen : public test::GameFixture {};
 //   TEST_F(MyScreen, Opens) {

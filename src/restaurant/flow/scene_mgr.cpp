@@ -74,6 +74,14 @@ void InitCustomers() {
 void InitIndicators() {
   if (auto* indicators = Logic(DyUIMGR::Instance(), "DyUIMGR")) indicators->Init();
 }
+
+// Every screen gone, the resource bar at the bottom of the stack.
+UIMGR& ResourceBarAlone() {
+  UIMGR& screens = UIMGR::Instance();
+  screens.Clear();
+  screens.Push(std::make_shared<ResourceBar>(), UIMode::HIDE);
+  return screens;
+}
 }  // namespace
 
 SceneMGR::SceneMGR() {
@@ -140,9 +148,7 @@ void SceneMGR::BuildWorld() {
 
 void SceneMGR::OpenFirstScreens() {
   firstScreensFrame_ = engine::time::FrameCount();
-  UIMGR& screens = UIMGR::Instance();
-  screens.Clear();
-  screens.Push(std::make_shared<ResourceBar>(), UIMode::HIDE);
+  UIMGR& screens = ResourceBarAlone();
   if (!DatabaseMGR::Instance().sceneInfo.firstGuideFinished) {
     GuideDataMGR::Instance().StartFirst();
     return;
@@ -206,10 +212,7 @@ void SceneMGR::UpdateData() {
 }
 
 void SceneMGR::ReLoadUI() {
-  UIMGR& screens = UIMGR::Instance();
-  screens.Clear();
-  screens.Push(std::make_shared<ResourceBar>(), UIMode::HIDE);
-  screens.Push(std::make_shared<MainUI>(), UIMode::NONE);
+  ResourceBarAlone().Push(std::make_shared<MainUI>(), UIMode::NONE);
   switching_ = false;
 }
 
