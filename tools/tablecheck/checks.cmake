@@ -8,7 +8,9 @@ set_tests_properties(tablecheck.minimal_chain PROPERTIES PASS_REGULAR_EXPRESSION
 foreach(pair
     "staff_without_speed|DeptData: DT_STAFFS initial must be above 0"
     "machines_out_of_order|must be the first rows of MachineData"
-    "missing_seat_count|no row of CT_DINING_SEATS for count 7 in scene Min")
+    "missing_seat_count|no row of CT_DINING_SEATS for count 7 in scene Min"
+    "bad_utf8|TaskData: line 10 is not valid UTF-8"
+    "guide_unknown_trigger|is not a guide message")
   string(REPLACE "|" ";" parts "${pair}")
   list(GET parts 0 name)
   list(GET parts 1 expect)

@@ -2,18 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "platform/engine/log.h"
-#include "restaurant/core/csv_tool.h"
 #include "restaurant/core/design_table.h"
 #include "restaurant/core/economy_tables.h"
 #include "restaurant/core/global_tables.h"
 #include "restaurant/core/guide_message.h"
-#include "restaurant/core/progress_records.h"
 #include "restaurant/core/world_tables.h"
+#include "restaurant/progress/guide_confs.h"
+#include "restaurant/progress/task_confs.h"
 
 namespace tablecheck {
 
@@ -44,22 +47,6 @@ int NumAt(const R::DeptConf& d, int level) {
   return std::isfinite(v) && std::fabs(v) < 2e9f ? static_cast<int>(v) : 0;
 }
 
-const char* kTaskTypes[] = {"TT_MACHINE_LEVEL",       "TT_MACHINE_UNLOCK",        "TT_DEPT_LEVEL",
-                            "TT_DEPT_EMPLOYEE",       "TT_RESTAURANT_UNLOCK",     "TT_ADMIT_CUSTOMER",
-                            "TT_ADMIT_FAST_CUSTOMER", "TT_ADMIT_DINE_IN_CUSTOMER", "TT_VIEW_AD",
-                            "TT_VIEW_SPECIAL_AD",     "TT_COLLECT_TIPS"};
-const char* kMaskTypes[] = {"NONE",      "MACHINE_UP_LEVEL",      "MACHINE_UI_CLOSE",      "DEPT_UP_LEVEL",
-                            "DEPT_UI_CLOSE", "RATING",            "TASK",                  "PRESTIGE",
-                            "AD",        "AD_PROFITS",            "AD_CAR",                "BUTTON_MANAGE",
-                            "BUTTON_UNLOCK_MACHINE", "BUTTON_MANAGE_CLOSE", "BUTTON_EXPAND", "BUTTON_UNLOCK_RESTARANT"};
-const char* kFollowTypes[] = {"NONE", "DRIVE", "DINING", "CUSTOMER"};
-const char* kGuideKeys[] = {"ID",          "guideType",      "enableDuration", "duration",     "trigger",
-                            "triggerID",   "triggerNum",     "enableDialog",   "des",          "clickToNext",
-                            "clickToClose", "enableCamera",  "lookAtPos",      "cameraSize",   "moveSmoothTime",
-                            "fallowType",  "enableArrow",    "arrowPos",       "enableTask",   "closeTask",
-                            "enableMainUI", "enableMask",    "maskType",       "enableHighlight", "highlightSize",
-                            "enableFinger", "enableToggle",  "closeAD"};
-const char* kTaskKeys[] = {"ID", "des", "type", "relateID", "goal", "reward_type", "reward_num", "reward_prestige"};
 const char* kPathNetworks[] = {"Path_Min", "Path_Mid", "Path_Max"};
 
 template <size_t N>
@@ -69,34 +56,59 @@ bool OneOf(const std::string& s, const char* const (&names)[N]) {
   return false;
 }
 
-template <size_t N>
-int IndexOf(const std::string& s, const char* const (&names)[N]) {
-  for (size_t i = 0; i < N; ++i)
-    if (s == names[i]) return static_cast<int>(i);
-  return -1;
+using GuideRow = R::GuideConf;
+using TaskRow = R::TaskConf;
+using R::CameraFallowType;
+using R::GuideMessage;
+using R::GuideType;
+using R::MoneyType;
+using R::TaskType;
+
+// The step moves on by itself or by the dialog's button, not by a message.
+bool Advances(const GuideRow& g) { return g.clickToNext || (g.enableDuration && g.duration >= 0); }
+
+// Whether `text` is well-formed UTF-8: no stray continuation bytes, no overlong forms,
+// no surrogates, nothing above U+10FFFF. Gives the offset of the first bad byte.
+std::optional<size_t> BadUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len = 0;
+    unsigned lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      if (c == 0xE0) lo = 0xA0;  // overlong
+      if (c == 0xED) hi = 0x9F;  // surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      if (c == 0xF0) lo = 0x90;  // overlong
+      if (c == 0xF4) hi = 0x8F;  // above U+10FFFF
+    } else {
+      return i;
+    }
+    if (i + len > n) return i;
+    for (size_t k = 1; k < len; ++k) {
+      const unsigned b = p[i + k];
+      if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return i;
+    }
+    i += len;
+  }
+  return std::nullopt;
 }
-
-struct GuideRow {
-  std::string id, type, trigger, triggerID, fallow, mask, toggle;
-  int triggerNum = 0;
-  bool enableDuration = false, clickToNext = false, enableDialog = false, enableCamera = false;
-  float duration = 0;
-  // The step moves on by itself or by the dialog's button, not by a message.
-  bool Advances() const { return clickToNext || (enableDuration && duration >= 0); }
-};
-
-struct TaskRow {
-  std::string id, type, relateID, reward;
-  int goal = 0, prestige = 0;
-  double rewardNum = 0;
-};
 
 class Checker {
  public:
   explicit Checker(std::string gameData) : gameData_(std::move(gameData)) {}
 
   Report Run() {
-    if (Load() && Global() && Chain() && Depts() && Ratings() && Machines() && Improves() && Scenes() && Controls() && Models() &&
+    if (Utf8() && Load() && Global() && Chain() && Depts() && Ratings() && Machines() && Improves() && Scenes() && Controls() && Models() &&
         Effects() && Panels() && Guides() && Tasks())
       Summarise();
     return std::move(report_);
@@ -108,6 +120,24 @@ class Checker {
     return false;
   }
   void Warn(const std::string& text) { report_.warnings.push_back(text); }
+
+  // Every table, headers included, is UTF-8: its texts reach the screens and the save.
+  bool Utf8() {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(gameData_, ec))
+      if (e.path().extension() == ".csv") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+      std::ifstream in(f, std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const auto bad = BadUtf8(text);
+      if (!bad) continue;
+      const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(*bad), '\n');
+      return Fail(f.stem().string(), Str("line ", line, " is not valid UTF-8 (byte ", *bad, ")"));
+    }
+    return true;
+  }
 
   // Every table through the game's loaders; any error they log is a broken table.
   bool Load() {
@@ -122,10 +152,8 @@ class Checker {
     R::DyModelConfs::Instance();
     R::FxConfs::Instance();
     R::InSceneConfs::Instance();
-    guideTable_ = R::CSVTool::ParseTableFile(gameData_ + "/GuideData.csv");
-    taskTable_ = R::CSVTool::ParseTableFile(gameData_ + "/TaskData.csv");
-    ReadGuides();
-    ReadTasks();
+    guides_ = R::GuideConfs::Instance().confs;
+    tasks_ = R::TaskConfs::Instance().confs;
     for (const auto& line : capture.Lines()) {
       if (line.level == engine::log::Level::Warning) Warn(line.text);
       if (line.level != engine::log::Level::Error) continue;
@@ -155,56 +183,6 @@ class Checker {
     if (global.size() == 0) return Fail("GlobalData", "has no rows");
     if (global.size() > 1) Warn(Str("GlobalData has ", global.size(), " rows; the last one is used"));
     return true;
-  }
-
-  void ReadGuides() {
-    for (const char* k : kGuideKeys)
-      if (!Contains(guideTable_.keys, k)) engine::log::Error(Str("GuideData.csv has no column ", k));
-    R::DesignTable t("GuideData", guideTable_);
-    for (size_t i = 0; i < t.size(); ++i) {
-      const auto r = t.row(i);
-      GuideRow g;
-      g.id = r.Text("ID");
-      g.type = r.Text("guideType");
-      g.trigger = r.Text("trigger");
-      g.triggerID = r.Text("triggerID");
-      g.triggerNum = r.Int("triggerNum");
-      g.fallow = r.Text("fallowType");
-      g.mask = r.Text("maskType");
-      g.toggle = r.Text("enableToggle");
-      g.enableDuration = r.Bool("enableDuration");
-      g.duration = r.Float("duration");
-      g.clickToNext = r.Bool("clickToNext");
-      g.enableDialog = r.Bool("enableDialog");
-      g.enableCamera = r.Bool("enableCamera");
-      for (const char* b : {"clickToClose", "enableArrow", "enableTask", "closeTask", "enableMainUI", "enableMask",
-                            "enableHighlight", "enableFinger", "closeAD"})
-        r.Bool(b);
-      r.Vec3("lookAtPos");
-      r.Vec3("arrowPos");
-      r.RectCell("highlightSize");
-      r.Float("cameraSize");
-      r.Float("moveSmoothTime");
-      guides_.push_back(std::move(g));
-    }
-  }
-
-  void ReadTasks() {
-    for (const char* k : kTaskKeys)
-      if (!Contains(taskTable_.keys, k)) engine::log::Error(Str("TaskData.csv has no column ", k));
-    R::DesignTable t("TaskData", taskTable_);
-    for (size_t i = 0; i < t.size(); ++i) {
-      const auto r = t.row(i);
-      TaskRow k;
-      k.id = r.Text("ID");
-      k.type = r.Text("type");
-      k.relateID = r.Text("relateID");
-      k.goal = r.Int("goal");
-      k.reward = r.Text("reward_type");
-      k.rewardNum = r.Big("reward_num");
-      k.prestige = r.Int("reward_prestige");
-      tasks_.push_back(std::move(k));
-    }
   }
 
   bool Global() {
@@ -552,67 +530,64 @@ class Checker {
   bool Guides() {
     const char* t = "GuideData";
     std::set<std::string> ids;
-    std::map<int, std::vector<const GuideRow*>> byType;
+    std::map<GuideType, std::vector<const GuideRow*>> byType;
     for (const auto& g : guides_) {
-      const std::string at = Str(g.id, ": ");
-      if (!ids.insert(g.id).second) return Fail(t, Str("the ID ", g.id, " is used twice"));
-      const auto type = g.type.empty() ? std::optional<R::GuideType>(R::GuideType::FIRST) : R::EnumFromName<R::GuideType>(g.type);
-      if (!type) return Fail(t, Str(at, "guideType ", g.type, " is no guide type"));
-      if (!g.trigger.empty() && !R::ParseGuideMessage(g.trigger)) return Fail(t, Str(at, "trigger ", g.trigger, " is no guide message"));
-      if (!g.fallow.empty() && !OneOf(g.fallow, kFollowTypes)) return Fail(t, Str(at, "fallowType ", g.fallow, " is unknown"));
-      if (!g.mask.empty() && !OneOf(g.mask, kMaskTypes)) return Fail(t, Str(at, "maskType ", g.mask, " is unknown"));
-      if (g.trigger == "MACHINE_UP_LEVEL") {
+      const std::string at = Str(g.ID, ": ");
+      if (!ids.insert(g.ID).second) return Fail(t, Str("the ID ", g.ID, " is used twice"));
+      if (g.trigger == GuideMessage::MACHINE_UP_LEVEL) {
         const R::MachineConf* m = R::MachineConfs::Instance().Find(g.triggerID);
         if (!m) return Fail(t, Str(at, "triggerID ", g.triggerID, " names no machine"));
         if (g.triggerNum < 2 || g.triggerNum > m->segList.back().seg_max)
           return Fail(t, Str(at, "triggerNum ", g.triggerNum, " is no level an upgrade of ", m->ID, " reaches"));
       }
-      if (g.trigger == "DEPT_UP_LEVEL") {
+      if (g.trigger == GuideMessage::DEPT_UP_LEVEL) {
         const R::DeptConf* d = R::DeptsConfs::Instance().FindByID(g.triggerID);
         if (!d) return Fail(t, Str(at, "triggerID ", g.triggerID, " names no department"));
         if (g.triggerNum < 2 || g.triggerNum > DeptCap(*d))
           return Fail(t, Str(at, "triggerNum ", g.triggerNum, " is no level an upgrade of ", d->ID, " reaches"));
       }
-      if (!g.toggle.empty() && !KnownToggle(g.toggle))
-        return Fail(t, Str(at, "enableToggle ", g.toggle, " is no machine or department toggle"));
+      if (!g.enableToggle.empty() && !KnownToggle(g.enableToggle))
+        return Fail(t, Str(at, "enableToggle ", g.enableToggle, " is no machine or department toggle"));
       if (g.enableDuration && g.duration > 0 && g.clickToNext)
         return Fail(t, at + "a timed step with clickToNext moves on twice");
       if (g.enableDuration && g.duration >= 0 && g.enableDialog)
-        Warn(Str("GuideData ", g.id, ": a timed step with a dialog pops the screen below when it ends"));
-      byType[static_cast<int>(*type)].push_back(&g);
+        Warn(Str("GuideData ", g.ID, ": a timed step with a dialog pops the screen below when it ends"));
+      byType[g.guideType].push_back(&g);
     }
-    if (!byType.count(0)) return Fail(t, "there is no FIRST guide");
+    if (!byType.count(GuideType::FIRST)) return Fail(t, "there is no FIRST guide");
     for (const auto& [type, rows] : byType) {
-      const std::string name = R::EnumName(static_cast<R::GuideType>(type));
+      const std::string name = R::EnumName(type);
       const GuideRow& first = *rows.front();
-      if (type != 0) {
-        if (first.trigger.empty()) return Fail(t, Str(first.id, ": the first step of ", name, " has no trigger, so it never starts"));
-        if (first.trigger == "NEW_RESTARANT" || first.trigger == "SHOW_TASK")
-          return Fail(t, Str(first.id, ": ", first.trigger, " is never sent, so ", name, " never starts"));
-        if (first.trigger == "MACHINE_UP_LEVEL" || first.trigger == "DEPT_UP_LEVEL")
-          return Fail(t, Str(first.id, ": a level trigger in the first step of ", name, " can start it and then never match"));
+      const std::string trigger(R::ToString(first.trigger));
+      if (type != GuideType::FIRST) {
+        if (first.trigger == GuideMessage::NONE)
+          return Fail(t, Str(first.ID, ": the first step of ", name, " has no trigger, so it never starts"));
+        if (first.trigger == GuideMessage::NEW_RESTARANT || first.trigger == GuideMessage::SHOW_TASK)
+          return Fail(t, Str(first.ID, ": ", trigger, " is never sent, so ", name, " never starts"));
+        if (first.trigger == GuideMessage::MACHINE_UP_LEVEL || first.trigger == GuideMessage::DEPT_UP_LEVEL)
+          return Fail(t, Str(first.ID, ": a level trigger in the first step of ", name, " can start it and then never match"));
       }
       for (size_t i = 1; i < rows.size(); ++i) {
         const GuideRow& a = *rows[i - 1];
         const GuideRow& b = *rows[i];
-        if (a.Advances() && !b.trigger.empty())
-          return Fail(t, Str(b.id, ": reached by ", a.id, "'s button or timer, yet waits for ", b.trigger));
-        if (!a.Advances() && b.trigger.empty())
-          return Fail(t, Str(b.id, ": nothing moves ", name, " on from ", a.id, " (no button, timer or trigger)"));
+        if (Advances(a) && b.trigger != GuideMessage::NONE)
+          return Fail(t, Str(b.ID, ": reached by ", a.ID, "'s button or timer, yet waits for ", R::ToString(b.trigger)));
+        if (!Advances(a) && b.trigger == GuideMessage::NONE)
+          return Fail(t, Str(b.ID, ": nothing moves ", name, " on from ", a.ID, " (no button, timer or trigger)"));
       }
-      if (!rows.back()->Advances())
-        return Fail(t, Str(rows.back()->id, ": the last step of ", name, " needs a button or a timer to finish the guide"));
-      if (type == 0) {
+      if (!Advances(*rows.back()))
+        return Fail(t, Str(rows.back()->ID, ": the last step of ", name, " needs a button or a timer to finish the guide"));
+      if (type == GuideType::FIRST) {
         bool drive = false, dining = false;
         const GuideRow* lastCamera = nullptr;
         for (const auto* g : rows) {
           if (!g->enableCamera) continue;
-          drive |= g->fallow == "DRIVE";
-          dining |= g->fallow == "DINING";
+          drive |= g->fallowType == CameraFallowType::DRIVE;
+          dining |= g->fallowType == CameraFallowType::DINING;
           lastCamera = g;
         }
         if (!drive || !dining) return Fail(t, "the FIRST guide needs a DRIVE and a DINING camera step: they start the car spawners");
-        if (!lastCamera || !(lastCamera->fallow.empty() || lastCamera->fallow == "NONE"))
+        if (!lastCamera || lastCamera->fallowType != CameraFallowType::NONE)
           return Fail(t, "the FIRST guide must end its camera steps with fallowType NONE, or the camera keeps following");
       }
     }
@@ -621,58 +596,65 @@ class Checker {
 
   // Whether a task can be finished once the chain has reached restaurant `k`.
   bool Reachable(const TaskRow& task, size_t k) const {
-    const int type = IndexOf(task.type, kTaskTypes) + 1;
     auto listed = [&](const std::string& m) {
       for (size_t i = 0; i <= k; ++i)
         if (Contains(chain_[i]->machineIDs, m)) return true;
       return false;
     };
-    if (type == 1 || type == 2) return listed(task.relateID);
-    if (type == 3) {
-      const R::DeptConf* d = R::DeptsConfs::Instance().FindByID(task.relateID);
-      int cap = d->max_level;
-      if (d->type == DeptType::DT_DINING || d->type == DeptType::DT_PARKING) {
-        cap = 0;
-        for (size_t i = 0; i <= k; ++i)
-          cap = std::max(cap, d->type == DeptType::DT_DINING ? chain_[i]->seat_maxlv : chain_[i]->parking_maxlv);
+    switch (task.type) {
+      case TaskType::TT_MACHINE_LEVEL:
+      case TaskType::TT_MACHINE_UNLOCK: return listed(task.relateID);
+      case TaskType::TT_DEPT_LEVEL: {
+        const R::DeptConf* d = R::DeptsConfs::Instance().FindByID(task.relateID);
+        int cap = d->max_level;
+        if (d->type == DeptType::DT_DINING || d->type == DeptType::DT_PARKING) {
+          cap = 0;
+          for (size_t i = 0; i <= k; ++i)
+            cap = std::max(cap, d->type == DeptType::DT_DINING ? chain_[i]->seat_maxlv : chain_[i]->parking_maxlv);
+        }
+        return task.goal <= cap;
       }
-      return task.goal <= cap;
+      case TaskType::TT_RESTAURANT_UNLOCK:
+        for (size_t i = 0; i <= k; ++i)
+          if (chain_[i]->ID == task.relateID) return true;
+        return false;
+      default: return true;
     }
-    if (type == 5) {
-      for (size_t i = 0; i <= k; ++i)
-        if (chain_[i]->ID == task.relateID) return true;
-      return false;
-    }
-    return true;
   }
 
   bool Tasks() {
     const char* t = "TaskData";
-    std::set<std::string> ids;
     if (tasks_.size() < 3) return Fail(t, "needs at least three tasks");
     for (const auto& k : tasks_) {
-      const std::string at = Str(k.id, ": ");
-      if (!ids.insert(k.id).second) return Fail(t, Str("the ID ", k.id, " is used twice"));
-      const int type = IndexOf(k.type, kTaskTypes) + 1;
-      if (type == 0) return Fail(t, Str(at, "type ", k.type, " is no task type"));
-      if (k.reward != "MT_DIAMOND" && k.reward != "MT_CASH") return Fail(t, Str(at, "reward_type ", k.reward, " is unknown"));
-      if (k.rewardNum <= 0) return Fail(t, at + "reward_num must be above 0");
-      if (k.reward == "MT_DIAMOND" && k.rewardNum != std::floor(k.rewardNum))
+      const std::string at = Str(k.ID, ": ");
+      const TaskType type = k.type;
+      const bool diamonds = k.reward_type == MoneyType::MT_DIAMOND;
+      if (k.ID.empty()) return Fail(t, "a row has no ID");
+      if (static_cast<int>(type) == 0) return Fail(t, at + "type is empty");
+      if (static_cast<int>(k.reward_type) == 0) return Fail(t, at + "reward_type is empty");
+      if (k.reward_num <= 0) return Fail(t, at + "reward_num must be above 0");
+      if (diamonds && k.reward_num != std::floor(k.reward_num))
         return Fail(t, at + "a diamond reward must be a whole number");
-      if (k.prestige < 0) return Fail(t, at + "reward_prestige must not be negative");
-      if (k.reward == "MT_CASH" && k.prestige > 0) Warn(Str("TaskData ", k.id, ": a cash reward pays no prestige"));
-      if (type == 4 && k.goal > 0) return Fail(t, at + "TT_DEPT_EMPLOYEE never progresses, so its goal would block a slot for good");
-      if ((type == 2 || type == 5) && k.goal != 1) return Fail(t, at + "an unlock task needs goal 1");
-      if (type != 4 && k.goal < 1) return Fail(t, at + "goal must be at least 1");
-      if ((type == 1 || type == 2) && !R::MachineConfs::Instance().Find(k.relateID))
+      if (k.reward_prestige < 0) return Fail(t, at + "reward_prestige must not be negative");
+      if (!diamonds && k.reward_prestige > 0) Warn(Str("TaskData ", k.ID, ": a cash reward pays no prestige"));
+      if (type == TaskType::TT_DEPT_EMPLOYEE && k.goal > 0)
+        return Fail(t, at + "TT_DEPT_EMPLOYEE never progresses, so its goal would block a slot for good");
+      if ((type == TaskType::TT_MACHINE_UNLOCK || type == TaskType::TT_RESTAURANT_UNLOCK) && k.goal != 1)
+        return Fail(t, at + "an unlock task needs goal 1");
+      if (type != TaskType::TT_DEPT_EMPLOYEE && k.goal < 1) return Fail(t, at + "goal must be at least 1");
+      const bool machine = type == TaskType::TT_MACHINE_LEVEL || type == TaskType::TT_MACHINE_UNLOCK;
+      if (machine && !R::MachineConfs::Instance().Find(k.relateID))
         return Fail(t, Str(at, "relateID ", k.relateID, " names no machine"));
-      if (type == 1 && k.goal > R::MachineConfs::Instance().Find(k.relateID)->segList.back().seg_max)
+      if (type == TaskType::TT_MACHINE_LEVEL && k.goal > R::MachineConfs::Instance().Find(k.relateID)->segList.back().seg_max)
         return Fail(t, Str(at, "goal ", k.goal, " is above the cap of ", k.relateID));
-      if ((type == 3 || type == 4) && !R::DeptsConfs::Instance().FindByID(k.relateID))
+      if ((type == TaskType::TT_DEPT_LEVEL || type == TaskType::TT_DEPT_EMPLOYEE) &&
+          !R::DeptsConfs::Instance().FindByID(k.relateID))
         return Fail(t, Str(at, "relateID ", k.relateID, " names no department"));
-      if (type == 5 && !R::RestarantConfs::Instance().Find(k.relateID))
-        return Fail(t, Str(at, "relateID ", k.relateID, " names no restaurant"));
-      if (type == 5 && k.relateID == chain_.front()->ID) return Fail(t, at + "the first restaurant is never unlocked");
+      if (type == TaskType::TT_RESTAURANT_UNLOCK) {
+        if (!R::RestarantConfs::Instance().Find(k.relateID))
+          return Fail(t, Str(at, "relateID ", k.relateID, " names no restaurant"));
+        if (k.relateID == chain_.front()->ID) return Fail(t, at + "the first restaurant is never unlocked");
+      }
     }
     // Play the task list: three slots, enabled in table order; a slot whose task cannot
     // be done in the restaurants reached so far is blocked. Prestige comes from tasks
@@ -680,19 +662,16 @@ class Checker {
     size_t next = 0, reached = 0;
     long prestige = 0;
     std::vector<size_t> enabled;
-    auto fill = [&] {
-      while (enabled.size() < 3 && next < tasks_.size()) enabled.push_back(next++);
-    };
-    fill();
+    while (enabled.size() < 3 && next < tasks_.size()) enabled.push_back(next++);
     while (true) {
       bool progressed = false;
       for (size_t i = 0; i < enabled.size();) {
         const TaskRow& k = tasks_[enabled[i]];
-        if (k.type == "TT_DEPT_EMPLOYEE" || !Reachable(k, reached)) {
+        if (k.type == TaskType::TT_DEPT_EMPLOYEE || !Reachable(k, reached)) {
           ++i;
           continue;
         }
-        if (k.reward == "MT_DIAMOND") prestige += k.prestige;
+        if (k.reward_type == MoneyType::MT_DIAMOND) prestige += k.reward_prestige;
         enabled.erase(enabled.begin() + static_cast<long>(i));
         progressed = true;
         // Claiming enables one more task.
@@ -729,17 +708,16 @@ class Checker {
                     Count(R::DyModelConfs::Instance().paths.size(), "template")));
     s.push_back(Str("FxData: ", Count(R::FxConfs::Instance().confs.size(), "effect")));
     s.push_back(Str("InSceneUIData: ", Count(R::InSceneConfs::Instance().confs.size(), "panel")));
-    std::set<std::string> guideTypes;
-    for (const auto& gr : guides_) guideTypes.insert(gr.type.empty() ? "FIRST" : gr.type);
+    std::set<GuideType> guideTypes;
+    for (const auto& gr : guides_) guideTypes.insert(gr.guideType);
     s.push_back(Str("GuideData: ", Count(guides_.size(), "step"), " in ", Count(guideTypes.size(), "guide")));
     long prestige = 0;
-    for (const auto& k : tasks_) prestige += k.reward == "MT_DIAMOND" ? k.prestige : 0;
+    for (const auto& k : tasks_) prestige += k.reward_type == MoneyType::MT_DIAMOND ? k.reward_prestige : 0;
     s.push_back(Str("TaskData: ", Count(tasks_.size(), "task"), " paying ", prestige, " prestige"));
   }
 
   std::string gameData_;
   Report report_;
-  R::CSVTable guideTable_, taskTable_;
   std::vector<GuideRow> guides_;
   std::vector<TaskRow> tasks_;
   std::vector<const R::RestarantConf*> chain_;

@@ -18,9 +18,8 @@ struct Report {
   std::vector<std::string> warnings;   // things that play badly but work
 };
 
-// `gameData` is the folder of the CSV files (for the guide and task tables, which are
-// read as plain rows here). The engine must be running with its packaged data folder
-// holding that folder as "GameData".
+// `gameData` is the folder of the CSV files (every one of them must be UTF-8 text). The
+// engine must be running with its packaged data folder holding that folder as "GameData".
 Report CheckTables(const std::string& gameData);
 
 }  // namespace tablecheck

@@ -25,15 +25,25 @@ bool DesignTable::HasColumn(std::string_view key) const {
   return false;
 }
 
+bool DesignTable::Refused(std::string_view dropped) const {
+  if (errors_ == 0) return false;
+  engine::log::Error(name_ + ".csv is broken (" + std::to_string(errors_) + " bad cells or columns): " +
+                         std::string(dropped),
+                     kTag);
+  return true;
+}
+
 DesignTable::Row DesignTable::row(size_t index) { return Row(*this, index); }
 
 void DesignTable::ReportMissing(std::string_view key) {
   if (missing_.count(key)) return;
   missing_.emplace(key);
+  ++errors_;
   engine::log::Error(name_ + ".csv has no column " + std::string(key), kTag);
 }
 
 void DesignTable::ReportBad(size_t index, std::string_view key, std::string_view what, std::string_view text) {
+  ++errors_;
   engine::log::Error(name_ + ".csv row " + std::to_string(index + 5) + " column " + std::string(key) + ": \"" +
                          std::string(text) + "\" is not " + std::string(what),
                      kTag);

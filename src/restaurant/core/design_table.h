@@ -28,6 +28,11 @@ class DesignTable {
   size_t size() const { return table_.rows.size(); }
   const std::vector<std::string>& keys() const { return table_.keys; }
   bool HasColumn(std::string_view key) const;
+  // Cells that did not convert and columns found missing so far.
+  size_t errors() const { return errors_; }
+  // For a holder that refuses a table with any error: when there was one, logs one line
+  // saying that the table is broken and what is dropped for it, and gives true.
+  bool Refused(std::string_view dropped) const;
 
   class Row;
   Row row(size_t index);
@@ -39,6 +44,7 @@ class DesignTable {
   std::string name_;
   CSVTable table_;
   std::set<std::string, std::less<>> missing_;
+  size_t errors_ = 0;
 };
 
 class DesignTable::Row {
@@ -57,6 +63,10 @@ class DesignTable::Row {
   engine::Rect RectCell(std::string_view key) const;
   std::vector<engine::Vector3> Vec3List(std::string_view key) const;
   std::vector<std::string> List(std::string_view key) const;  // ';' separated
+  // Reports a cell the caller converts itself and found not to be `what`.
+  void Reject(std::string_view key, std::string_view what, std::string_view text) const {
+    table_.ReportBad(index_, key, what, text);
+  }
 
   // By member name; an empty cell gives `def` (0 unless told).
   template <class E>

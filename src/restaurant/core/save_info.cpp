@@ -101,11 +101,15 @@ void ImproveInfos::UpdateData() {
   for (const auto& row : ImproveConfs::Instance().confs) infos.push_back({row.ID, 0});
 }
 
+void GuideInfos::Update() { AskProgress().guideInfos(*this); }
+
+void TaskInfos::UpdateData() { AskProgress().taskInfos(*this); }
+
 void SceneSaveInfo::UpdateData() {
   version = engine::app::Version();
   ProgressAnswers& progress = AskProgress();
   firstGuideFinished = progress.firstGuideFinished();
-  progress.guideInfos(multiGuideInfos);
+  multiGuideInfos.Update();
   data.Update();
   machineInfos.UpdateData();
   deptInfos.UpdateData();
@@ -117,7 +121,7 @@ void SceneSaveInfo::UpdateData() {
     adProfitsTimer = DatabaseMGR::Instance().sceneInfo.adProfitsTimer;
     adCarTimer = DatabaseMGR::Instance().sceneInfo.adCarTimer;
   }
-  progress.taskInfos(taskInfos);
+  taskInfos.UpdateData();
   improveInfos.UpdateData();
 }
 

@@ -29,7 +29,9 @@ inline std::string ReadAll(const std::filesystem::path& p) {
 
 // The world is built and its first guide has (or has not) ended.
 inline void BuildFirstGuide(bool finished) {
-  R::GuideDataMGR::Instance().firstData = std::make_unique<R::GuideData>(R::GuideData{R::GuideType::FIRST, finished});
+  auto& guides = R::GuideDataMGR::Instance();
+  guides.firstData = std::make_unique<R::GuideData>();
+  guides.firstData->finished = finished;
 }
 
 inline R::LocalDateTime Date(int y, int mo, int d, int h, int mi, int s) {

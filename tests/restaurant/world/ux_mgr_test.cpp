@@ -144,7 +144,11 @@ TEST_F(UxMGR, DuringTheFirstGuideOnlyTheStepsObjectMayBeTapped) {
   Entity* dining = Toggle("Toggle_Dining", {-4, 0, 6});
   auto& guide = Tovu::Restaurant::GuideDataMGR::Instance();
   gestures::Tap(kCentre, grill);  // no step running: nothing may be tapped
-  guide.curConf = Tovu::Restaurant::GuideConf{"Toggle_Dining"};
+  Tovu::Restaurant::GuideConf step;
+  step.enableToggle = "Toggle_Dining";
+  guide.firstData->confs = {step};
+  guide.firstData->stepIndex = 0;
+  guide.curData = guide.firstData.get();
   gestures::Tap(kCentre, grill);
   EXPECT_EQ(UIMGR::Instance().uilist().size(), 1u);
   gestures::Tap(kCentre, dining);
