@@ -1,6 +1,7 @@
 #pragma once
-// Addresses and identifiers of outside services, supplied with the build. Code reads
-// them from here only, so a build for another environment changes this file alone.
+// Addresses and identifiers of outside services, supplied with the build, and the
+// developer-tools switch. Code reads them from here only, so a build for another
+// environment changes this file alone.
 #include <string_view>
 
 namespace Tovu::Settings {
@@ -22,5 +23,16 @@ inline constexpr std::string_view kAdTargetingKeyword = "restaurant";
 
 // Analytics: the project identifier, which the game sets as the user identifier.
 inline constexpr std::string_view kAnalyticsProjectId = "hollowmere-analytics";
+
+// Developer tools (the settings screen's money and quit commands): on in development
+// builds, off in release builds; switchable at run time, back to the default when the
+// engine shuts down.
+#ifdef NDEBUG
+inline constexpr bool kDevToolsDefault = false;
+#else
+inline constexpr bool kDevToolsDefault = true;
+#endif
+bool DevToolsEnabled();
+void SetDevToolsEnabled(bool enabled);
 
 }  // namespace Tovu::Settings
