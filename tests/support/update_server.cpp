@@ -193,6 +193,10 @@ void UpdateServer::Handle(const httplib::Request& req, httplib::Response& res) {
     res.status = 200;
   }
 
+  if (size == from) {
+    res.set_content("", "application/octet-stream");
+    return;
+  }
   size_t chunk;
   std::chrono::milliseconds delay;
   {
