@@ -22,6 +22,17 @@ namespace test {
 
 using namespace std::chrono_literals;
 
+// `size` bytes that differ from one position to the next (hardly compressible).
+inline std::string Pattern(size_t size, unsigned seed = 1) {
+  std::string s(size, '\0');
+  uint32_t x = seed * 2654435761u + 1;
+  for (auto& c : s) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  return s;
+}
+
 // Everything one connection reported, for waiting on and checking afterwards.
 class ConnectionLog {
  public:
@@ -87,16 +98,6 @@ class DownloadTest : public BundleTest {
     Tovu::URLVerifier::SetTimeout(std::chrono::milliseconds(Tovu::URLVerifier::TIMEOUT_TIME));
   }
 
-  // A file of `size` bytes that differ from one position to the next.
-  static std::string Pattern(size_t size, unsigned seed = 1) {
-    std::string s(size, '\0');
-    uint32_t x = seed * 2654435761u + 1;
-    for (auto& c : s) {
-      x = x * 1103515245u + 12345u;
-      c = static_cast<char>(x >> 24);
-    }
-    return s;
-  }
   void Serve(const std::string& rel, const std::string& bytes) {
     engine::files::WriteBytesAtomic(served.path() / rel, bytes.data(), bytes.size());
   }

@@ -20,8 +20,8 @@ class FileDownload : public test::DownloadTest {
 };
 
 TEST_F(FileDownload, IsDoneWithItsSizesWhateverLengthTheServerDeclared) {
-  Serve("cfg/plain.cfg", Pattern(3000));
-  Serve("cfg/nolength.cfg", Pattern(2500, 2));
+  Serve("cfg/plain.cfg", test::Pattern(3000));
+  Serve("cfg/nolength.cfg", test::Pattern(2500, 2));
   Serve("cfg/empty.cfg", "");
   server->SetFault("cfg/nolength.cfg", {.omitLength = true});
   struct Case {
@@ -49,7 +49,7 @@ TEST_F(FileDownload, AMissingFileFailsWithTheConnectionsCode) {
 }
 
 TEST_F(FileDownload, ADroppedDownloadHearsNothingMore) {
-  Serve("cfg/slow.cfg", Pattern(5000));
+  Serve("cfg/slow.cfg", test::Pattern(5000));
   server->SetFault("cfg/slow.cfg", {.stallAfter = 1000});
   auto d = std::make_shared<Tovu::FileDownload>(server->Url("cfg/"), target.path().string(), "slow.cfg");
   d->Start();

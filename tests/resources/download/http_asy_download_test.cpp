@@ -21,7 +21,7 @@ class HttpAsyDownload : public test::DownloadTest {
  protected:
   void SetUp() override {
     DownloadTest::SetUp();
-    source = Pattern(100000);
+    source = test::Pattern(100000);
     Serve("files/data.bin", source);
     SetMtime("files/data.bin", 1700000000);
     connection = Connection::Create(server->Url("files/"));
@@ -96,7 +96,7 @@ TEST_F(HttpAsyDownload, AFileChangedOnTheServerReplacesTheKeptDataFromItsFirstBy
   server->SetFault("files/data.bin", {.cutAfter = 30000, .times = 1});
   Run();
   ASSERT_EQ(connection->ErrorCode(), Code::DownloadError);
-  const std::string fresh = Pattern(50000, 7);
+  const std::string fresh = test::Pattern(50000, 7);
   Serve("files/data.bin", fresh);
   SetMtime("files/data.bin", 1700000500);
   Run();
