@@ -208,11 +208,11 @@ TEST_F(Updater, DestroyingTheComponentAbortsTheRun) {
   server->SetFault("v2/AssetBundle/models/trucks.7z", {.stallAfter = 1000});
   ASSERT_TRUE(updater->StartUpdate(server->Url("v2/")));
   ASSERT_TRUE(FramesUntil([&] { return updater->CurrentState == State::UpdateAssetBundle; }));
-  std::vector<State> ends;
-  updater->OnDone.Add([&](Tovu::Bundle::Updater& u) { ends.push_back(u.CurrentState); });
+  auto ends = std::make_shared<std::vector<State>>();
+  updater->OnDone.Add([ends](Tovu::Bundle::Updater& u) { ends->push_back(u.CurrentState); });
   engine::Destroy(&updater->entity());
   Frame();
-  EXPECT_EQ(ends, std::vector<State>{State::Abort});
+  EXPECT_EQ(*ends, std::vector<State>{State::Abort});
 }
 
 }  // namespace
