@@ -116,7 +116,7 @@ bool UpdateServer::Sleep(int ms) {
 }
 
 void UpdateServer::Handle(const httplib::Request& req, httplib::Response& res) {
-  Record record{req.method, req.path, {}};
+  Record record{req.method, req.path, {}, std::chrono::steady_clock::now()};
   for (const auto& [k, v] : req.headers) record.headers[Lower(k)] = v;
   {
     std::lock_guard<std::mutex> lock(mutex_);

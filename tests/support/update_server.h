@@ -45,6 +45,7 @@ class UpdateServer {
   struct Record {
     std::string method, path;
     std::map<std::string, std::string> headers;  // lower-case names
+    std::chrono::steady_clock::time_point time;  // when it arrived
     std::string Header(const std::string& name) const {
       auto it = headers.find(name);
       return it == headers.end() ? std::string() : it->second;
