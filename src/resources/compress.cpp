@@ -1,14 +1,15 @@
 #include "resources/compress.h"
 
-#include <lzma.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <span>
+#include <vector>
 
+#include "platform/codec/lzma.h"
 #include "platform/engine/log.h"
 #include "resources/file_helper.h"
 
@@ -22,11 +23,6 @@ constexpr size_t kChunk = 64 * 1024;
 using File = std::unique_ptr<FILE, int (*)(FILE*)>;
 File Open(const std::string& path, const char* mode) { return File(std::fopen(path.c_str(), mode), &std::fclose); }
 
-struct Stream {
-  lzma_stream s = LZMA_STREAM_INIT;
-  ~Stream() { lzma_end(&s); }
-};
-
 void PutLE64(uint8_t* p, int64_t v) {
   const auto u = static_cast<uint64_t>(v);
   for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
@@ -38,61 +34,30 @@ int64_t GetLE64(const uint8_t* p) {
   return static_cast<int64_t>(u);
 }
 
-const char* LzmaMessage(lzma_ret r) {
-  switch (r) {
-    case LZMA_MEM_ERROR: return "out of memory";
-    case LZMA_MEMLIMIT_ERROR: return "memory limit reached";
-    case LZMA_FORMAT_ERROR: return "not an LZMA stream";
-    case LZMA_OPTIONS_ERROR: return "unsupported LZMA options";
-    case LZMA_DATA_ERROR: return "corrupt LZMA data";
-    case LZMA_BUF_ERROR: return "the LZMA stream is truncated";
-    default: return "LZMA error";
-  }
-}
-
-// Sets up the encoder and the 13-byte header for `length` input bytes.
-bool StartEncoder(Stream& st, int64_t length, uint8_t* header, std::string& error) {
-  lzma_options_lzma opt;
-  if (lzma_lzma_preset(&opt, LZMA_PRESET_DEFAULT)) {
-    error = "no default LZMA preset";
-    return false;
-  }
-  opt.ext_flags = 0;  // no end marker: the length in the header ends the stream
-  lzma_filter filters[2] = {{LZMA_FILTER_LZMA1EXT, &opt}, {LZMA_VLI_UNKNOWN, nullptr}};
-  lzma_ret r = lzma_properties_encode(&filters[0], header);
-  if (r == LZMA_OK) r = lzma_raw_encoder(&st.s, filters);
-  if (r != LZMA_OK) {
-    error = LzmaMessage(r);
-    return false;
-  }
-  PutLE64(header + 5, length);
-  return true;
-}
-
 // Runs the coder over `read` (fills a buffer, returns the count, 0 at the end, -1 on
 // error) into `write`. Returns the bytes produced, or -1 with `error`.
-int64_t Pump(lzma_stream& s, const std::function<long(uint8_t*, size_t)>& read,
+int64_t Pump(engine::lzma::Coder& coder, const std::function<long(uint8_t*, size_t)>& read,
              const std::function<bool(const uint8_t*, size_t)>& write, int64_t maxOut, bool& trailing,
              std::string& error) {
+  using Status = engine::lzma::Coder::Status;
   std::vector<uint8_t> in(kChunk), out(kChunk);
-  lzma_action action = LZMA_RUN;
+  std::span<const uint8_t> pending;
+  bool finish = false;
   int64_t produced = 0;
   trailing = false;
   for (;;) {
-    if (s.avail_in == 0 && action == LZMA_RUN) {
+    if (pending.empty() && !finish) {
       const long n = read(in.data(), in.size());
       if (n < 0) {
         error = "can not read the input";
         return -1;
       }
-      s.next_in = in.data();
-      s.avail_in = static_cast<size_t>(n);
-      if (n == 0) action = LZMA_FINISH;
+      pending = std::span<const uint8_t>(in.data(), static_cast<size_t>(n));
+      finish = n == 0;
     }
-    s.next_out = out.data();
-    s.avail_out = out.size();
-    const lzma_ret r = lzma_code(&s, action);
-    const size_t got = out.size() - s.avail_out;
+    std::span<uint8_t> room(out);
+    const Status status = coder.Code(pending, room, finish, error);
+    const size_t got = out.size() - room.size();
     produced += static_cast<int64_t>(got);
     if (maxOut >= 0 && produced > maxOut) {
       error = "the output is longer than allowed";
@@ -102,15 +67,19 @@ int64_t Pump(lzma_stream& s, const std::function<long(uint8_t*, size_t)>& read,
       error = std::string("can not write the output: ") + std::strerror(errno);
       return -1;
     }
-    if (r == LZMA_STREAM_END) {
-      trailing = s.avail_in > 0;
+    if (status == Status::End) {
+      trailing = !pending.empty();
       return produced;
     }
-    if (r != LZMA_OK) {
-      error = LzmaMessage(r);
-      return -1;
-    }
+    if (status == Status::Error) return -1;
   }
+}
+
+std::function<long(uint8_t*, size_t)> ReadFrom(FILE* f) {
+  return [f](uint8_t* b, size_t cap) -> long {
+    const size_t n = std::fread(b, 1, cap, f);
+    return std::ferror(f) ? -1 : static_cast<long>(n);
+  };
 }
 
 void Fail(const std::string& what, const std::string& file, const std::string& error) {
@@ -159,18 +128,17 @@ bool Compress::CompressFile(const std::string& in_file, const std::string& out_f
   File in = Open(in_file, "rb");
   if (!in) return false;
   std::string error;
-  const int64_t length = FileHelper::GetFileSize(in_file);
-  Stream st;
   uint8_t header[kHeaderSize];
+  const auto coder = engine::lzma::Coder::Encoder(header, error);
+  PutLE64(header + 5, FileHelper::GetFileSize(in_file));
   TempOutput o(out);
-  if (!StartEncoder(st, length, header, error)) {
+  if (!coder) {
   } else if (!o.Open()) {
     error = std::string("can not open the output: ") + std::strerror(errno);
   } else if (o.Write(header, sizeof header)) {
     bool trailing = false;
-    const int64_t n = Pump(
-        st.s, [&](uint8_t* b, size_t cap) -> long { return std::ferror(in.get()) ? -1 : static_cast<long>(std::fread(b, 1, cap, in.get())); },
-        [&](const uint8_t* d, size_t size) { return o.Write(d, size); }, -1, trailing, error);
+    const int64_t n = Pump(*coder, ReadFrom(in.get()), [&](const uint8_t* d, size_t size) { return o.Write(d, size); },
+                           -1, trailing, error);
     if (n >= 0 && o.Commit(error)) return true;
   } else {
     error = std::string("can not write the output: ") + std::strerror(errno);
@@ -180,15 +148,16 @@ bool Compress::CompressFile(const std::string& in_file, const std::string& out_f
 }
 
 std::optional<std::string> Compress::CompressBytes(std::string_view data) {
-  Stream st;
   uint8_t header[kHeaderSize];
   std::string error;
-  if (!StartEncoder(st, static_cast<int64_t>(data.size()), header, error)) return std::nullopt;
+  const auto coder = engine::lzma::Coder::Encoder(header, error);
+  if (!coder) return std::nullopt;
+  PutLE64(header + 5, static_cast<int64_t>(data.size()));
   std::string out(reinterpret_cast<const char*>(header), sizeof header);
   size_t pos = 0;
   bool trailing = false;
   const int64_t n = Pump(
-      st.s,
+      *coder,
       [&](uint8_t* b, size_t cap) -> long {
         const size_t k = std::min(cap, data.size() - pos);
         std::memcpy(b, data.data() + pos, k);
@@ -210,40 +179,23 @@ bool Compress::DecompressFile(const std::string& in_file, const std::string& out
   if (!in) return false;
   std::string error;
   uint8_t header[kHeaderSize];
-  lzma_filter filters[2] = {{LZMA_FILTER_LZMA1EXT, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
-  std::unique_ptr<void, void (*)(void*)> options(nullptr, &std::free);
-  if (std::fread(header, 1, sizeof header, in.get()) != sizeof header) {
-    Fail("DecompressFile", in_file, "the header is truncated");
-    return false;
-  }
-  const int64_t length = GetLE64(header + 5);
-  if (lzma_properties_decode(&filters[0], nullptr, header, 5) != LZMA_OK) {
-    Fail("DecompressFile", in_file, "the LZMA properties are invalid");
-    return false;
-  }
-  options.reset(filters[0].options);
-  auto* opt = static_cast<lzma_options_lzma*>(filters[0].options);
-  if (opt->dict_size > kMaxDictionary) {
-    Fail("DecompressFile", in_file, "the dictionary of " + std::to_string(opt->dict_size) + " bytes is too large");
-    return false;
-  }
-  if (length < -1 || (length >= 0 && max_length >= 0 && length > max_length)) {
-    Fail("DecompressFile", in_file, "the declared length " + std::to_string(length) + " is not allowed");
-    return false;
-  }
-  opt->ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
-  lzma_set_ext_size(*opt, length < 0 ? UINT64_MAX : static_cast<uint64_t>(length));
-  Stream st;
+  const bool complete = std::fread(header, 1, sizeof header, in.get()) == sizeof header;
+  const int64_t length = complete ? GetLE64(header + 5) : 0;
+  std::unique_ptr<engine::lzma::Coder> coder;
   TempOutput o(out);
-  if (const lzma_ret r = lzma_raw_decoder(&st.s, filters); r != LZMA_OK) {
-    error = LzmaMessage(r);
+  if (!complete) {
+    error = "the header is truncated";
+  } else if (length < -1 || (length >= 0 && max_length >= 0 && length > max_length)) {
+    error = "the declared length " + std::to_string(length) + " is not allowed";
+  } else if (!(coder = engine::lzma::Coder::Decoder(
+                   header, length < 0 ? std::nullopt : std::optional<uint64_t>(static_cast<uint64_t>(length)),
+                   kMaxDictionary, error))) {
   } else if (!o.Open()) {
     error = std::string("can not open the output: ") + std::strerror(errno);
   } else {
     bool trailing = false;
-    const int64_t n = Pump(
-        st.s, [&](uint8_t* b, size_t cap) -> long { return std::ferror(in.get()) ? -1 : static_cast<long>(std::fread(b, 1, cap, in.get())); },
-        [&](const uint8_t* d, size_t size) { return o.Write(d, size); }, max_length, trailing, error);
+    const int64_t n = Pump(*coder, ReadFrom(in.get()), [&](const uint8_t* d, size_t size) { return o.Write(d, size); },
+                           max_length, trailing, error);
     if (n >= 0) {
       uint8_t extra;
       if (trailing || std::fread(&extra, 1, 1, in.get()) == 1)
