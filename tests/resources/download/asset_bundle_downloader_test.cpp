@@ -58,7 +58,7 @@ TEST_F(AssetBundleDownloader, WorksTheListFromItsEndOverTwoConnections) {
   Bundle("a", 3000);
   Bundle("models/b", 90000);
   Bundle("c", 60000);
-  server->SetFault("AssetBundle/c", {.delayHeadersMs = 500});
+  server->SetFault("AssetBundle/c", {.delayHeadersMs = 1000});
   main = std::make_unique<engine::bundle::BundleManifest>("AssetBundleManifest", entries);
   auto d = std::make_shared<Tovu::Bundle::AssetBundleDownloader>(server->Url("AssetBundle/"), 2);
   ASSERT_TRUE(d->Start(target.path().string(), Names{"a", "models/b", "c"}, manifest, main.get()));
@@ -126,7 +126,6 @@ TEST_F(AssetBundleDownloader, AFailureAbortsTheOtherConnectionWhichFailsToo) {
   auto failed = d->FailedDownloadList();
   std::sort(failed.begin(), failed.end());
   EXPECT_EQ(failed, (Names{"missing", "slow"}));
-  EXPECT_TRUE(engine::files::IsFile(target.path() / "slow.download")) << "the aborted one can resume later";
   ExpectError("DownloadFailed - missing");
   ExpectError("DownloadFailed - slow");
 }

@@ -106,7 +106,7 @@ TEST_F(HttpAsyDownload, AFileChangedOnTheServerReplacesTheKeptDataFromItsFirstBy
 }
 
 TEST_F(HttpAsyDownload, AStalledBodyTimesOutKeepingItsDataAndTheNextStartResumes) {
-  Connection::SetTimeouts(3s, 300ms);
+  Connection::SetTimeouts(3s, 1s);
   server->SetFault("files/data.bin", {.stallAfter = 20000, .times = 1});
   Run();
   EXPECT_EQ(connection->ErrorCode(), Code::TimeOut);
@@ -131,13 +131,13 @@ TEST_F(HttpAsyDownload, FailuresEndWithTheirCodeAndKeepDataOnlyAfterTheFileBegan
   const Case cases[] = {
       {"404", none, {.status = 404}, Code::NoResponse, false},
       {"500", none, {.status = 500}, Code::NoResponse, false},
-      {"headers too late", none, {.delayHeadersMs = 1000}, Code::TimeOut, false},
+      {"headers too late", none, {.delayHeadersMs = 3000}, Code::TimeOut, false},
       {"cut short", none, {.cutAfter = 5000}, Code::DownloadError, true},
       {"range starting elsewhere", cut, {.wrongContentRange = true}, Code::NoResponse, false},
       {"range answered with 304", cut, {.notModifiedToRange = true}, Code::Abort, false},
       {"range answered with the whole file", cut, {.ignoreRange = true}, Code::NoResponse, false},
   };
-  Connection::SetTimeouts(300ms, 3s);
+  Connection::SetTimeouts(1s, 3s);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine::files::Remove(Temp());

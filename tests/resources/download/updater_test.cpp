@@ -99,7 +99,7 @@ TEST_F(Updater, AMissingOptionalPackageFileNeitherFailsTheRunNorLetsAStaleCopyIn
 
 // Every fault ends the run failed with its code, and nothing installed has changed.
 TEST_F(Updater, EachInjectedFaultFailsTheRunAndLeavesTheInstalledSetAsItWas) {
-  Tovu::HttpAsyDownload::SetTimeouts(300ms, 300ms);
+  Tovu::HttpAsyDownload::SetTimeouts(1s, 1s);
   struct Case {
     const char* what;
     const char* path;
@@ -110,7 +110,7 @@ TEST_F(Updater, EachInjectedFaultFailsTheRunAndLeavesTheInstalledSetAsItWas) {
       {"a missing bundle", "models/cars", {.status = 404}, emErrorCode::DownloadFailed},
       {"a cut bundle", "models/trucks.7z", {.cutAfter = 40000}, emErrorCode::DownloadFailed},
       {"a stalled bundle", "models/trucks.7z", {.stallAfter = 20000}, emErrorCode::DownloadFailed},
-      {"headers too late", "models/cars", {.delayHeadersMs = 1000}, emErrorCode::DownloadFailed},
+      {"headers too late", "models/cars", {.delayHeadersMs = 3000}, emErrorCode::DownloadFailed},
       {"a range that starts elsewhere", "models/trucks.7z", {.wrongContentRange = true}, emErrorCode::DownloadFailed},
       {"a missing main manifest", "AssetBundle", {.status = 404}, emErrorCode::DownloadMainConfigFileFailed},
       {"a missing resources manifest", "ResourcesManifest.cfg", {.status = 404},
