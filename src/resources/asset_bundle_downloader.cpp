@@ -35,21 +35,9 @@ std::string AssetBundleDownloader::Root() const {
   return root_;
 }
 
-std::vector<std::string> AssetBundleDownloader::UncompleteDownloadList() const {
+std::vector<std::string> AssetBundleDownloader::Snapshot(const std::vector<std::string>& list) const {
   std::lock_guard<std::recursive_mutex> lock(lock_obj_);
-  return uncomplete_;
-}
-std::vector<std::string> AssetBundleDownloader::DownloadingList() const {
-  std::lock_guard<std::recursive_mutex> lock(lock_obj_);
-  return downloading_;
-}
-std::vector<std::string> AssetBundleDownloader::CompleteDownloadList() const {
-  std::lock_guard<std::recursive_mutex> lock(lock_obj_);
-  return complete_;
-}
-std::vector<std::string> AssetBundleDownloader::FailedDownloadList() const {
-  std::lock_guard<std::recursive_mutex> lock(lock_obj_);
-  return failed_;
+  return list;
 }
 
 bool AssetBundleDownloader::Start(std::string root, std::string name,

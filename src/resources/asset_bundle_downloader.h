@@ -58,10 +58,10 @@ class AssetBundleDownloader : public std::enable_shared_from_this<AssetBundleDow
   int64_t TotalSize() const { return total_size_.load(); }
   std::string Root() const;
   // Copies of the lists.
-  std::vector<std::string> UncompleteDownloadList() const;
-  std::vector<std::string> DownloadingList() const;
-  std::vector<std::string> CompleteDownloadList() const;
-  std::vector<std::string> FailedDownloadList() const;
+  std::vector<std::string> UncompleteDownloadList() const { return Snapshot(uncomplete_); }
+  std::vector<std::string> DownloadingList() const { return Snapshot(downloading_); }
+  std::vector<std::string> CompleteDownloadList() const { return Snapshot(complete_); }
+  std::vector<std::string> FailedDownloadList() const { return Snapshot(failed_); }
   size_t CompleteCount() const { return complete_count_.load(); }
 
  private:
@@ -81,6 +81,7 @@ class AssetBundleDownloader : public std::enable_shared_from_this<AssetBundleDow
   // still recorded.
   void DropConnections(bool cancel, bool report);
   void Remove(std::vector<std::string>& list, const std::string& name);
+  std::vector<std::string> Snapshot(const std::vector<std::string>& list) const;
 
   mutable std::recursive_mutex lock_obj_;
   std::string root_;

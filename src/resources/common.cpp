@@ -160,6 +160,19 @@ bool Common::IsSafeBundleName(std::string_view name) {
   return true;
 }
 
+bool Common::AcceptBundleEntry(const std::string& where, const std::string& key, const std::string& assetBundleName) {
+  if (!IsSafeBundleName(key)) {
+    engine::log::Error(where + ": refused the unsafe bundle name '" + key + "'", kTag);
+    return false;
+  }
+  if (assetBundleName != key) {
+    engine::log::Error(where + ": refused the bundle '" + key + "' whose AssetBundleName is '" + assetBundleName + "'",
+                       kTag);
+    return false;
+  }
+  return true;
+}
+
 std::string Common::SafeBundlePath(const std::string& root, std::string_view name, std::string_view what) {
   namespace fs = std::filesystem;
   if (!IsSafeBundleName(name)) {

@@ -57,6 +57,9 @@ class Common {
   static std::shared_ptr<ResourcesPackages> LoadResourcesPackagesByPath(const std::string& path);
 
   static bool IsSafeBundleName(std::string_view name);
+  // Whether an entry of a configuration file may be kept: its key is a safe name and
+  // equals its "AssetBundleName". Otherwise one error line, starting with `where`.
+  static bool AcceptBundleEntry(const std::string& where, const std::string& key, const std::string& assetBundleName);
   // root + "/" + name when the name is safe and the result (symbolic links resolved)
   // stays inside root; otherwise empty, with one error line naming `what`.
   static std::string SafeBundlePath(const std::string& root, std::string_view name, std::string_view what);

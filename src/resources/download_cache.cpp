@@ -1,6 +1,5 @@
 #include "resources/download_cache.h"
 
-#include "platform/engine/log.h"
 #include "resources/common.h"
 
 namespace Tovu::Bundle {
@@ -30,9 +29,7 @@ bool DownloadCache::Load(const std::string& file_name) {
   DownloadCacheData data;
   if (!JsonFileReader::ReadFromFile(data, file_name)) return false;
   data.AssetBundles.EraseIf([&](const std::string& key, const DownloadCacheData::AssetBundle& e) {
-    if (Common::IsSafeBundleName(key) && e.AssetBundleName == key) return false;
-    engine::log::Error("DownloadCache '" + file_name + "': refused the entry '" + key + "'", "bundle");
-    return true;
+    return !Common::AcceptBundleEntry("DownloadCache '" + file_name + "'", key, e.AssetBundleName);
   });
   Data = std::move(data);
   return true;

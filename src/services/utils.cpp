@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/bundle/digest.h"
 #include "platform/codec/hmac.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/files.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/log.h"
+#include "platform/engine/utf8.h"
 
 namespace Tovu {
 
@@ -27,22 +29,17 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-void PutUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
+// The whole text as a number of type T (no sign for unsigned, no spaces); none otherwise.
+template <class T>
+std::optional<T> ParseAll(std::string_view text, int base = 10) {
+  T v{};
+  std::from_chars_result r;
+  if constexpr (std::is_floating_point_v<T>)
+    r = std::from_chars(text.data(), text.data() + text.size(), v);
+  else
+    r = std::from_chars(text.data(), text.data() + text.size(), v, base);
+  if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+  return v;
 }
 
 // Well-formed UTF-8 kept, every other byte replaced by U+FFFD.
@@ -127,14 +124,12 @@ Utils::DateTime Utils::FomatTime(double seconds) { return FromSeconds(seconds); 
 Utils::DateTime Utils::UnixTimeStampToDateTime(double seconds) { return FromSeconds(seconds); }
 
 Utils::DateTime Utils::GetTimeFromString(std::string_view text) {
-  int64_t seconds = 0;
-  const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
   constexpr int64_t kTicksPerSecond = 10000000;
-  if (text.empty() || ec != std::errc() || p != text.data() + text.size() ||
-      seconds > std::numeric_limits<int64_t>::max() / kTicksPerSecond ||
-      seconds < std::numeric_limits<int64_t>::min() / kTicksPerSecond)
+  const auto seconds = ParseAll<int64_t>(text);
+  if (!seconds || *seconds > std::numeric_limits<int64_t>::max() / kTicksPerSecond ||
+      *seconds < std::numeric_limits<int64_t>::min() / kTicksPerSecond)
     return DateTime{};
-  return FromSeconds(static_cast<double>(seconds));
+  return FromSeconds(static_cast<double>(*seconds));
 }
 
 double Utils::DateTimeToUnixTimestamp(DateTime dateTime) {
@@ -192,23 +187,21 @@ std::string Utils::UniconToString(std::string_view text) {
     const size_t next = stripped.find('u', start + 1);
     const std::string_view part =
         std::string_view(stripped).substr(start + 1, next == std::string::npos ? std::string::npos : next - start - 1);
-    uint32_t v = 0;
-    const auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), v, 16);
-    if (part.empty() || ec != std::errc() || p != part.data() + part.size() || v > 0xFFFF)
-      return "Input string '" + std::string(part) + "' was not in a correct format.";
-    units.push_back(static_cast<uint16_t>(v));
+    const auto v = ParseAll<uint32_t>(part, 16);
+    if (!v || *v > 0xFFFF) return "Input string '" + std::string(part) + "' was not in a correct format.";
+    units.push_back(static_cast<uint16_t>(*v));
     start = next;
   }
   std::string out;
   for (size_t i = 0; i < units.size(); ++i) {
     const uint16_t u = units[i];
     if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-      PutUtf8(out, 0x10000 + ((static_cast<uint32_t>(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+      engine::utf8::Append(out, 0x10000 + ((static_cast<uint32_t>(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
       ++i;
     } else if (u >= 0xD800 && u <= 0xDFFF) {
       out += kReplacement;  // half a pair
     } else {
-      PutUtf8(out, u);
+      engine::utf8::Append(out, u);
     }
   }
   return out;
@@ -251,9 +244,9 @@ engine::Vector3 Utils::GetVec3ByString(std::string_view text) {
   for (int i = 0; i < 3; ++i) {
     const size_t comma = inner.find(',', start);
     if ((i < 2) == (comma == std::string_view::npos)) return Vector3::Zero();  // not three parts
-    const std::string_view part = Trim(inner.substr(start, i < 2 ? comma - start : std::string_view::npos));
-    const auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), v[i]);
-    if (part.empty() || ec != std::errc() || p != part.data() + part.size()) return Vector3::Zero();
+    const auto part = ParseAll<float>(Trim(inner.substr(start, i < 2 ? comma - start : std::string_view::npos)));
+    if (!part) return Vector3::Zero();
+    v[i] = *part;
     start = comma + 1;
   }
   return {v[0], v[1], v[2]};
@@ -261,21 +254,9 @@ engine::Vector3 Utils::GetVec3ByString(std::string_view text) {
 
 std::string Utils::Obj2String(const Obj& value) { return value.ToString(); }
 
-double Utils::Obj2Double(const Obj& value) {
-  const std::string text = value.ToString();
-  const std::string_view t = Trim(text);
-  double v = 0;
-  const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  return t.empty() || ec != std::errc() || p != t.data() + t.size() ? 0.0 : v;
-}
+double Utils::Obj2Double(const Obj& value) { return ParseAll<double>(Trim(value.ToString())).value_or(0.0); }
 
-int32_t Utils::Obj2Int(const Obj& value) {
-  const std::string text = value.ToString();
-  const std::string_view t = Trim(text);
-  int32_t v = 0;
-  const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  return t.empty() || ec != std::errc() || p != t.data() + t.size() ? 0 : v;
-}
+int32_t Utils::Obj2Int(const Obj& value) { return ParseAll<int32_t>(Trim(value.ToString())).value_or(0); }
 
 std::optional<std::any> Utils::GetPropertyObjByReflection(const IPropertySource* instance,
                                                            std::string_view propertyName) {
@@ -313,9 +294,7 @@ std::string Utils::GetRelativePath(std::string_view fullPath, std::string_view r
 std::optional<std::string> Utils::GetObjectNameIndex(std::string_view objectName) {
   const size_t at = objectName.rfind('_');
   const std::string_view tail = at == std::string_view::npos ? objectName : objectName.substr(at + 1);
-  int32_t v = 0;
-  const auto [p, ec] = std::from_chars(tail.data(), tail.data() + tail.size(), v);
-  if (tail.empty() || ec != std::errc() || p != tail.data() + tail.size()) return std::nullopt;
+  if (!ParseAll<int32_t>(tail)) return std::nullopt;
   return std::string(tail);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/timer.h"
+#include "platform/services/fake_state.h"
 
 namespace engine::attribution {
 
@@ -17,14 +18,7 @@ struct State {
   std::vector<fake::LogEntry> log;
 };
 
-State& S() {
-  static std::unique_ptr<State> state;
-  if (!state) {
-    state = std::make_unique<State>();
-    Engine::AddResetHook([] { state.reset(); });
-  }
-  return *state;
-}
+State& S() { return detail::FakeState<State>(); }
 
 void Deliver(std::function<void(ConversionReceiver&)> call) {
   timers::NextFrame([call = std::move(call)] {

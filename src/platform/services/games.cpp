@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/timer.h"
+#include "platform/services/fake_state.h"
 
 namespace engine::games {
 
@@ -16,14 +17,7 @@ struct State {
   SignInStatus result = SignInStatus::NotAuthenticated;
 };
 
-State& S() {
-  static std::unique_ptr<State> state;
-  if (!state) {
-    state = std::make_unique<State>();
-    Engine::AddResetHook([] { state.reset(); });
-  }
-  return *state;
-}
+State& S() { return detail::FakeState<State>(); }
 }  // namespace
 
 void InitializeInstance(const ClientConfiguration& configuration) {

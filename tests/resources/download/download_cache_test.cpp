@@ -61,8 +61,8 @@ TEST_F(DownloadCache, EntriesThatCouldEscapeTheFolderAreLeftOut) {
   ASSERT_TRUE(cache.Load(Path()));
   ASSERT_EQ(cache.Data.AssetBundles.size(), 1u);
   EXPECT_TRUE(cache.IsExist("ok"));
-  ExpectError("refused the entry '../x'");
-  ExpectError("refused the entry 'a'");
+  ExpectError("refused the unsafe bundle name '../x'");
+  ExpectError("refused the bundle 'a' whose AssetBundleName is 'b'");
 }
 
 }  // namespace
