@@ -51,7 +51,7 @@ TEST_F(AttributionMGR, WithoutAKeyItStillStartsAndSaysSo) {
 TEST_F(AttributionMGR, EachCallbackMakesOneServiceLogEntryWithItsNameAndTheTextUnchanged) {
   engine::Entity::Create("Logic")->AddComponent<Tovu::AttributionMGR>();
   Frame();
-  fake::SendConversionData(R"({"af_status":"Organic","campaign":"x"})");
+  fake::SendConversionData(R"({"install":"Organic","campaign":"x"})");
   fake::FailConversionData("timeout");
   fake::SendAppOpenAttribution("deep link");
   fake::FailAppOpenAttribution("no link");
@@ -60,7 +60,7 @@ TEST_F(AttributionMGR, EachCallbackMakesOneServiceLogEntryWithItsNameAndTheTextU
   const auto& log = fake::LogEntries();
   ASSERT_EQ(log.size(), 4u);
   EXPECT_EQ(log[0].operation, "OnConversionDataReceived");
-  EXPECT_EQ(log[0].text, R"({"af_status":"Organic","campaign":"x"})");
+  EXPECT_EQ(log[0].text, R"({"install":"Organic","campaign":"x"})");
   EXPECT_EQ(log[1].operation, "OnConversionDataFailed");
   EXPECT_EQ(log[1].text, "timeout");
   EXPECT_EQ(log[2].operation, "OnAppOpenAttribution");

@@ -202,10 +202,10 @@ TEST_F(HttpAsyDownload, NamesAndUrlsThatCouldEscapeAreRefusedBeforeAnyRequest) {
 }
 
 TEST_F(HttpAsyDownload, NamesArePercentEncodedInTheUrl) {
-  Serve("files/a b/c#d.bin", "x");
-  Run("a b/c#d.bin");
+  Serve("files/a b/x#y.bin", "x");
+  Run("a b/x#y.bin");
   EXPECT_EQ(connection->ErrorCode(), Code::None);
-  EXPECT_EQ(Read(target.path() / "a b/c#d.bin"), "x");
+  EXPECT_EQ(Read(target.path() / "a b/x#y.bin"), "x");
   ASSERT_EQ(server->Requests().size(), 1u);
 }
 
