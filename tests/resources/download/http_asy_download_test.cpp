@@ -4,6 +4,7 @@
 #include <utime.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "download_fixture.h"
@@ -115,6 +116,21 @@ TEST_F(HttpAsyDownload, AStalledBodyTimesOutKeepingItsDataAndTheNextStartResumes
   EXPECT_EQ(connection->ErrorCode(), Code::None);
   EXPECT_EQ(Read(Final()), source);
   EXPECT_EQ(server->RequestsFor("files/data.bin").back().Header("range"), "bytes=20000-");
+}
+
+TEST_F(HttpAsyDownload, AKeptPartBeyondTwoGiBAsksForItsRangeWithA64BitOffset) {
+  constexpr int64_t kKept = (3ll << 30) + 5;  // a sparse file: no disk is used
+  {
+    std::ofstream(Temp(), std::ios::binary) << "";
+    std::filesystem::resize_file(Temp(), kKept);
+    std::ofstream(Temp(), std::ios::binary | std::ios::in | std::ios::ate)
+        << Tovu::DownloadContent::FormatTrailer(Tovu::DownloadContent::TicksFromUnixSeconds(1700000000));
+  }
+  Run();
+  const auto requests = server->RequestsFor("files/data.bin");
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].Header("range"), "bytes=3221225477-");
+  EXPECT_EQ(connection->ErrorCode(), Code::NoResponse) << "the server has no such range (416)";
 }
 
 // Each failure, the code it ends with, and whether the temporary file survives.
