@@ -163,8 +163,9 @@ bool AssetBundleDownloader::Finish(const Job& job) {
     if (!ok) return false;
   }
   if (size > 0 && FileHelper::GetFileSize(path) != size) {
-    engine::log::Error("AssetBundleDownloader: '" + job.name + "' has " + std::to_string(FileHelper::GetFileSize(path)) +
-                           " bytes, the manifest says " + std::to_string(size),
+    engine::log::Error("AssetBundleDownloader: '" + job.name + "' has " +
+                           std::to_string(FileHelper::GetFileSize(path)) + " bytes, the manifest says " +
+                           std::to_string(size),
                        kTag);
     engine::files::Remove(path);
     return false;

@@ -43,7 +43,8 @@ class AssetBundleDownloader : public std::enable_shared_from_this<AssetBundleDow
 
   // False (ParameterError) without a resources manifest; an empty list is done at once.
   // `main_manifest`, when given, supplies the hash each bundle must have.
-  bool Start(std::string root, std::vector<std::string> names, std::shared_ptr<const ResourcesManifest> resources_manifest,
+  bool Start(std::string root, std::vector<std::string> names,
+             std::shared_ptr<const ResourcesManifest> resources_manifest,
              const AssetBundleManifest* main_manifest = nullptr);
   bool Start(std::string root, std::string name, std::shared_ptr<const ResourcesManifest> resources_manifest,
              const AssetBundleManifest* main_manifest = nullptr);

@@ -137,8 +137,9 @@ bool Compress::CompressFile(const std::string& in_file, const std::string& out_f
     error = std::string("can not open the output: ") + std::strerror(errno);
   } else if (o.Write(header, sizeof header)) {
     bool trailing = false;
-    const int64_t n = Pump(*coder, ReadFrom(in.get()), [&](const uint8_t* d, size_t size) { return o.Write(d, size); },
-                           -1, trailing, error);
+    const int64_t n = Pump(
+        *coder, ReadFrom(in.get()), [&](const uint8_t* d, size_t size) { return o.Write(d, size); }, -1, trailing,
+        error);
     if (n >= 0 && o.Commit(error)) return true;
   } else {
     error = std::string("can not write the output: ") + std::strerror(errno);
@@ -194,8 +195,9 @@ bool Compress::DecompressFile(const std::string& in_file, const std::string& out
     error = std::string("can not open the output: ") + std::strerror(errno);
   } else {
     bool trailing = false;
-    const int64_t n = Pump(*coder, ReadFrom(in.get()), [&](const uint8_t* d, size_t size) { return o.Write(d, size); },
-                           max_length, trailing, error);
+    const int64_t n = Pump(
+        *coder, ReadFrom(in.get()), [&](const uint8_t* d, size_t size) { return o.Write(d, size); }, max_length,
+        trailing, error);
     if (n >= 0) {
       uint8_t extra;
       if (trailing || std::fread(&extra, 1, 1, in.get()) == 1)

@@ -19,7 +19,8 @@ void ReadJson(const OJson& j, DownloadCacheData& r) {
 
 OJson WriteJson(const DownloadCacheData& r) {
   OJson bundles = OJson::object();
-  for (const auto& [key, e] : r.AssetBundles) bundles[key] = OJson{{"AssetBundleName", e.AssetBundleName}, {"Hash", e.Hash}};
+  for (const auto& [key, e] : r.AssetBundles)
+    bundles[key] = OJson{{"AssetBundleName", e.AssetBundleName}, {"Hash", e.Hash}};
   OJson j;
   j["AssetBundles"] = std::move(bundles);
   return j;

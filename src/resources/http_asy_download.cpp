@@ -97,21 +97,22 @@ DownloadContent::DownloadContent(std::string file_full_name) : FileFullName(std:
     if (fd_ >= 0 && st.st_size > FILE_LAST_MODIFIED_SIZE) {
       char trailer[FILE_LAST_MODIFIED_SIZE];
       const ssize_t n = ::pread(fd_, trailer, sizeof trailer, st.st_size - FILE_LAST_MODIFIED_SIZE);
-      const auto ticks = n == FILE_LAST_MODIFIED_SIZE ? ParseTrailer(std::string_view(trailer, sizeof trailer))
-                                                      : std::nullopt;
+      const auto ticks =
+          n == FILE_LAST_MODIFIED_SIZE ? ParseTrailer(std::string_view(trailer, sizeof trailer)) : std::nullopt;
       if (ticks) {
         LastModified = *ticks;
         LastTimeCompletedLength = st.st_size - FILE_LAST_MODIFIED_SIZE;
         return;
       }
-      engine::log::Warning("ReadLastModified() -  FALIED! " + FileFullName + "\nEx:the trailer is not a time\nStackTrace:",
-                           kTag);
+      engine::log::Warning(
+          "ReadLastModified() -  FALIED! " + FileFullName + "\nEx:the trailer is not a time\nStackTrace:", kTag);
     }
     if (fd_ >= 0 && ::ftruncate(fd_, 0) != 0) CloseFile();
   } else {
     fd_ = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   }
-  if (fd_ < 0) engine::log::Error("OpenFile is FAILED! \nEx:" + std::string(std::strerror(errno)) + "\n StackTrace:", kTag);
+  if (fd_ < 0)
+    engine::log::Error("OpenFile is FAILED! \nEx:" + std::string(std::strerror(errno)) + "\n StackTrace:", kTag);
 }
 
 DownloadContent::~DownloadContent() { CloseFile(); }
@@ -189,7 +190,9 @@ void HttpAsyDownload::SetTimeouts(std::chrono::milliseconds response, std::chron
   g_idleTimeoutMs.store(idle.count());
 }
 
-void HttpAsyDownload::ResetTimeouts() { SetTimeouts(std::chrono::milliseconds(TIMEOUT_TIME), std::chrono::milliseconds(TIMEOUT_TIME)); }
+void HttpAsyDownload::ResetTimeouts() {
+  SetTimeouts(std::chrono::milliseconds(TIMEOUT_TIME), std::chrono::milliseconds(TIMEOUT_TIME));
+}
 
 std::string_view HttpAsyDownload::ErrorCodeName(emErrorCode code) {
   switch (code) {
@@ -388,7 +391,7 @@ void HttpAsyDownload::OnEnd(uint64_t request, const engine::http::Ending& e) {
       FailLocked(emErrorCode::TimeOut, out);
     } else if (e.outcome != Outcome::Completed) {
       Warn(e.message);
-      FailLocked(e.outcome == Outcome::Aborted         ? emErrorCode::Abort
+      FailLocked(e.outcome == Outcome::Aborted  ? emErrorCode::Abort
                  : content_->ResponseAccepted() ? emErrorCode::DownloadError
                                                 : emErrorCode::NoResponse,
                  out);

@@ -95,7 +95,15 @@ class DownloadContent {
 
 class HttpAsyDownload : public std::enable_shared_from_this<HttpAsyDownload> {
  public:
-  enum class emErrorCode : int { None = 0, Cancel = 1, NoResponse = 2, DownloadError = 3, TimeOut = 4, Abort = 5, DiskFull = 6 };
+  enum class emErrorCode : int {
+    None = 0,
+    Cancel = 1,
+    NoResponse = 2,
+    DownloadError = 3,
+    TimeOut = 4,
+    Abort = 5,
+    DiskFull = 6
+  };
   using NotifyCallback = std::function<void(HttpAsyDownload&, int64_t)>;
   using ErrorCallback = std::function<void(HttpAsyDownload&)>;
 

@@ -279,7 +279,8 @@ engine::Routine Updater::UpdateAssetBundle(uint64_t run) {
     Error(emErrorCode::LoadNewResourcesManiFestFailed, "Can't load new verion ResourcesManifest!");
     co_return;
   }
-  const engine::Ref<AssetBundleManifest> newMain = Common::LoadMainManifestByPath(Scratch(Common::MAIN_MANIFEST_FILE_NAME));
+  const engine::Ref<AssetBundleManifest> newMain =
+      Common::LoadMainManifestByPath(Scratch(Common::MAIN_MANIFEST_FILE_NAME));
   if (!newMain) {
     Error(emErrorCode::LoadNewMainManifestFailed, "Can't find new version MainManifest!");
     co_return;
@@ -319,7 +320,8 @@ engine::Routine Updater::UpdateAssetBundle(uint64_t run) {
   }
 
   if (download.empty()) co_return;
-  ab_download_ = std::make_shared<AssetBundleDownloader>(current_url_, AssetBundleDownloader::CONCURRENCE_DOWNLOAD_NUMBER);
+  ab_download_ =
+      std::make_shared<AssetBundleDownloader>(current_url_, AssetBundleDownloader::CONCURRENCE_DOWNLOAD_NUMBER);
   ab_download_->Start(Common::UPDATER_CACHE_PATH(), std::move(download), newRes, newMain.get());
   while (!ab_download_->IsDone()) {
     if (!Progress(run, counter + static_cast<float>(ab_download_->CompleteCount()), total)) co_return;
@@ -332,8 +334,8 @@ bool Updater::CutCacheFileToNative(const std::string& file, bool required) {
   std::string error;
   const bool config = std::find(Common::CONFIG_NAME_ARRAY.begin(), Common::CONFIG_NAME_ARRAY.end(), file) !=
                       Common::CONFIG_NAME_ARRAY.end();
-  const std::string to = config ? Common::GetFileFullName(file)
-                                : Common::SafeBundlePath(Common::PERSISTENT_DATA_DIR(), file, "Updater");
+  const std::string to =
+      config ? Common::GetFileFullName(file) : Common::SafeBundlePath(Common::PERSISTENT_DATA_DIR(), file, "Updater");
   if (to.empty()) {
     error = "not a name for the installed folder";
   } else if (MoveInto(Scratch(file), to, error)) {
@@ -391,7 +393,8 @@ void Updater::SaveDownloadCache() {
   if (static_cast<int>(CurrentState) <= static_cast<int>(emState::DownloadMainConfig) ||
       !engine::files::IsDirectory(Common::UPDATER_CACHE_PATH()))
     return;
-  const engine::Ref<AssetBundleManifest> newMain = Common::LoadMainManifestByPath(Scratch(Common::MAIN_MANIFEST_FILE_NAME));
+  const engine::Ref<AssetBundleManifest> newMain =
+      Common::LoadMainManifestByPath(Scratch(Common::MAIN_MANIFEST_FILE_NAME));
   if (!newMain) return;
   DownloadCache cache;
   cache.Load(Common::DOWNLOADCACHE_FILE_PATH());

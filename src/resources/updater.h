@@ -65,17 +65,17 @@ class Updater : public engine::Component {
   };
   // progress = current / total * weight + base of the current state's row.
   static constexpr std::array<StateRatio, 11> STATE_PROGRESS_RATIO = {{
-      {0.0f, 0.0f},       // None
-      {0.025f, 0.0f},     // Initialize
-      {0.025f, 0.025f},   // VerifyURL
-      {0.025f, 0.05f},    // DownloadMainConfig
-      {0.85f, 0.1f},      // UpdateAssetBundle
-      {0.025f, 0.95f},    // CopyCacheFile
-      {0.025f, 0.975f},   // Dispose
-      {0.0f, 1.0f},       // Completed
-      {0.0f, 1.0f},       // Failed
-      {0.0f, 1.0f},       // Cancel
-      {0.0f, 1.0f},       // Abort
+      {0.0f, 0.0f},      // None
+      {0.025f, 0.0f},    // Initialize
+      {0.025f, 0.025f},  // VerifyURL
+      {0.025f, 0.05f},   // DownloadMainConfig
+      {0.85f, 0.1f},     // UpdateAssetBundle
+      {0.025f, 0.95f},   // CopyCacheFile
+      {0.025f, 0.975f},  // Dispose
+      {0.0f, 1.0f},      // Completed
+      {0.0f, 1.0f},      // Failed
+      {0.0f, 1.0f},      // Cancel
+      {0.0f, 1.0f},      // Abort
   }};
   static std::string_view StateName(emState state);
 

@@ -33,8 +33,9 @@ engine::Entity* SceneNodePoolManager::Spawn(const std::string& resPath, const st
   if (it == nodeMap.end()) {
     engine::Entity* holder = engine::Entity::Create(resPath);
     holder->transform().SetParent(&entity().transform(), false);
-    it = nodeMap.emplace(resPath, Node{engine::bundle::LoadBuiltIn<engine::bundle::TemplateAsset>(resPath),
-                                       engine::Ref<engine::Entity>(holder)})
+    it = nodeMap
+             .emplace(resPath, Node{engine::bundle::LoadBuiltIn<engine::bundle::TemplateAsset>(resPath),
+                                    engine::Ref<engine::Entity>(holder)})
              .first;
   }
   auto& queue = poolMap[resPath];

@@ -7,7 +7,9 @@
 
 namespace Tovu {
 
-void ShowFPS::OnFirstFrame() { FpsText = engine::Ref<engine::TextElement>(entity().GetComponent<engine::TextElement>()); }
+void ShowFPS::OnFirstFrame() {
+  FpsText = engine::Ref<engine::TextElement>(entity().GetComponent<engine::TextElement>());
+}
 
 void ShowFPS::OnFrame() {
   if (!show) return;

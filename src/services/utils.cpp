@@ -259,7 +259,7 @@ double Utils::Obj2Double(const Obj& value) { return ParseAll<double>(Trim(value.
 int32_t Utils::Obj2Int(const Obj& value) { return ParseAll<int32_t>(Trim(value.ToString())).value_or(0); }
 
 std::optional<std::any> Utils::GetPropertyObjByReflection(const IPropertySource* instance,
-                                                           std::string_view propertyName) {
+                                                          std::string_view propertyName) {
   if (!instance) return std::nullopt;
   return instance->GetProperty(propertyName);
 }

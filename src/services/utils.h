@@ -95,7 +95,7 @@ class Utils {
     return {};
   }
   static std::optional<std::any> GetPropertyObjByReflection(const IPropertySource* instance,
-                                                           std::string_view propertyName);
+                                                            std::string_view propertyName);
 
   // ---- paths
   static std::string GetFileName(std::string_view path, char separator = '/');

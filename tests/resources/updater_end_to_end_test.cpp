@@ -1,9 +1,8 @@
 // The whole update road with the shipped content: bundletool builds a version 1.1.0 of
 // data/bundles for the server, and the game's packaged 1.0.0 is updated to it, in this
 // process and in updatecheck processes killed at random points.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -71,8 +70,9 @@ class UpdaterEndToEnd : public test::EngineTest {
     Write(src / "models/cars/car04.template.json", R"({"name": "Car04"})");
     Write(src / "extras/notes/bundle.json", R"({"IsNative": true})");
     Write(src / "extras/notes/notes.txt", test::Pattern(60000));
-    ASSERT_EQ(RunProcess({HM_BUNDLETOOL, "build", "--server", src.string(), (served->path() / "v2/AssetBundle").string()}),
-              0);
+    ASSERT_EQ(
+        RunProcess({HM_BUNDLETOOL, "build", "--server", src.string(), (served->path() / "v2/AssetBundle").string()}),
+        0);
   }
   static void TearDownTestSuite() {
     delete source;

@@ -62,7 +62,9 @@ TEST_F(UserCacheData, APasswordAnOlderVersionLeftInThePrefsMovesOutOnTheFirstRea
     EXPECT_FALSE(engine::prefs::HasKey(Cache::PASSWORD_KEY));
     EXPECT_EQ(PrefsFile().find("legacy"), std::string::npos) << "the prefs file no longer holds it";
     EXPECT_EQ(Cache::GetPassword(), "legacy") << "kept where passwords belong";
-    if (store) EXPECT_EQ(engine::credentials::Protected()->Read(Cache::PASSWORD_KEY), "legacy");
+    if (store) {
+      EXPECT_EQ(engine::credentials::Protected()->Read(Cache::PASSWORD_KEY), "legacy");
+    }
     Restart();
   }
 }

@@ -100,7 +100,8 @@ TEST_F(Utils, TextAndValueConversions) {
   EXPECT_EQ(U::ConvertSpecialStr("#%+/=?x"), "%23%25%2B%2F%3D%3Fx");
   EXPECT_EQ(U::GetVec3ByString("(1, 2, 3)"), Vector3(1, 2, 3));
   EXPECT_EQ(U::GetVec3ByString("(1.5,-2,0.25)"), Vector3(1.5f, -2, 0.25f));
-  for (const char* bad : {"(1, 2)", "(1, 2, 3, 4)", "(", "", "(a, b, c)"}) EXPECT_EQ(U::GetVec3ByString(bad), Vector3::Zero()) << bad;
+  for (const char* bad : {"(1, 2)", "(1, 2, 3, 4)", "(", "", "(a, b, c)"})
+    EXPECT_EQ(U::GetVec3ByString(bad), Vector3::Zero()) << bad;
   EXPECT_EQ(U::GetObjectNameIndex("cutomer_12"), "12");
   EXPECT_EQ(U::GetObjectNameIndex("cutomer_x"), std::nullopt);
   EXPECT_EQ(U::GetObjectNameIndex("42"), "42");

@@ -186,7 +186,8 @@ void UpdateServer::Handle(const httplib::Request& req, httplib::Response& res) {
     res.set_header("Content-Range",
                    "bytes " + std::to_string(shown) + "-" + std::to_string(size - 1) + "/" + std::to_string(size));
   } else {
-    if (const auto since = engine::http::ParseDate(req.get_header_value("If-Modified-Since")); since && mtime <= *since) {
+    if (const auto since = engine::http::ParseDate(req.get_header_value("If-Modified-Since"));
+        since && mtime <= *since) {
       res.status = 304;
       return;
     }

@@ -32,15 +32,15 @@ namespace test {
 class UpdateServer {
  public:
   struct Fault {
-    int status = 0;               // answer this status without a body (404, 500...)
-    int64_t cutAfter = -1;        // close the connection after this many body bytes
-    int64_t stallAfter = -1;      // stop sending after this many body bytes, until the server stops
-    int delayHeadersMs = 0;       // wait before answering
-    bool omitLength = false;      // no Content-Length; the body ends when the connection closes
-    bool wrongContentRange = false;  // a range reply whose Content-Range starts elsewhere
-    bool ignoreRange = false;     // answer a range request with 200 and the whole file
+    int status = 0;                   // answer this status without a body (404, 500...)
+    int64_t cutAfter = -1;            // close the connection after this many body bytes
+    int64_t stallAfter = -1;          // stop sending after this many body bytes, until the server stops
+    int delayHeadersMs = 0;           // wait before answering
+    bool omitLength = false;          // no Content-Length; the body ends when the connection closes
+    bool wrongContentRange = false;   // a range reply whose Content-Range starts elsewhere
+    bool ignoreRange = false;         // answer a range request with 200 and the whole file
     bool notModifiedToRange = false;  // answer a range request with 304
-    int times = -1;               // requests it applies to (-1: every one)
+    int times = -1;                   // requests it applies to (-1: every one)
   };
   struct Record {
     std::string method, path;

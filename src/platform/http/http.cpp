@@ -31,7 +31,8 @@ std::string Lower(std::string_view s) {
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -269,7 +270,8 @@ class Stack {
       int left = 0;
       while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
-        auto it = std::find_if(active.begin(), active.end(), [&](const auto& t) { return t->easy == msg->easy_handle; });
+        auto it =
+            std::find_if(active.begin(), active.end(), [&](const auto& t) { return t->easy == msg->easy_handle; });
         if (it == active.end()) continue;
         const CURLcode code = msg->data.result;
         std::shared_ptr<TransferImpl> t = *it;
@@ -291,8 +293,8 @@ class Stack {
                            : "no response within " + std::to_string(limit.count()) + " ms");
           continue;
         }
-        wait = std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(due - now) +
-                                  std::chrono::milliseconds(1));
+        wait = std::min(
+            wait, std::chrono::duration_cast<std::chrono::milliseconds>(due - now) + std::chrono::milliseconds(1));
       }
       std::erase_if(active, [](const auto& t) { return t->ended; });
       curl_multi_poll(multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);

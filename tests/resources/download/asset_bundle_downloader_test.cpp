@@ -1,3 +1,5 @@
+#include "resources/asset_bundle_downloader.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "download_fixture.h"
-#include "resources/asset_bundle_downloader.h"
 #include "resources/compress.h"
 
 namespace {
@@ -145,7 +146,8 @@ TEST_F(AssetBundleDownloader, NamesTheManifestLacksAreSkippedAndTheListStillFini
   auto d = Run({"unknown1", "ok", "unknown2", "unknown3"});
   EXPECT_FALSE(d->IsFailed());
   EXPECT_EQ(d->CompleteDownloadList(), Names{"ok"});
-  EXPECT_EQ(CountLogged(engine::log::Level::Warning, "AssetBundleDownloader.Download - AssetBundleName is invalid."), 3u);
+  EXPECT_EQ(CountLogged(engine::log::Level::Warning, "AssetBundleDownloader.Download - AssetBundleName is invalid."),
+            3u);
 
   auto none = std::make_shared<Tovu::Bundle::AssetBundleDownloader>(server->Url("AssetBundle/"), 2);
   ASSERT_TRUE(none->Start(target.path().string(), Names{"x", "y", "z"}, manifest));

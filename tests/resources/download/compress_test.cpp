@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "resources/compress.h"
 
+#include <gtest/gtest.h>
 #include <lzma.h>
 
 #include <string>
 
 #include "download_fixture.h"
-#include "resources/compress.h"
 
 namespace {
 

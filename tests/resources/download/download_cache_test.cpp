@@ -1,9 +1,10 @@
+#include "resources/download_cache.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "download_fixture.h"
-#include "resources/download_cache.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
+#include "resources/file_download.h"
+
 #include <gtest/gtest.h>
 
 #include "download_fixture.h"
-#include "resources/file_download.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "resources/http_asy_download.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -9,7 +10,6 @@
 
 #include "download_fixture.h"
 #include "platform/http/http.h"
-#include "resources/http_asy_download.h"
 
 namespace {
 
@@ -77,7 +77,8 @@ TEST_F(HttpAsyDownload, ACutDownloadKeepsItsDataAndResumesWithARangeToTheSources
   const std::string kept = Read(Temp());
   ASSERT_EQ(kept.size(), 40000u + Tovu::DownloadContent::FILE_LAST_MODIFIED_SIZE);
   EXPECT_EQ(kept.substr(0, 40000), source.substr(0, 40000));
-  EXPECT_EQ(kept.substr(40000), Tovu::DownloadContent::FormatTrailer(Tovu::DownloadContent::TicksFromUnixSeconds(1700000000)))
+  EXPECT_EQ(kept.substr(40000),
+            Tovu::DownloadContent::FormatTrailer(Tovu::DownloadContent::TicksFromUnixSeconds(1700000000)))
       << "the trailer is the reply's Last-Modified in ticks";
 
   Run();
@@ -194,7 +195,9 @@ TEST_F(HttpAsyDownload, CancelAndAbortEndAStalledAttemptAtOnceWithTheirCode) {
     while (connection->CompletedLength() < 8000 && std::chrono::steady_clock::now() < end) std::this_thread::yield();
     ASSERT_EQ(connection->CompletedLength(), 8000);
     cancel ? connection->Cancel() : connection->Abort();
-    if (!cancel) EXPECT_TRUE(connection->IsDone()) << "an abort ends the attempt inside the call";
+    if (!cancel) {
+      EXPECT_TRUE(connection->IsDone()) << "an abort ends the attempt inside the call";
+    }
     ASSERT_TRUE(log.WaitEnd(2s));
     EXPECT_EQ(connection->ErrorCode(), cancel ? Code::Cancel : Code::Abort);
     EXPECT_EQ(log.failures, 1);
@@ -238,7 +241,8 @@ TEST_F(DownloadContent, AKeptFileResumesOnlyWithAReadableTrailer) {
   test::TempDir dir;
   const std::string final = (dir.path() / "x.bin").string();
   const std::string temp = final + ".download";
-  const std::string ticks = Tovu::DownloadContent::FormatTrailer(Tovu::DownloadContent::TicksFromUnixSeconds(1700000000));
+  const std::string ticks =
+      Tovu::DownloadContent::FormatTrailer(Tovu::DownloadContent::TicksFromUnixSeconds(1700000000));
   struct Case {
     const char* what;
     std::string content;
@@ -259,7 +263,8 @@ TEST_F(DownloadContent, AKeptFileResumesOnlyWithAReadableTrailer) {
     Tovu::DownloadContent content(final);
     EXPECT_TRUE(content.IsOpen());
     EXPECT_EQ(content.LastTimeCompletedLength, c.kept);
-    EXPECT_EQ(content.LastModified, c.kept ? (c.kept == 1 ? 0 : Tovu::DownloadContent::TicksFromUnixSeconds(1700000000)) : 0);
+    EXPECT_EQ(content.LastModified,
+              c.kept ? (c.kept == 1 ? 0 : Tovu::DownloadContent::TicksFromUnixSeconds(1700000000)) : 0);
     EXPECT_EQ(engine::files::Size(temp), c.kept ? static_cast<int64_t>(c.content.size()) : 0)
         << "a file without a readable trailer starts empty";
   }

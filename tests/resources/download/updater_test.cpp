@@ -28,12 +28,11 @@ TEST_F(Updater, BringsTheInstalledSetFromOneZeroZeroToTheServedOneOneZero) {
     EXPECT_LE(progress, 1.0f);
     last = progress;
   }
-  EXPECT_EQ(states, (std::vector<State>{State::Initialize, State::VerifyURL, State::DownloadMainConfig,
-                                        State::UpdateAssetBundle, State::CopyCacheFile, State::Dispose,
-                                        State::Completed}));
-  const auto firstOfUpdate = std::find_if(seen.begin(), seen.end(), [](const auto& s) {
-    return s.first == State::UpdateAssetBundle;
-  });
+  EXPECT_EQ(states,
+            (std::vector<State>{State::Initialize, State::VerifyURL, State::DownloadMainConfig,
+                                State::UpdateAssetBundle, State::CopyCacheFile, State::Dispose, State::Completed}));
+  const auto firstOfUpdate =
+      std::find_if(seen.begin(), seen.end(), [](const auto& s) { return s.first == State::UpdateAssetBundle; });
   ASSERT_NE(firstOfUpdate, seen.end());
   EXPECT_FLOAT_EQ(std::next(firstOfUpdate)->second, 0.1f);
 
@@ -55,8 +54,7 @@ TEST_F(Updater, BringsTheInstalledSetFromOneZeroZeroToTheServedOneOneZero) {
   server->ClearRequests();
   Update();
   EXPECT_EQ(updater->CurrentState, State::Completed);
-  for (const auto& r : server->Requests())
-    EXPECT_TRUE(r.path.find("/models/") == std::string::npos) << r.path;
+  for (const auto& r : server->Requests()) EXPECT_TRUE(r.path.find("/models/") == std::string::npos) << r.path;
 }
 
 TEST_F(Updater, StartsOnlyWhenTheBundleManagerIsReadyAndNoRunIsActive) {
@@ -113,7 +111,9 @@ TEST_F(Updater, EachInjectedFaultFailsTheRunAndLeavesTheInstalledSetAsItWas) {
       {"headers too late", "models/cars", {.delayHeadersMs = 3000}, emErrorCode::DownloadFailed},
       {"a range that starts elsewhere", "models/trucks.7z", {.wrongContentRange = true}, emErrorCode::DownloadFailed},
       {"a missing main manifest", "AssetBundle", {.status = 404}, emErrorCode::DownloadMainConfigFileFailed},
-      {"a missing resources manifest", "ResourcesManifest.cfg", {.status = 404},
+      {"a missing resources manifest",
+       "ResourcesManifest.cfg",
+       {.status = 404},
        emErrorCode::DownloadMainConfigFileFailed},
   };
   const auto before = InstalledSet();
@@ -196,8 +196,10 @@ TEST_F(Updater, ACacheEntryWhoseFileIsMissingIsDownloadedAgain) {
 TEST_F(Updater, CancellingWhileTheConfigurationDownloadsWritesNoCache) {
   server->SetFault("v2/AssetBundle/ResourcesManifest.cfg", {.stallAfter = 10});
   ASSERT_TRUE(updater->StartUpdate(server->Url("v2/")));
-  ASSERT_TRUE(FramesUntil([&] { return updater->CurrentState == State::DownloadMainConfig && !server->RequestsFor(
-                                           "v2/AssetBundle/ResourcesManifest.cfg").empty(); }));
+  ASSERT_TRUE(FramesUntil([&] {
+    return updater->CurrentState == State::DownloadMainConfig &&
+           !server->RequestsFor("v2/AssetBundle/ResourcesManifest.cfg").empty();
+  }));
   updater->CancelUpdate();
   EXPECT_EQ(updater->CurrentState, State::Cancel);
   EXPECT_EQ(done, 1);

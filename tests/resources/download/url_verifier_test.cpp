@@ -1,7 +1,8 @@
+#include "resources/url_verifier.h"
+
 #include <gtest/gtest.h>
 
 #include "download_fixture.h"
-#include "resources/url_verifier.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
+#include "restaurant/flow/update_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "resources/download/updater_fixture.h"
-#include "restaurant/flow/update_manager.h"
 #include "services/platform_path.h"
 
 namespace {
