@@ -1,6 +1,8 @@
 #include "services/service_settings.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/json.h"
+#include "platform/engine/resources.h"
 
 namespace Tovu::Settings {
 
@@ -20,6 +22,11 @@ void SetDevToolsEnabled(bool enabled) {
       resetHooked = false;
     });
   }
+}
+
+std::string AttributionDevKey() {
+  const auto data = engine::resources::LoadTyped(kAttributionSettingsPath, "AttributionSettings");
+  return data ? engine::json::GetString(*data, "DevKey") : std::string();
 }
 
 }  // namespace Tovu::Settings

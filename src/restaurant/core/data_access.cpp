@@ -7,7 +7,7 @@
 
 #include "platform/engine/log.h"
 #include "services/platform_path.h"
-#include "services/utils_read_binary_file.h"
+#include "services/utils.h"
 
 namespace Tovu::Restaurant {
 

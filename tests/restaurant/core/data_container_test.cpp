@@ -11,7 +11,7 @@
 
 #include "keyed_records.pb.h"
 #include "restaurant/core/data_access.h"
-#include "services/utils_read_binary_file.h"
+#include "services/utils.h"
 #include "support/engine_fixture.h"
 
 namespace {
