@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test; the dispatcher's thread tests also run under ThreadSanitizer.
+# every test; the dispatcher's thread tests and the download suites (HTTP thread, URL
+# check thread, updater) also run under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./cmake/deps.sh
@@ -9,5 +10,6 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=address >/
 cmake --build build/asan -j "$jobs"
 (cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 600)
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=thread -DHM_TSAN_ONLY=ON >/dev/null
-cmake --build build/tsan -j "$jobs" --target framework_tests
-(cd build/tsan && ctest --output-on-failure -j "$jobs" -R '^Loom\.')
+cmake --build build/tsan -j "$jobs" --target framework_tests download_tests
+tsan_suites='Loom|HttpAsyDownload|DownloadContent|FileDownload|URLVerifier|AssetBundleDownloader|Compress|DownloadCache|Updater'
+(cd build/tsan && ctest --output-on-failure -j "$jobs" --timeout 300 -R "^(${tsan_suites})\.")

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "services/platform_path.h"
+
 namespace runner {
 
 std::string Usage() {
@@ -20,12 +22,7 @@ std::string Usage() {
          "  --json          print the summary as one JSON object\n";
 }
 
-std::filesystem::path DefaultSaveDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "hollowmere";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "hollowmere";
-  return std::filesystem::path(".hollowmere");
-}
+std::filesystem::path DefaultSaveDir() { return Tovu::PlatformPath::DefaultPersistentDataPath(); }
 
 namespace {
 bool ParseNumber(const char* s, double& out) {

@@ -61,7 +61,7 @@ void GLLineDrawer::Init() {
   IsLineInfoUpdated = false;
   engine::LineRenderer* r = entity().GetOrAddComponent<engine::LineRenderer>();
   _lineRenderer = engine::Ref<engine::LineRenderer>(r);
-  r->sharedMaterial = S_LineMaterial();
+  r->setSharedMaterial(S_LineMaterial());
   LineParam = LineRendererParam{};
   r->setPositionCount(0);
   UpdateLineParam();

@@ -32,7 +32,7 @@ const Paths& P() {
     p.streamingDir = p.streaming + "/AssetBundle";
     p.cache = p.persistentDir + "/Cache";
     p.updaterCache = p.persistentDir + "/UpdaterCache";
-    p.downloadCache = p.updaterCache + "/DownloadCache.cfg";
+    p.downloadCache = p.updaterCache + "/" + std::string(Bundle::Common::DOWNLOADCACHE_FILE_NAME);
     slot = std::move(p);
     engine::Engine::AddResetHook([] { PathsSlot().reset(); });
   }
@@ -143,6 +143,8 @@ bool Common::IsSafeBundleName(std::string_view name) {
   if (name.empty() || name.size() > 1024) return false;
   for (std::string_view config : CONFIG_NAME_ARRAY)
     if (name == config) return false;
+  // Bundles of an update wait in the updater's folder next to this file.
+  if (name == DOWNLOADCACHE_FILE_NAME) return false;
   if (EndsWith(name, ".download") || EndsWith(name, ".tmp")) return false;
   size_t start = 0;
   bool first = true;
@@ -154,6 +156,19 @@ bool Common::IsSafeBundleName(std::string_view name) {
     first = false;
     if (slash == std::string_view::npos) break;
     start = slash + 1;
+  }
+  return true;
+}
+
+bool Common::AcceptBundleEntry(const std::string& where, const std::string& key, const std::string& assetBundleName) {
+  if (!IsSafeBundleName(key)) {
+    engine::log::Error(where + ": refused the unsafe bundle name '" + key + "'", kTag);
+    return false;
+  }
+  if (assetBundleName != key) {
+    engine::log::Error(where + ": refused the bundle '" + key + "' whose AssetBundleName is '" + assetBundleName + "'",
+                       kTag);
+    return false;
   }
   return true;
 }

@@ -3,8 +3,9 @@
 //
 // Every bundle name that comes from a manifest or configuration file and becomes a path
 // passes IsSafeBundleName first: relative, "/"-separated parts of [A-Za-z0-9._-] that are
-// neither "." nor "..", at most 1024 bytes (255 a part), not a configuration file name,
-// not under "Cache" or "UpdaterCache", not ending in ".download" or ".tmp".
+// neither "." nor "..", at most 1024 bytes (255 a part), not a configuration file name
+// nor "DownloadCache.cfg", not under "Cache" or "UpdaterCache", not ending in
+// ".download" or ".tmp".
 #include <array>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@ class Common {
   static constexpr std::array<std::string_view, 3> CONFIG_NAME_ARRAY = {"AssetBundle", "ResourcesManifest.cfg",
                                                                        "ResourcesPackage.cfg"};
   static constexpr std::array<bool, 3> CONFIG_REQUIRE_CONDITION_ARRAY = {true, true, false};
+  static constexpr std::string_view DOWNLOADCACHE_FILE_NAME = "DownloadCache.cfg";
 
   // Computed on first use, after Platform.
   static const std::string& PERSISTENT_DATA_DIR();  // the installed set
@@ -55,6 +57,9 @@ class Common {
   static std::shared_ptr<ResourcesPackages> LoadResourcesPackagesByPath(const std::string& path);
 
   static bool IsSafeBundleName(std::string_view name);
+  // Whether an entry of a configuration file may be kept: its key is a safe name and
+  // equals its "AssetBundleName". Otherwise one error line, starting with `where`.
+  static bool AcceptBundleEntry(const std::string& where, const std::string& key, const std::string& assetBundleName);
   // root + "/" + name when the name is safe and the result (symbolic links resolved)
   // stays inside root; otherwise empty, with one error line naming `what`.
   static std::string SafeBundlePath(const std::string& root, std::string_view name, std::string_view what);

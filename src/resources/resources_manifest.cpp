@@ -92,17 +92,7 @@ bool ResourcesManifest::Load(const std::string& path) {
   ResourcesManifestData data;
   if (!JsonFileReader::ReadFromFile(data, path)) return false;
   data.AssetBundles.EraseIf([&](const std::string& key, const ResourcesManifestData::AssetBundle& e) {
-    if (!Common::IsSafeBundleName(key)) {
-      engine::log::Error("ResourcesManifest '" + path + "': refused the unsafe bundle name '" + key + "'", kTag);
-      return true;
-    }
-    if (e.AssetBundleName != key) {
-      engine::log::Error("ResourcesManifest '" + path + "': refused the bundle '" + key +
-                             "' whose AssetBundleName is '" + e.AssetBundleName + "'",
-                         kTag);
-      return true;
-    }
-    return false;
+    return !Common::AcceptBundleEntry("ResourcesManifest '" + path + "'", key, e.AssetBundleName);
   });
   Data = std::move(data);
   Build();

@@ -1,5 +1,7 @@
 #include "services/platform_path.h"
 
+#include <cstdlib>
+
 #include "platform/engine/engine.h"
 #include "services/service_settings.h"
 
@@ -32,6 +34,13 @@ std::string PlatformPath::StreamingAssetPath() {
 }
 
 const std::string& PlatformPath::RuntimeAssetsPath() { return _runtimeAssetsPath; }
+
+std::filesystem::path PlatformPath::DefaultPersistentDataPath() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "hollowmere";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "hollowmere";
+  return std::filesystem::path(".hollowmere");
+}
 
 std::string PlatformPath::UpdateURL() {
   using engine::app::Platform;

@@ -9,6 +9,7 @@
 //   others (Linux)   "file://<data folder>/"               http://<update host>:8000/
 // The update host is a build setting (services/service_settings.h). Both are computed
 // on every read from engine::app::RunningPlatform().
+#include <filesystem>
 #include <string>
 
 namespace Tovu {
@@ -19,6 +20,9 @@ class PlatformPath {
   static std::string UpdateURL();
   // The prefix computed by the last StreamingAssetPath.
   static const std::string& RuntimeAssetsPath();
+  // Where the game keeps its persistent folder unless told otherwise:
+  // $XDG_DATA_HOME/hollowmere, else ~/.local/share/hollowmere.
+  static std::filesystem::path DefaultPersistentDataPath();
 };
 
 }  // namespace Tovu

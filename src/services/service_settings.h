@@ -1,6 +1,9 @@
 #pragma once
-// Addresses and identifiers of outside services, supplied with the build. Code reads
-// them from here only, so a build for another environment changes this file alone.
+// Addresses and identifiers of outside services, supplied with the build, and the
+// developer-tools switch. Code reads them from here only, so a build for another
+// environment changes this file alone. Secrets are not kept here: they come from a
+// built-in resource the release build adds.
+#include <string>
 #include <string_view>
 
 namespace Tovu::Settings {
@@ -22,5 +25,26 @@ inline constexpr std::string_view kAdTargetingKeyword = "restaurant";
 
 // Analytics: the project identifier, which the game sets as the user identifier.
 inline constexpr std::string_view kAnalyticsProjectId = "hollowmere-analytics";
+
+// Developer tools (the settings screen's money and quit commands): on in development
+// builds, off in release builds; switchable at run time, back to the default when the
+// engine shuts down.
+#ifdef NDEBUG
+inline constexpr bool kDevToolsDefault = false;
+#else
+inline constexpr bool kDevToolsDefault = true;
+#endif
+bool DevToolsEnabled();
+void SetDevToolsEnabled(bool enabled);
+
+// Install attribution: the application identifier the service knows the game by.
+inline constexpr std::string_view kAttributionAppId = "com.tovu.hollowmere";
+// Where the attribution developer key comes from: the built-in resource
+//   Resources/Settings/Attribution.json  {"$type": "AttributionSettings", "DevKey": "..."}
+// which the release build drops into the packaged data folder. The repository ships none
+// (and ignores the file), so the key is empty by default.
+inline constexpr std::string_view kAttributionSettingsPath = "Settings/Attribution";
+// The key, or empty when the build supplied none. Never log it.
+std::string AttributionDevKey();
 
 }  // namespace Tovu::Settings

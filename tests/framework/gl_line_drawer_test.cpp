@@ -51,8 +51,8 @@ TEST_F(GLLineDrawer, ANewDrawerShowsNothingInThinRedOnTheUILayer) {
   EXPECT_TRUE(r->useWorldSpace);
   EXPECT_EQ(r->sortingLayerName, "UI");
   EXPECT_EQ(r->sortingOrder, -1);
-  ASSERT_NE(r->sharedMaterial, nullptr);
-  EXPECT_EQ(r->sharedMaterial->shader()->name(), "Particles/Additive");
+  ASSERT_NE(r->sharedMaterial(), nullptr);
+  EXPECT_EQ(r->sharedMaterial()->shader()->name(), "Particles/Additive");
   EXPECT_FALSE(d->IsLineInfoUpdated);
 
   // A second drawer shares the material and reuses a renderer already on its object.
@@ -60,7 +60,7 @@ TEST_F(GLLineDrawer, ANewDrawerShowsNothingInThinRedOnTheUILayer) {
   auto* own = e->AddComponent<engine::LineRenderer>();
   auto* second = e->AddComponent<Tovu::GLLineDrawer>();
   EXPECT_EQ(second->LineRenderer(), own);
-  EXPECT_EQ(own->sharedMaterial, r->sharedMaterial);
+  EXPECT_EQ(own->sharedMaterial(), r->sharedMaterial());
 }
 
 TEST_F(GLLineDrawer, PointsReachTheRendererInTheInterfacePassOnlyWhenMarked) {
@@ -120,7 +120,7 @@ TEST_F(GLLineDrawer, ThePointerDrawsGreenWhilePressedAndTheSecondaryButtonClears
 TEST_F(GLLineDrawer, WithoutItsShaderTheLineIsDrawnWithoutAMaterial) {
   engine::shaders::Remove(Tovu::GLLineDrawer::kShaderName);
   Tovu::GLLineDrawer* d = Make();
-  EXPECT_EQ(d->LineRenderer()->sharedMaterial, nullptr);
+  EXPECT_EQ(d->LineRenderer()->sharedMaterial(), nullptr);
   EXPECT_TRUE(Logged(engine::log::Level::Error, "line shader 'Particles/Additive' not found"));
   ExpectError("line shader 'Particles/Additive' not found");
   d->ListLinePos({{1, 2, 3}});

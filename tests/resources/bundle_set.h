@@ -8,6 +8,7 @@
 #include "platform/bundle/digest.h"
 #include "platform/bundle/format.h"
 #include "platform/engine/files.h"
+#include "resources/compress.h"
 #include "resources/resources_manifest.h"
 
 namespace test {
@@ -19,6 +20,7 @@ struct SetBundle {
   std::vector<bfmt::SourceAsset> assets;
   std::vector<std::string> deps;  // complete
   bool native = true, permanent = false, startup = false;
+  bool compress = false;  // an update server also holds "<name>.7z"
 };
 
 inline bfmt::SourceAsset TemplateAsset(const std::string& name, const std::string& entityName = {}) {
@@ -75,6 +77,12 @@ class BundleSet {
           e.Assets.push_back(a.name);
       }
       e.Size = static_cast<int64_t>(bytes.size());
+      if (b.compress) {
+        const auto packed = Tovu::Compress::CompressBytes(bytes);
+        Put(dir / (b.name + ".7z"), *packed);
+        e.IsCompress = true;
+        e.CompressSize = static_cast<int64_t>(packed->size());
+      }
       e.IsNative = b.native;
       e.IsPermanent = b.permanent;
       e.IsStartupLoad = b.startup;

@@ -97,6 +97,7 @@ TEST_F(Common, IsSafeBundleNameAcceptsOnlyRelativeNamesInsideTheSet) {
                                         "AssetBundle",
                                         "ResourcesManifest.cfg",
                                         "ResourcesPackage.cfg",
+                                        "DownloadCache.cfg",  // bundles of an update wait beside it
                                         "Cache/x",
                                         "UpdaterCache/DownloadCache.cfg",
                                         "x.tmp",

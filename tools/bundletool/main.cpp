@@ -1,8 +1,11 @@
 // bundletool: builds a bundle set from its sources and inspects bundle files.
 //
-//   bundletool build SRC OUT   writes every bundle, "AssetBundle", "ResourcesManifest.cfg"
+//   bundletool build [--server] SRC OUT
+//                              writes every bundle, "AssetBundle", "ResourcesManifest.cfg"
 //                              and "ResourcesPackage.cfg" into OUT (layout of SRC:
-//                              data/bundles/README.md); the same sources give the same bytes
+//                              data/bundles/README.md); the same sources give the same bytes.
+//                              With --server, also the ".7z" copies of "IsCompress" bundles
+//                              an update server holds (the manifests are the same either way)
 //   bundletool inspect FILE    prints a bundle's assets, dependencies and hash; for the
 //                              main manifest, every bundle with its dependencies and hash
 #include <algorithm>
@@ -22,6 +25,7 @@
 #include "platform/engine/json.h"
 #include "platform/engine/log.h"
 #include "resources/common.h"
+#include "resources/compress.h"
 #include "resources/resources_manifest.h"
 
 namespace fs = std::filesystem;
@@ -101,6 +105,7 @@ struct Bundle {
   std::vector<std::string> sceneObjectNames;
   std::vector<std::string> complete;  // every dependency, itself excluded
   uint64_t size = 0;
+  uint64_t compressSize = 0;
   Hash128 hash;
 };
 
@@ -301,7 +306,7 @@ bool WriteFile(const fs::path& p, const std::string& bytes) {
   return true;
 }
 
-int Build(const fs::path& src, const fs::path& out) {
+int Build(const fs::path& src, const fs::path& out, bool server) {
   std::error_code ec;
   if (!fs::is_directory(src, ec)) {
     Fail(src.string() + ": not a folder");
@@ -330,6 +335,15 @@ int Build(const fs::path& src, const fs::path& out) {
     if (!WriteFile(out / b.name, bytes)) return 1;
     b.size = bytes.size();
     b.hash = engine::bundle::Md5(bytes);
+    if (b.isCompress) {
+      const auto packed = Tovu::Compress::CompressBytes(bytes);
+      if (!packed) {
+        Fail("bundle '" + b.name + "' can not be compressed");
+        return 1;
+      }
+      b.compressSize = packed->size();
+      if (server && !WriteFile(out / Tovu::Compress::GetCompressFileName(b.name), *packed)) return 1;
+    }
   }
 
   std::vector<format::ManifestEntry> entries;
@@ -352,6 +366,7 @@ int Build(const fs::path& src, const fs::path& out) {
       if (a.src.type != AssetType::Scene) e.Assets.push_back(Lower(a.src.name));
     for (const auto& s : b.scenes) e.Scenes.push_back(s.scenePath);
     e.Size = static_cast<int64_t>(b.size);
+    e.CompressSize = static_cast<int64_t>(b.compressSize);
     e.IsCompress = b.isCompress;
     e.IsNative = b.isNative;
     e.IsPermanent = b.isPermanent;
@@ -439,7 +454,7 @@ int Inspect(const fs::path& file) {
 }
 
 int Usage() {
-  std::cerr << "usage: bundletool build SRC OUT\n       bundletool inspect FILE\n";
+  std::cerr << "usage: bundletool build [--server] SRC OUT\n       bundletool inspect FILE\n";
   return 2;
 }
 
@@ -449,7 +464,8 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string cmd = argv[1];
   try {
-    if (cmd == "build" && argc == 4) return Build(argv[2], argv[3]);
+    if (cmd == "build" && argc == 4) return Build(argv[2], argv[3], false);
+    if (cmd == "build" && argc == 5 && std::string(argv[2]) == "--server") return Build(argv[3], argv[4], true);
     if (cmd == "inspect" && argc == 3) return Inspect(argv[2]);
   } catch (const std::exception& e) {
     Fail(e.what());

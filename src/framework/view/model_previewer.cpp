@@ -5,7 +5,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/log.h"
-#include "services/bounds_util.h"
+#include "services/utils.h"
 
 namespace Tovu::FGUI {
 
@@ -76,7 +76,7 @@ int ModelPreviewer::PreviewRender(engine::Entity* go,
   SetLayerRecursively(go, PreviewLayer);
   engine::lighting::SetAmbientIntensity(kRenderAmbient);
 
-  const engine::Bounds bounds = Utils::CalculateBounds(go, true, false, true);
+  const engine::Bounds bounds = Utils::CalculateBounds(&go->transform(), true, false, true);
   const float size = bounds.size().Magnitude();
   engine::Camera& cam = *renderCamera;
   engine::Transform& ct = cam.transform();

@@ -19,6 +19,7 @@ void RegisterEngineComponents() {
   registry::Register<AudioSource>();
   registry::Register<LineRenderer>();
   registry::Register<MeshRenderer>();
+  registry::Register<TextElement>();
   registry::Register<GestureSettings>();
 }
 

@@ -65,6 +65,11 @@ void LineRenderer::Load(const Json& p) {
   detail::LoadEnabled(*this, p);
 }
 
+void TextElement::Load(const Json& p) {
+  text = json::GetString(p, "text", text);
+  detail::LoadEnabled(*this, p);
+}
+
 void ParticleSystem::Play() {
   playing_ = true;
   ++plays_;

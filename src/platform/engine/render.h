@@ -1,7 +1,8 @@
 #pragma once
 // Renderer stand-ins: they keep what would be drawn and report their world bounds.
-// Particle systems only count and record their play state.
+// Particle systems only count and record their play state; text elements keep their text.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/entity.h"
@@ -14,8 +15,11 @@ class Renderer : public Component {
  public:
   // The world-space axis-aligned box around what it draws.
   virtual Bounds bounds() const = 0;
-  // Shared with every renderer given the same material; none draws with the default.
-  std::shared_ptr<Material> sharedMaterial;
+  // Shared with every renderer given the same materials; none draws with the default.
+  std::vector<std::shared_ptr<Material>> sharedMaterials;
+  // The first shared material, or none.
+  std::shared_ptr<Material> sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
+  void setSharedMaterial(std::shared_ptr<Material> m) { sharedMaterials = {std::move(m)}; }
 };
 
 class MeshRenderer : public Renderer {
@@ -55,6 +59,15 @@ class LineRenderer : public Renderer {
 
  private:
   std::vector<Vector3> points_;
+};
+
+// A line of text shown in the world (a frame counter, a label).
+class TextElement : public Component {
+  ENGINE_COMPONENT(TextElement)
+ public:
+  std::string text;
+  // "text".
+  void Load(const Json& props) override;
 };
 
 class ParticleSystem : public Component {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/timer.h"
+#include "platform/services/fake_state.h"
 
 namespace engine::ads {
 
@@ -23,14 +24,7 @@ struct State {
   std::vector<fake::LoadRecord> loads;
 };
 
-State& S() {
-  static std::unique_ptr<State> state;
-  if (!state) {
-    state = std::make_unique<State>();
-    Engine::AddResetHook([] { state.reset(); });
-  }
-  return *state;
-}
+State& S() { return detail::FakeState<State>(); }
 
 void Later(std::function<void()> action) { timers::Once(S().latency, std::move(action)); }
 

@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/timer.h"
+#include "platform/services/fake_state.h"
 
 namespace engine::analytics {
 
@@ -22,14 +23,7 @@ struct State {
   bool writeFailed = false;  // reported once per run
 };
 
-State& S() {
-  static std::unique_ptr<State> state;
-  if (!state) {
-    state = std::make_unique<State>();
-    Engine::AddResetHook([] { state.reset(); });
-  }
-  return *state;
-}
+State& S() { return detail::FakeState<State>(); }
 
 void Append(const fake::Event& e) {
   Json line = Json::object();

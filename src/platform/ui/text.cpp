@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/engine/log.h"
+#include "platform/engine/utf8.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/root.h"
 #include "platform/ui/state.h"
@@ -28,23 +29,7 @@ std::u32string DecodeUtf8(std::string_view s) {
 
 std::string EncodeUtf8(std::u32string_view s) {
   std::string out;
-  for (char32_t cp : s) {
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  }
+  for (char32_t cp : s) engine::utf8::Append(out, cp);
   return out;
 }
 }  // namespace

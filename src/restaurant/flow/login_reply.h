@@ -1,12 +1,17 @@
 #pragma once
-// The launcher's registration of the server's login reply (its parser and handler) and
-// its removal at exit. The server client (net/) brings S2C_Handler::Register and
-// Unregister; these two are where they are called, and do nothing until it is there.
+// The one place where the game registers the server's login reply (its parser and
+// handler) at start-up and removes it at exit: S2C_Handler::Register and Unregister of
+// the server client (net/). The launcher and the developer harness's alternative launcher
+// call these. Until the server client is there they do nothing.
+#include <functional>
+
 namespace Tovu::Restaurant {
 
 struct LoginReply {
   static void Register();
   static void Unregister();
+  // Tests see the calls: both replaced until the engine shuts down.
+  static void ReplaceForTests(std::function<void()> registration, std::function<void()> removal);
 };
 
 }  // namespace Tovu::Restaurant

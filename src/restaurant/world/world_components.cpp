@@ -10,7 +10,9 @@
 #include "restaurant/world/employee_mgr.h"
 #include "restaurant/world/park_vic_data_mgr.h"
 #include "restaurant/world/path_tool.h"
+#include "restaurant/world/scene_object.h"
 #include "restaurant/world/tips_ui.h"
+#include "restaurant/world/touch_manager.h"
 #include "restaurant/world/ui_look_at_camera.h"
 #include "restaurant/world/ux_mgr.h"
 #include "services/sound_mgr.h"
@@ -30,6 +32,9 @@ void RegisterWorldComponents() {
   engine::registry::Register<UILookAtCamera>();
   engine::registry::Register<UxMGR>();
   engine::registry::Register<SoundMGR>();
+  engine::registry::Register<SceneObject>();
+  engine::registry::Register<SceneObjectManager>();
+  engine::registry::Register<TouchManager>();
   RegisterPathToolComponents();
 }
 

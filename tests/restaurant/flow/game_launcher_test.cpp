@@ -10,6 +10,7 @@
 #include "restaurant/core/event_manager.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/flow/game_launcher.h"
+#include "restaurant/flow/login_reply.h"
 #include "services/coroutine_utils.h"
 #include "support/game_fixture.h"
 
@@ -28,10 +29,18 @@ class GameLauncher : public test::GameFixture {
 // The launcher's first frame runs Initialize, which runs StartGame before it returns; the
 // game manager's first frame comes after it, on a bus that is already initialised.
 TEST_F(GameLauncher, TheFirstFrameInitialisesStartsAndPushesTheUpdaterWithinOneStep) {
+  int registrations = 0;
+  R::LoginReply::ReplaceForTests(
+      [&] {
+        ++registrations;
+        EXPECT_FALSE(R::EventManager::Instance()->IsInitialized());  // before the game event bus
+      },
+      nullptr);
   LoadBoot();
   EXPECT_FALSE(R::UIMGR::Exists());
   EXPECT_EQ(engine::app::TargetFrameRate(), 60);  // the game manager's creation
   Frame();
+  EXPECT_EQ(registrations, 1);
   EXPECT_EQ(Stack(), (std::vector<std::string>{"UpdaterUI"}));
   EXPECT_TRUE(R::EventManager::Instance()->IsInitialized());
   EXPECT_EQ(Tovu::Bundle::ResourcesManager::LoadPattern->ResourcesLoadPattern(), emLoadPattern::AssetBundle);
@@ -49,7 +58,9 @@ engine::Routine Count(int* ticks) {
   }
 }
 
-TEST_F(GameLauncher, ExitStopsTheGlobalRoutinesAndEmptiesTheGameBus) {
+TEST_F(GameLauncher, ExitStopsTheGlobalRoutinesEmptiesTheGameBusAndRemovesTheLoginReply) {
+  int removals = 0;
+  R::LoginReply::ReplaceForTests(nullptr, [&] { ++removals; });
   LoadBoot();
   Frame();
   int ticks = 0, heard = 0;
@@ -62,6 +73,7 @@ TEST_F(GameLauncher, ExitStopsTheGlobalRoutinesAndEmptiesTheGameBus) {
   EXPECT_EQ(ticks, before);
   R::EventManager::Instance()->SendEventMessage("PING");
   EXPECT_EQ(heard, 0);
+  EXPECT_EQ(removals, 1);
 }
 
 // The boot scene goes when the restaurant's inner scene loads alone; the launcher's

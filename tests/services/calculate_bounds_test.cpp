@@ -1,4 +1,4 @@
-#include "services/bounds_util.h"
+#include "services/utils.h"
 
 #include <gtest/gtest.h>
 
@@ -41,17 +41,17 @@ class CalculateBounds : public test::EngineTest {
 
 TEST_F(CalculateBounds, MeasuresFromTheRootPositionWithTheChosenSpaceRotationAndScale) {
   // Unrotated the cube spans x 11..13; the box also holds the root's position.
-  ExpectBox(Utils::CalculateBounds(root, true, false, true), {11.5f, 0, 0}, {3, 2, 2});
-  ExpectBox(Utils::CalculateBounds(root, false, false, true), {1.5f, 0, 0}, {3, 2, 2});
-  ExpectBox(Utils::CalculateBounds(root, true, false, false), {5.75f, 0, 0}, {1.5f, 1, 1});
+  ExpectBox(Utils::CalculateBounds(&root->transform(), true, false, true), {11.5f, 0, 0}, {3, 2, 2});
+  ExpectBox(Utils::CalculateBounds(&root->transform(), false, false, true), {1.5f, 0, 0}, {3, 2, 2});
+  ExpectBox(Utils::CalculateBounds(&root->transform(), true, false, false), {5.75f, 0, 0}, {1.5f, 1, 1});
   // Rotated, the cube lies along -z.
-  ExpectBox(Utils::CalculateBounds(root, true, true, true), {10, 0, -1.5f}, {2, 2, 3});
+  ExpectBox(Utils::CalculateBounds(&root->transform(), true, true, true), {10, 0, -1.5f}, {2, 2, 3});
   EXPECT_TRUE(root->transform().rotation() == Quaternion::Euler(0, 90, 0));  // put back
 }
 
 TEST_F(CalculateBounds, AFilterLeavesRenderersOutAndNoRootGivesAZeroBox) {
   ExpectBox(
-      Utils::CalculateBounds(root, true, false, true, [](engine::Renderer*) { return false; }),
+      Utils::CalculateBounds(&root->transform(), true, false, true, [](const engine::Renderer*) { return false; }),
       {10, 0, 0}, {0, 0, 0});
   ExpectBox(Utils::CalculateBounds(nullptr, true, false, true), {0, 0, 0}, {0, 0, 0});
 }

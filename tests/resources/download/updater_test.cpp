@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "resources/download_cache.h"
+#include "updater_fixture.h"
+
+namespace {
+
+using Tovu::Bundle::AssetBundleManager;
+using Tovu::Bundle::emErrorCode;
+using namespace std::chrono_literals;
+
+class Updater : public test::UpdaterTest {};
+
+TEST_F(Updater, BringsTheInstalledSetFromOneZeroZeroToTheServedOneOneZero) {
+  Update();
+  EXPECT_EQ(updater->CurrentState, State::Completed);
+  EXPECT_FALSE(updater->IsFailed());
+  EXPECT_EQ(updater->CurrentProgress, 1.0f);
+  EXPECT_EQ(done, 1);
+
+  std::vector<State> states;
+  float last = 0;
+  for (const auto& [state, progress] : seen) {
+    if (states.empty() || states.back() != state) states.push_back(state);
+    EXPECT_GE(progress, last) << "in " << Tovu::Bundle::Updater::StateName(state);
+    EXPECT_LE(progress, 1.0f);
+    last = progress;
+  }
+  EXPECT_EQ(states,
+            (std::vector<State>{State::Initialize, State::VerifyURL, State::DownloadMainConfig,
+                                State::UpdateAssetBundle, State::CopyCacheFile, State::Dispose, State::Completed}));
+  const auto firstOfUpdate =
+      std::find_if(seen.begin(), seen.end(), [](const auto& s) { return s.first == State::UpdateAssetBundle; });
+  ASSERT_NE(firstOfUpdate, seen.end());
+  EXPECT_FLOAT_EQ(std::next(firstOfUpdate)->second, 0.1f);
+
+  AssetBundleManager* m = AssetBundleManager::Instance();
+  EXPECT_TRUE(m->IsReady);
+  EXPECT_EQ(m->strVersion, "1.1.0") << "the manager was relaunched on the new set";
+  EXPECT_TRUE(m->LoadAsset<engine::bundle::TemplateAsset>("truck_01"));
+  EXPECT_TRUE(m->LoadAsset<engine::bundle::TemplateAsset>("car_03"));
+  for (const char* name : {"models/cars", "models/trucks", "AssetBundle", "ResourcesManifest.cfg"})
+    EXPECT_EQ(ReadInstalled(name), ServedBundle(name)) << name;
+  EXPECT_FALSE(engine::files::Exists(Installed() / "old/props")) << "the bundle that left the set is gone";
+  EXPECT_FALSE(engine::files::Exists(Scratch()));
+  EXPECT_TRUE(server->RequestsFor("v2/AssetBundle/models/trucks").empty()) << "only the compressed copy";
+  EXPECT_EQ(server->RequestsFor("v2/AssetBundle/models/trucks.7z").size(), 1u);
+  EXPECT_TRUE(server->RequestsFor("v2/AssetBundle/shared/base").empty()) << "unchanged bundles stay";
+  EXPECT_LE(server->MaxConcurrent(), 2);
+
+  // Nothing left to do: the second run downloads no bundle.
+  server->ClearRequests();
+  Update();
+  EXPECT_EQ(updater->CurrentState, State::Completed);
+  for (const auto& r : server->Requests()) EXPECT_TRUE(r.path.find("/models/") == std::string::npos) << r.path;
+}
+
+TEST_F(Updater, StartsOnlyWhenTheBundleManagerIsReadyAndNoRunIsActive) {
+  ASSERT_TRUE(updater->StartUpdate(server->Url("v2/")));
+  EXPECT_FALSE(updater->StartUpdate(server->Url("v2/"))) << "a run is active";
+  EXPECT_FALSE(updater->RestartUpdate());
+  ASSERT_TRUE(FramesUntil([&] { return updater->IsDone; }));
+  EXPECT_TRUE(updater->RestartUpdate()) << "an ended run can start again";
+  ASSERT_TRUE(FramesUntil([&] { return updater->IsDone; }));
+
+  AssetBundleManager* m = AssetBundleManager::Instance();
+  m->Relaunch();
+  EXPECT_FALSE(updater->StartUpdate(server->Url("v2/"))) << "the manager is launching";
+  WaitReady(m);
+  m->MainManifest.reset();  // as after a failed start-up
+  EXPECT_FALSE(updater->StartUpdate(server->Url("v2/")));
+  EXPECT_EQ(updater->CurrentState, State::Completed) << "a refused start changes nothing";
+}
+
+TEST_F(Updater, WithoutAnAnsweringUrlTheRunFailsBeforeAnyDownload) {
+  Tovu::URLVerifier::SetTimeout(300ms);
+  server->SetFault("v2/AssetBundle/", {.delayHeadersMs = 1000});
+  ASSERT_TRUE(updater->StartUpdate(std::vector<std::string>{server->Url("none/"), server->Url("v2/")}));
+  ASSERT_TRUE(FramesUntil([&] { return updater->IsDone; }));
+  EXPECT_EQ(updater->CurrentState, State::Failed);
+  EXPECT_EQ(updater->ErrorCode, emErrorCode::InvalidURL);
+  EXPECT_EQ(updater->CurrentProgress, 1.0f);
+  for (const auto& r : server->Requests()) EXPECT_EQ(r.method, "HEAD");
+  EXPECT_FALSE(engine::files::Exists(Scratch() / "DownloadCache.cfg"));
+  ExpectError("[Updater] - InvalidURL\nCan't find valid Resources URL");
+}
+
+TEST_F(Updater, AMissingOptionalPackageFileNeitherFailsTheRunNorLetsAStaleCopyIn) {
+  engine::files::Remove(served.path() / "v2/AssetBundle/ResourcesPackage.cfg");
+  engine::files::WriteTextAtomic(Scratch() / "ResourcesPackage.cfg", "left by an earlier run");
+  Update();
+  EXPECT_EQ(updater->CurrentState, State::Completed);
+  EXPECT_FALSE(engine::files::Exists(Installed() / "ResourcesPackage.cfg"));
+}
+
+// Every fault ends the run failed with its code, and nothing installed has changed.
+TEST_F(Updater, EachInjectedFaultFailsTheRunAndLeavesTheInstalledSetAsItWas) {
+  Tovu::HttpAsyDownload::SetTimeouts(1s, 1s);
+  struct Case {
+    const char* what;
+    const char* path;
+    test::UpdateServer::Fault fault;
+    emErrorCode code;
+  };
+  const Case cases[] = {
+      {"a missing bundle", "models/cars", {.status = 404}, emErrorCode::DownloadFailed},
+      {"a cut bundle", "models/trucks.7z", {.cutAfter = 40000}, emErrorCode::DownloadFailed},
+      {"a stalled bundle", "models/trucks.7z", {.stallAfter = 20000}, emErrorCode::DownloadFailed},
+      {"headers too late", "models/cars", {.delayHeadersMs = 3000}, emErrorCode::DownloadFailed},
+      {"a range that starts elsewhere", "models/trucks.7z", {.wrongContentRange = true}, emErrorCode::DownloadFailed},
+      {"a missing main manifest", "AssetBundle", {.status = 404}, emErrorCode::DownloadMainConfigFileFailed},
+      {"a missing resources manifest",
+       "ResourcesManifest.cfg",
+       {.status = 404},
+       emErrorCode::DownloadMainConfigFileFailed},
+  };
+  const auto before = InstalledSet();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::files::RemoveAll(Scratch());
+    server->ClearFaults();
+    if (c.fault.wrongContentRange) {
+      // A first run keeps part of the file, so the next one asks for a range.
+      server->SetFault("v2/AssetBundle/models/trucks.7z", {.cutAfter = 30000});
+      Update();
+      server->ClearFaults();
+    }
+    server->SetFault(std::string("v2/AssetBundle/") + c.path, c.fault);
+    Update();
+    EXPECT_EQ(updater->CurrentState, State::Failed);
+    EXPECT_EQ(updater->ErrorCode, c.code) << Tovu::Bundle::ErrorCodeName(updater->ErrorCode);
+    EXPECT_EQ(InstalledSet(), before);
+    EXPECT_TRUE(AssetBundleManager::Instance()->MainManifest) << "the manager was not relaunched";
+  }
+  ExpectError("[Updater] - DownloadFailed");
+  ExpectError("[Updater] - DownloadMainConfigFileFailed\nAssetBundle download failed!");
+  ExpectError("[Updater] - DownloadMainConfigFileFailed\nResourcesManifest.cfg download failed!");
+  ExpectError("DownloadFailed - ");
+}
+
+TEST_F(Updater, ADownloadCutAfter40000BytesResumesWithARangeOnTheNextStart) {
+  server->SetFault("v2/AssetBundle/models/trucks.7z", {.cutAfter = 40000, .times = 1});
+  Update();
+  ASSERT_EQ(updater->ErrorCode, emErrorCode::DownloadFailed);
+  EXPECT_EQ(engine::files::Size(Scratch() / "models/trucks.7z.download"), 40000 + 32);
+  Update();
+  EXPECT_EQ(updater->CurrentState, State::Completed);
+  const auto requests = server->RequestsFor("v2/AssetBundle/models/trucks.7z");
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[2].Header("range"), "bytes=40000-");
+  const auto md5 = engine::bundle::Md5File(Installed() / "models/trucks");
+  ASSERT_TRUE(md5);
+  EXPECT_EQ(*md5, AssetBundleManager::Instance()->MainManifest->GetAssetBundleHash("models/trucks"));
+  EXPECT_EQ(ReadInstalled("models/trucks"), ServedBundle("models/trucks"));
+  ExpectError("DownloadFailed");
+}
+
+TEST_F(Updater, ACancelledRunRemembersItsCompleteBundlesAndTheNextRunSkipsThem) {
+  server->SetFault("v2/AssetBundle/models/trucks.7z", {.stallAfter = 1000});
+  const auto before = InstalledSet();
+  ASSERT_TRUE(updater->StartUpdate(server->Url("v2/")));
+  // models/cars is complete: one delete and one download of three steps are done.
+  ASSERT_TRUE(FramesUntil([&] { return updater->CurrentProgress > 0.6f; }));
+  EXPECT_TRUE(engine::files::IsFile(Scratch() / "models/cars"));
+  const float progress = updater->CurrentProgress;
+  updater->CancelUpdate();
+  EXPECT_TRUE(updater->IsDone);
+  EXPECT_EQ(updater->CurrentState, State::Cancel);
+  EXPECT_EQ(updater->CurrentProgress, progress) << "a cancelled run keeps its progress";
+  EXPECT_EQ(InstalledSet(), before);
+  Tovu::Bundle::DownloadCache cache;
+  ASSERT_TRUE(cache.Load((Scratch() / "DownloadCache.cfg").string()));
+  ASSERT_EQ(cache.Data.AssetBundles.size(), 1u);
+  EXPECT_EQ(cache.GetHash("models/cars"), engine::bundle::Md5(ServedBundle("models/cars")).ToString());
+  EXPECT_TRUE(Logged(engine::log::Level::Info, "0 - Cache Add:models/cars"));
+
+  server->ClearFaults();
+  server->ClearRequests();
+  Update();
+  EXPECT_EQ(updater->CurrentState, State::Completed);
+  EXPECT_TRUE(server->RequestsFor("v2/AssetBundle/models/cars").empty()) << "taken from the download cache";
+  EXPECT_EQ(ReadInstalled("models/cars"), ServedBundle("models/cars"));
+}
+
+TEST_F(Updater, ACacheEntryWhoseFileIsMissingIsDownloadedAgain) {
+  Tovu::Bundle::DownloadCache cache;
+  cache.Data.AssetBundles["models/cars"] = {"models/cars", engine::bundle::Md5(ServedBundle("models/cars")).ToString()};
+  ASSERT_TRUE(cache.Save((Scratch() / "DownloadCache.cfg").string()));
+  Update();
+  EXPECT_EQ(updater->CurrentState, State::Completed);
+  EXPECT_EQ(server->RequestsFor("v2/AssetBundle/models/cars").size(), 1u);
+}
+
+TEST_F(Updater, CancellingWhileTheConfigurationDownloadsWritesNoCache) {
+  server->SetFault("v2/AssetBundle/ResourcesManifest.cfg", {.stallAfter = 10});
+  ASSERT_TRUE(updater->StartUpdate(server->Url("v2/")));
+  ASSERT_TRUE(FramesUntil([&] {
+    return updater->CurrentState == State::DownloadMainConfig &&
+           !server->RequestsFor("v2/AssetBundle/ResourcesManifest.cfg").empty();
+  }));
+  updater->CancelUpdate();
+  EXPECT_EQ(updater->CurrentState, State::Cancel);
+  EXPECT_EQ(done, 1);
+  EXPECT_FALSE(engine::files::Exists(Scratch() / "DownloadCache.cfg"));
+}
+
+TEST_F(Updater, DestroyingTheComponentAbortsTheRun) {
+  server->SetFault("v2/AssetBundle/models/trucks.7z", {.stallAfter = 1000});
+  ASSERT_TRUE(updater->StartUpdate(server->Url("v2/")));
+  ASSERT_TRUE(FramesUntil([&] { return updater->CurrentState == State::UpdateAssetBundle; }));
+  auto ends = std::make_shared<std::vector<State>>();
+  updater->OnDone.Add([ends](Tovu::Bundle::Updater& u) { ends->push_back(u.CurrentState); });
+  engine::Destroy(&updater->entity());
+  Frame();
+  EXPECT_EQ(*ends, std::vector<State>{State::Abort});
+}
+
+}  // namespace
