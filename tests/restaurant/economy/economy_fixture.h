@@ -21,7 +21,7 @@
 #include "restaurant/core/event_manager.h"
 #include "restaurant/core/local_clock.h"
 #include "restaurant/core/save_info.h"
-#include "restaurant/economy/world_links.h"
+#include "restaurant/economy/ask_world.h"
 #include "restaurant/progress/guide_data_mgr.h"
 #include "support/engine_fixture.h"
 
@@ -135,7 +135,7 @@ class EconomyTest : public test::EngineTest {
   void StartGame() {
     // No world is built here: the economy's calls into it are absent unless a test
     // installs its own.
-    R::WorldCalls() = R::WorldLinks{};
+    R::AskWorld() = R::WorldAnswers{};
     R::EventManager::Instance()->Initialize();
     R::LocalClock::SetForTests([this] { return now_; });
     bus.events.clear();

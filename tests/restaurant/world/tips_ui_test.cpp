@@ -7,7 +7,7 @@
 #include "restaurant/economy/economy_fixture.h"
 #include "restaurant/economy/machine_data_mgr.h"
 #include "restaurant/economy/tips_data_mgr.h"
-#include "restaurant/economy/world_links.h"
+#include "restaurant/world/ask_indicators.h"
 #include "support/ui_driver.h"
 
 namespace {
@@ -24,7 +24,7 @@ class TipsUI : public EconomyTest {
     auto& g = R::GlobalDataConf::Instance();
     g.tips_reward_min = 30;
     g.tips_reward_max = 31;
-    R::WorldCalls().earnMoneyTips = [this](double v) { popups.push_back(v); };
+    R::AskIndicators().earnMoneyTips = [this](double v) { popups.push_back(v); };
   }
   R::TipsUI* MakeTipsPanel() {
     ui::Package::AddPackage("FGUI/Hollowmere");
