@@ -194,7 +194,7 @@ TEST_F(DatabaseMGR, BrokenSavesNeverCrashAndNeverLoseTheBackup) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectError("cannot be used");
+    if (!c.usable) ExpectError("cannot be used");
     fs::remove(Aside());
     WriteSave(c.text);
     WriteBackup(valid);

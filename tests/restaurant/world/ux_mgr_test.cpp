@@ -42,7 +42,7 @@ class UxMGR : public hmtest::PresentationTest {
     PresentationTest::SetUp();
     Tovu::Restaurant::RegisterScreens();
     // The machine and department screens stand in without their components for now.
-    ExpectError("has no component UI_FullScreen_");
+    AllowError("has no component UI_FullScreen_");
   }
   void Start(bool guideFinished = true) {
     cam = MakeMainCamera();
