@@ -19,6 +19,7 @@
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/core/event_manager.h"
+#include "restaurant/core/global_tables.h"
 #include "restaurant/core/local_clock.h"
 #include "restaurant/core/save_info.h"
 #include "restaurant/economy/ask_world.h"
@@ -142,6 +143,19 @@ class EconomyTest : public test::EngineTest {
     bus.Listen({R::MESSAGE_ID::GUIDE_ACTION, R::MESSAGE_ID::REFRESH_RATING, R::MESSAGE_ID::REFRESH_SLIDEAD_LIST,
                 R::MESSAGE_ID::FX_ACTION});
   }
+};
+
+// Tips of exactly 30 s of profit, with the game's UI package at hand for the tips panel.
+class TipsTest : public EconomyTest {
+ protected:
+  bool WithGameResources() const override { return true; }
+  void SetUp() override {
+    EconomyTest::SetUp();
+    auto& g = R::GlobalDataConf::Instance();
+    g.tips_reward_min = 30;
+    g.tips_reward_max = 31;
+  }
+  double Dollars() const { return R::DataMGR::Instance().dollar; }
 };
 
 }  // namespace econtest
