@@ -9,15 +9,15 @@
 #include "resources/asset_bundle_manager.h"
 #include "resources/resources_manager.h"
 #include "resources/scene_resources_manager.h"
-#include "restaurant/core/core_links.h"
+#include "restaurant/core/ask_economy.h"
 #include "restaurant/core/economy_tables.h"
 #include "restaurant/core/global_tables.h"
 #include "restaurant/core/message_id.h"
 #include "restaurant/core/restarant_data_mgr.h"
-#include "restaurant/world/agent_links.h"
+#include "restaurant/world/ask_car_park.h"
 #include "restaurant/world/customer_control.h"
 #include "restaurant/world/customer_data_mgr.h"
-#include "restaurant/world/economy_links.h"
+#include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/employee_mgr.h"
 #include "restaurant/world/park_mgr.h"
 #include "restaurant/world/sorting_data_mgr.h"
@@ -67,7 +67,7 @@ void WorldFixture::BuildRestaurant(const WorldOptions& o) {
   const R::RestarantConf& restaurant = *chain.GetCurrentData().conf;
 
   // The economy at the chosen levels.
-  auto& e = R::Economy();
+  auto& e = R::WorldAsksEconomy();
   e.deptNum = [this](R::DeptType t) {
     return t == R::DeptType::DT_PARKING  ? Count(t, options.parkingLevel)
            : t == R::DeptType::DT_DINING ? Count(t, options.diningLevel)
@@ -85,11 +85,11 @@ void WorldFixture::BuildRestaurant(const WorldOptions& o) {
       if (static_cast<int>(ids.size()) < options.unlockedMachines) ids.push_back(m.ID);
     return ids;
   };
-  R::Links().machinePrice = [this](bool) {
+  R::AskEconomy().machinePrice = [this](bool) {
     ++sales;
     return 10.0;
   };
-  auto& a = R::Agents();
+  auto& a = R::AskCarPark();
   a.leavPark = [this](const std::string& id) {
     const auto it = parkedStall.find(id);
     if (it == parkedStall.end() || it->second < 0) {
@@ -181,7 +181,7 @@ bool WorldFixture::ParkCar() {
 }
 
 void WorldFixture::SendBus(int guests) {
-  R::Economy().extraNum = [guests] { return guests; };
+  R::WorldAsksEconomy().extraNum = [guests] { return guests; };
   if (auto* customers = R::CustomerDataMGR::Instance()) customers->GenFromBus();
 }
 

@@ -6,7 +6,7 @@ namespace Tovu::Restaurant {
 
 DeptUI::DeptUI(DeptType type) : deptType(type) {
   name = kName;
-  if (!ui::Package::GetItemURL(UIMGR::packgeName, kComponent).empty()) BuildView(kComponent);
+  BuildView(UIMGR::packgeName, kComponent);
 }
 
 }  // namespace Tovu::Restaurant

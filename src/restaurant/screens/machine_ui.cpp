@@ -6,7 +6,7 @@ namespace Tovu::Restaurant {
 
 MachineUI::MachineUI(std::string id) : ID(std::move(id)) {
   name = kName;
-  if (!ui::Package::GetItemURL(UIMGR::packgeName, kComponent).empty()) BuildView(kComponent);
+  BuildView(UIMGR::packgeName, kComponent);
 }
 
 }  // namespace Tovu::Restaurant

@@ -18,7 +18,7 @@
 #include "restaurant/world/customer_control.h"
 #include "restaurant/world/drive_vic_data_mgr.h"
 #include "restaurant/world/dy_ui_mgr.h"
-#include "restaurant/world/economy_links.h"
+#include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/park_vic_data_mgr.h"
 #include "restaurant/world/vic_control.h"
 #include "support/world_fixture.h"
@@ -57,7 +57,7 @@ class WorldSoak : public test::WorldFixture {
     drive = logic->AddComponent<R::DriveVicDataMGR>();
     park = logic->AddComponent<R::ParkVicDataMGR>();
     buses = logic->AddComponent<R::BusDataMGR>();
-    auto& e = R::Economy();
+    auto& e = R::WorldAsksEconomy();
     e.driveTrafficFlow = [] { return R::DeptDataMGR::Instance().GetDriveTrafficFlow(); };
     e.diningTrafficFlow = [] { return R::DeptDataMGR::Instance().GetDiningTrafficFlow(); };
     drive->StartAutoGenerate();
