@@ -23,14 +23,14 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registry.h"
-#include "restaurant/core/core_links.h"
+#include "restaurant/core/ask_economy.h"
 #include "restaurant/core/economy_tables.h"
 #include "restaurant/core/global_tables.h"
 #include "restaurant/world/customer_control.h"
 #include "restaurant/world/customer_data_mgr.h"
 #include "restaurant/world/drive_vic_data_mgr.h"
 #include "restaurant/world/dy_model_mgr.h"
-#include "restaurant/world/economy_links.h"
+#include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/employee_mgr.h"
 #include "restaurant/world/park_vic_data_mgr.h"
 #include "restaurant/world/sorting_data_mgr.h"
@@ -55,12 +55,12 @@ void BM_CustomersFrame(benchmark::State& state) {
   o.persistentPath = folder;
   engine::Engine::Start(o);
 
-  auto& e = R::Economy();
+  auto& e = R::WorldAsksEconomy();
   e.deptNum = [](R::DeptType t) { return t == R::DeptType::DT_DINING ? 11 : 0; };
   e.deptTime = [](R::DeptType) { return 60.0f / 23.0f; };
   e.dinningUnitTime = [] { return 20.0f; };
   e.extraNum = [n] { return n; };
-  R::Links().machinePrice = [](bool) { return 1.0; };
+  R::AskEconomy().machinePrice = [](bool) { return 1.0; };
   R::DyModelMGR::Source() = [](const std::string& name) {
     return engine::Template::FromJson(
         name,

@@ -12,7 +12,9 @@ using engine::log::Level;
 using UIToolkitHollowmere = test::EngineTest;
 
 // What the game looks up in its package: children by path with their kind, controllers
-// with their page counts, transitions.
+// with their page counts, transitions. The parts a registered screen binds are checked by
+// building the screen (ScreenRegistry); these are the world panels' and the components
+// of screens still to come.
 struct Lookup {
   const char* component;
   const char* path;
@@ -24,18 +26,6 @@ const Lookup kLookups[] = {
     {"UI_FullScreen_Updater", "pb", "bar"},
     {"UI_FullScreen_Updater", "version", "text"},
     {"UI_FullScreen_Updater", "c1", "controller:2"},
-    {"UI_FullScreen_ResBar", "text_dollar", "text"},
-    {"UI_FullScreen_ResBar", "text_diamond", "text"},
-    {"UI_FullScreen_ResBar", "text_prestige", "text"},
-    {"UI_FullScreen_ResBar", "text_rating", "text"},
-    {"UI_FullScreen_ResBar", "prestige", "bar"},
-    {"UI_FullScreen_ResBar", "ratingbar", "bar"},
-    {"UI_FullScreen_ResBar", "fx_ui_explodeBig", "graph"},
-    {"UI_FullScreen_ResBar", "fx_ui_gatherMoney", "graph"},
-    {"UI_FullScreen_ResBar", "fx_ui_gatherDiamond", "graph"},
-    {"UI_FullScreen_ResBar", "fx_ui_explodeDiamond", "graph"},
-    {"UI_FullScreen_ResBar", "n12", "image"},
-    {"UI_FullScreen_ResBar", "t0", "transition"},
     {"UI_InScene_Earning", "money", "text"},
     {"UI_InScene_Earning", "c1", "controller:2"},
     {"UI_InScene_Earning", "display", "transition"},

@@ -48,18 +48,36 @@ void EngineTest::Restart() {
   StartEngine();
 }
 
+void LogExpectations::Expect(std::string text) { expected_.push_back({std::move(text)}); }
+
+void LogExpectations::Take(const std::vector<engine::log::Line>& lines, bool strict) {
+  for (const auto& line : lines) {
+    if (line.level == engine::log::Level::Info) continue;
+    bool covered = false;
+    for (auto& e : expected_)
+      if (line.text.find(e.text) != std::string::npos) covered = e.seen = true;
+    for (const auto& a : allowed_) covered = covered || line.text.find(a) != std::string::npos;
+    if (strict && !covered && line.level == engine::log::Level::Error) ADD_FAILURE() << "unexpected error logged: " << line.text;
+  }
+}
+
+void LogExpectations::Finish() const {
+  for (const auto& e : expected_)
+    if (!e.seen) ADD_FAILURE() << "expected error logged: no warning or error line contains \"" << e.text << "\"";
+}
+
 void EngineTest::TearDown() {
   engine::Engine::Shutdown();
-  for (const auto& line : log_->Lines()) {
-    if (line.level != engine::log::Level::Error) continue;
-    bool expected = false;
-    for (const auto& e : expectedErrors_)
-      if (line.text.find(e) != std::string::npos) expected = true;
-    if (!expected) ADD_FAILURE() << "unexpected error logged: " << line.text;
-  }
+  logExpectations_.Take(log_->Lines());
+  logExpectations_.Finish();
   log_.reset();
   std::error_code ec;
   std::filesystem::remove_all(persistent_, ec);
+}
+
+void EngineTest::ClearLog() {
+  logExpectations_.Take(log_->Lines(), false);
+  log_->Clear();
 }
 
 void EngineTest::RunFor(float seconds, float dt) {

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh engine per test: temporary persistent folder, captured log, explicit frames.
-// An error line that the test did not announce with ExpectError fails it.
+// An error line that the test did not announce (ExpectError, AllowError) fails it, and so
+// does a line it expected that never came.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,28 @@
 #include "platform/engine/log.h"
 
 namespace test {
+
+// What a test announced about its log. Each expected text must be in a warning or error
+// line; an error line must contain an expected or an allowed text. Lines are taken in
+// batches (a test may clear its log), the expected texts checked at the end.
+class LogExpectations {
+ public:
+  void Expect(std::string text);
+  void Allow(std::string text) { allowed_.push_back(std::move(text)); }
+  // Marks the expected texts these lines contain; when `strict`, one test failure per error
+  // line no text covers.
+  void Take(const std::vector<engine::log::Line>& lines, bool strict = true);
+  // One test failure per expected text no line taken so far contained.
+  void Finish() const;
+
+ private:
+  struct Expected {
+    std::string text;
+    bool seen = false;
+  };
+  std::vector<Expected> expected_;
+  std::vector<std::string> allowed_;
+};
 
 struct FixtureOptions {
   std::filesystem::path dataPath;  // default: the packaged data folder the build laid out
@@ -29,11 +52,16 @@ class EngineTest : public ::testing::Test {
   // Steps frames of `dt` until `seconds` of game clock have passed.
   void RunFor(float seconds, float dt = 1.0f / 60.0f);
 
-  // The test expects an error (or warning) line containing `needle`; checked at tear-down.
-  void ExpectError(std::string needle) { expectedErrors_.push_back(std::move(needle)); }
+  // The test expects an error (or warning) line containing `needle`: it fails at tear-down
+  // when none was logged. Error lines containing it are no failure.
+  void ExpectError(std::string needle) { logExpectations_.Expect(std::move(needle)); }
+  // The test tolerates error lines containing `needle`, and needs none.
+  void AllowError(std::string needle) { logExpectations_.Allow(std::move(needle)); }
   bool Logged(engine::log::Level level, std::string_view needle) const { return log_->Contains(level, needle); }
   size_t CountLogged(engine::log::Level level, std::string_view needle) const;
-  void ClearLog() { log_->Clear(); }
+  // Forgets the lines so far; those it expected count as logged. Error lines cleared
+  // unannounced were the test's own to check.
+  void ClearLog();
   std::vector<engine::log::Line> LogLines() const { return log_->Lines(); }
 
   const std::filesystem::path& persistentPath() const { return persistent_; }
@@ -44,7 +72,7 @@ class EngineTest : public ::testing::Test {
   void StartEngine();
   std::filesystem::path persistent_;
   std::unique_ptr<engine::log::Capture> log_;
-  std::vector<std::string> expectedErrors_;
+  LogExpectations logExpectations_;
   FixtureOptions options_;
 };
 

@@ -5,12 +5,12 @@
 
 #include "framework/obj.h"
 #include "platform/bundle/bundle.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/files.h"
 #include "resources/asset_bundle_manager.h"
 #include "resources/resources_manager.h"
 #include "resources/scene_resources_manager.h"
-#include "platform/engine/camera.h"
-#include "restaurant/core/core_links.h"
+#include "restaurant/core/ask_economy.h"
 #include "restaurant/core/message_id.h"
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/ui_mgr.h"
@@ -18,10 +18,10 @@
 #include "restaurant/economy/machine_data_mgr.h"
 #include "restaurant/flow/game_components.h"
 #include "restaurant/flow/scene_mgr.h"
-#include "restaurant/world/agent_links.h"
+#include "restaurant/world/ask_car_park.h"
 #include "restaurant/world/customer_control.h"
 #include "restaurant/world/customer_data_mgr.h"
-#include "restaurant/world/economy_links.h"
+#include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/park_mgr.h"
 
 namespace test {
@@ -113,16 +113,16 @@ void WorldFixture::BuildRestaurant(const WorldOptions& o) {
   R::SceneMGR::Instance().BuildWorld();
 
   // Every sale counted; the test parks its own cars, the parked-car manager its own.
-  auto price = R::Links().machinePrice;
-  R::Links().machinePrice = [this, price](bool withAdMulti) {
+  auto price = R::AskEconomy().machinePrice;
+  R::AskEconomy().machinePrice = [this, price](bool withAdMulti) {
     ++sales;
-    return price ? price(withAdMulti) : 0.0;
+    return price(withAdMulti);
   };
-  auto& a = R::Agents();
+  auto& a = R::AskCarPark();
   a.leavPark = [this, own = a.leavPark](const std::string& id) {
     const auto it = parkedStall.find(id);
     if (it == parkedStall.end()) {
-      if (own) own(id);
+      own(id);
       return;
     }
     if (it->second < 0) {
@@ -136,7 +136,7 @@ void WorldFixture::BuildRestaurant(const WorldOptions& o) {
   a.leavUGPark = [this, own = a.leavUGPark](const std::string& id) {
     const auto it = parkedStall.find(id);
     if (it == parkedStall.end()) {
-      if (own) own(id);
+      own(id);
       return;
     }
     if (it->second >= 0) {
@@ -176,7 +176,7 @@ bool WorldFixture::ParkCar() {
 }
 
 void WorldFixture::SendBus(int guests) {
-  R::Economy().extraNum = [guests] { return guests; };
+  R::WorldAsksEconomy().extraNum = [guests] { return guests; };
   if (auto* customers = R::CustomerDataMGR::Instance()) customers->GenFromBus();
 }
 

@@ -6,6 +6,7 @@
 // built. The table is rebuilt with its defaults for every run of the engine.
 #include <functional>
 
+#include "restaurant/core/answers.h"
 #include "restaurant/core/progress_records.h"
 
 namespace Tovu::Restaurant {
@@ -27,6 +28,6 @@ struct ProgressAnswers {
   std::function<void(TaskInfos&)> taskInfos = [](TaskInfos&) {};
 };
 
-ProgressAnswers& AskProgress();
+inline ProgressAnswers& AskProgress() { return AnswerTable<ProgressAnswers>(); }
 
 }  // namespace Tovu::Restaurant

@@ -1,51 +1,101 @@
 #pragma once
 // The base of every screen on the screen stack: a name (its key on the stack), a view
-// built from a component of the game's UI package, and the guide-overlay flag.
+// built from a component of a UI package, the guide-overlay flag, and what the screen
+// starts while it lives (game-event handlers, timers, routines), which Destroy ends.
 //
 //   class MachineUI : public BaseUI {
 //    public:
 //     MachineUI() {
 //       name = "MachineUI";
-//       BuildView("UI_FullScreen_Machine");          // from UIMGR::packgeName, full screen
-//       ...children, events, timers...
+//       BuildView(UIMGR::packgeName, "UI_FullScreen_Machine");  // full screen, members bound
+//       On(MESSAGE_ID::REFRESH_DOLLAR, [this](const std::vector<Obj>* a) { ... });
+//       updateTimer = Every(0.5f, [this] { Refresh(); });
 //     }
-//     void Destroy() override { BaseUI::Destroy(); ...unregister, stop timers... }
+//     std::shared_ptr<ui::Button> button_up;          // the child "button_up"
+//     std::shared_ptr<ui::Transition> trans_in;       // the view's transition "in"
+//     FGUI_BINDINGS(MachineUI, FGUI_FIELD(button_up, ""), FGUI_FIELD(trans_in, "in"))
 //   };
 //   UIMGR::Instance().Push(std::make_shared<MachineUI>(), UIMode::HIDE);
 //
-// Screens are shared objects. The stack calls Destroy once per removal and keeps the
-// object alive until the end of the next frame, so a handler that destroyed its own
-// screen (a click, a game event) may finish; a disposed view ignores everything.
+// The bound members are declared once (fgui_binding.h): a child by its path, or a
+// controller or transition of the view by its name; BuildView fills them and logs one
+// error per part the component lacks. Screens are shared objects. The stack calls
+// Destroy once per removal and keeps the object alive until the end of the next frame, so
+// a handler that destroyed its own screen (a click, a game event) may finish; after
+// Destroy no handler, timer or routine of the screen runs, and a disposed view ignores
+// everything.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/obj.h"
+#include "framework/view/fgui_binding.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/timer.h"
 #include "platform/ui/toolkit.h"
+#include "restaurant/core/event_manager.h"
 
 namespace Tovu::Restaurant {
 
-class BaseUI : public Object {
+class BaseUI : public Object, public FGUI::IBindable {
  public:
   std::string name;
   std::shared_ptr<ui::Component> view;
   bool isGuide = false;
 
-  ~BaseUI() override = default;
-  // Disposes the view.
+  // Ends the timers and routines the screen started, if Destroy has not; its handlers do
+  // nothing from then on. The view is left as it is.
+  ~BaseUI() override;
+  // Ends every handler, timer and routine the screen started, then disposes the view.
   virtual void Destroy();
   // Makes the view visible.
   virtual void Show();
   // Makes the view invisible.
   virtual void Hide();
 
+  // A screen without bound members; screens declare theirs with FGUI_BINDINGS.
+  const FGUI::BindingTable& GetBindingTable() const override;
+
  protected:
-  // The view from the component of UIMGR::packgeName, made full screen; none (with the
-  // package's error line) when the component is missing.
-  void BuildView(std::string_view componentName);
+  // The view from `componentName` of the package `packageName`, made full screen, with
+  // the declared members bound. Without that component: one error line and no view.
+  void BuildView(std::string_view packageName, std::string_view componentName);
   // The same, built as the program class T.
   template <class T>
-  std::shared_ptr<T> BuildViewAs(std::string_view componentName);
+  std::shared_ptr<T> BuildViewAs(std::string_view packageName, std::string_view componentName);
+
+  // A game-event handler with the screen as its owner, until Destroy.
+  void On(std::string_view event, std::function<void(const std::vector<Obj>*)> handler);
+  // Main-thread timers (engine/timer.h) that Destroy disposes.
+  engine::TimerHandle Every(float period, std::function<void()> action, float firstDelay = -1.0f);
+  engine::TimerHandle Once(float delay, std::function<void()> action);
+  // A routine on the global host (CoroutineUtils) that Destroy stops.
+  engine::RoutineHandle StartRoutine(engine::Routine routine, std::string name = {});
+
+ private:
+  // False once Destroy has run: a handler or timer reached after that does nothing.
+  bool Alive() const { return *alive_; }
+  bool HasComponent(std::string_view packageName, std::string_view componentName) const;
+  void Finish(const std::shared_ptr<ui::Component>& built, std::string_view componentName);
+  void Bind(std::string_view componentName);
+  void EndOwned(bool unregister);
+
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  EventOwner owner_;
+  std::vector<std::string> events_;
+  std::vector<engine::TimerHandle> timers_;
+  std::vector<engine::RoutineHandle> routines_;
 };
+
+template <class T>
+std::shared_ptr<T> BaseUI::BuildViewAs(std::string_view packageName, std::string_view componentName) {
+  std::shared_ptr<T> built;
+  if (HasComponent(packageName, componentName))
+    built = ui::Package::CreateObjectAs<T>(packageName, componentName);
+  Finish(built, componentName);
+  return built;
+}
 
 }  // namespace Tovu::Restaurant

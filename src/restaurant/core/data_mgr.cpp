@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/engine/log.h"
-#include "restaurant/core/core_links.h"
+#include "restaurant/core/ask_economy.h"
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/core/event_manager.h"
 #include "restaurant/core/global_tables.h"
@@ -86,15 +86,12 @@ void DataMGR::UpdateResource() {
 }
 
 double DataMGR::BuyFood() {
-  const double price = Links().machinePrice ? Links().machinePrice(true) : 0.0;
+  const double price = AskEconomy().machinePrice(true);
   ++sales;
   AddDollar(price);
   return price;
 }
 
-float DataMGR::GetMultiCustomerProb() {
-  if (Links().multiCustomerProb) return Links().multiCustomerProb();
-  return GlobalDataConf::Instance().expected_customer_num;
-}
+float DataMGR::GetMultiCustomerProb() { return AskEconomy().multiCustomerProb(); }
 
 }  // namespace Tovu::Restaurant

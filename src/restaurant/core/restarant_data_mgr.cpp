@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "platform/engine/log.h"
-#include "restaurant/core/core_links.h"
+#include "restaurant/core/ask_economy.h"
+#include "restaurant/core/ask_scene_flow.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/core/event_manager.h"
@@ -112,8 +113,7 @@ void RestarantDataMGR::LoadScene() {
   const SceneConf* scene = GetSceneConf();
   const std::string inner = scene ? scene->inner_scene : std::string();
   const std::string& outer = GetCurrentData().conf->outer_scene;
-  if (Links().loadScene) Links().loadScene(inner, outer);
-  else engine::log::Info("LoadScene: no scene flow to load " + inner + " and " + outer, kTag);
+  AskSceneFlow().loadScene(inner, outer);
 }
 
 int RestarantDataMGR::GetUnlockPrestige() {
@@ -169,10 +169,9 @@ void RestarantDataMGR::Unlock() {
   UpdateLockMode();
   switching_ = true;
   DatabaseMGR::Instance().SaveSceneInfo();
-  if (Links().restaurantUnlocked) Links().restaurantUnlocked(curID);
+  AskEconomy().restaurantUnlocked(curID);
   EventManager::Instance()->SendEventMessage(MESSAGE_ID::GUIDE_ACTION, {Obj(GuideMessage::UNLOCK_RESTARANT)});
-  if (Links().startRestaurantSwitch) Links().startRestaurantSwitch();
-  else engine::log::Info("Unlock restarant: no scene flow to switch to " + curID, kTag);
+  AskSceneFlow().startRestaurantSwitch(curID);
 }
 
 bool RestarantDataMGR::TryGetMachineIDByToggle(const std::string& name, std::string& machineID) {

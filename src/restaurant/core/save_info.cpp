@@ -5,8 +5,8 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/json.h"
+#include "restaurant/core/ask_economy.h"
 #include "restaurant/core/ask_progress.h"
-#include "restaurant/core/core_links.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/core/economy_tables.h"
@@ -70,36 +70,11 @@ DeptInfos DefaultDeptInfos() {
   return d;
 }
 
-void MachineInfos::UpdateData() {
-  if (Links().machineInfos) {
-    Links().machineInfos(*this);
-    return;
-  }
-  const auto& current = DatabaseMGR::Instance().sceneInfo.machineInfos.infos;
-  infos = current.empty() ? DefaultMachineInfos().infos : current;
-}
+void MachineInfos::UpdateData() { AskEconomy().machineInfos(*this); }
 
-void DeptInfos::UpdateData() {
-  if (Links().deptInfos) {
-    Links().deptInfos(*this);
-    return;
-  }
-  const auto& current = DatabaseMGR::Instance().sceneInfo.deptInfos.infos;
-  infos = current.empty() ? DefaultDeptInfos().infos : current;
-}
+void DeptInfos::UpdateData() { AskEconomy().deptInfos(*this); }
 
-void ImproveInfos::UpdateData() {
-  if (Links().improveInfos) {
-    Links().improveInfos(*this);
-    return;
-  }
-  const auto& current = DatabaseMGR::Instance().sceneInfo.improveInfos.infos;
-  if (!current.empty()) {
-    infos = current;
-    return;
-  }
-  for (const auto& row : ImproveConfs::Instance().confs) infos.push_back({row.ID, 0});
-}
+void ImproveInfos::UpdateData() { AskEconomy().improveInfos(*this); }
 
 void GuideInfos::Update() { AskProgress().guideInfos(*this); }
 
@@ -115,12 +90,7 @@ void SceneSaveInfo::UpdateData() {
   deptInfos.UpdateData();
   restarantID = RestarantDataMGR::Instance().curID;
   offlineTimer.Update();
-  if (Links().adTimers) {
-    Links().adTimers(adProfitsTimer, adCarTimer);
-  } else {
-    adProfitsTimer = DatabaseMGR::Instance().sceneInfo.adProfitsTimer;
-    adCarTimer = DatabaseMGR::Instance().sceneInfo.adCarTimer;
-  }
+  AskEconomy().adTimers(adProfitsTimer, adCarTimer);
   taskInfos.UpdateData();
   improveInfos.UpdateData();
 }

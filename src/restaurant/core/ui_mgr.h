@@ -75,15 +75,3 @@ class UIMGR {
 };
 
 }  // namespace Tovu::Restaurant
-
-namespace Tovu::Restaurant {
-
-template <class T>
-std::shared_ptr<T> BaseUI::BuildViewAs(std::string_view componentName) {
-  auto built = ui::Package::CreateObjectAs<T>(UIMGR::packgeName, componentName);
-  if (built) built->MakeFullScreen();
-  view = built;
-  return built;
-}
-
-}  // namespace Tovu::Restaurant

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "restaurant/core/core_links.h"
+#include "restaurant/core/ask_economy.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/core/global_tables.h"
@@ -72,7 +72,7 @@ AdDataMGR::AdDataMGR() {
     for (auto& d : datas) d.Update();
   }, 0.0f);
 
-  Links().adTimers = [](ADTimer& profits, ADTimer& car) {
+  AskEconomy().adTimers = [](ADTimer& profits, ADTimer& car) {
     const AdDataMGR& m = AdDataMGR::Instance();
     for (auto [out, d] : {std::pair{&profits, &m.datas[0]}, std::pair{&car, &m.datas[1]}}) {
       out->awardTimer = d->awardTimer;

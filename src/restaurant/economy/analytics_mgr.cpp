@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "platform/engine/log.h"
-#include "restaurant/core/core_links.h"
+#include "restaurant/core/ask_economy.h"
 #include "services/service_settings.h"
 
 namespace Tovu::Restaurant {
@@ -19,7 +19,7 @@ void Dropped(const std::string& name) {
 
 void AnalyticsMGR::OnCreate() {
   instance = engine::Ref<AnalyticsMGR>(this);
-  Links().restaurantUnlocked = [](const std::string& id) {
+  AskEconomy().restaurantUnlocked = [](const std::string& id) {
     if (AnalyticsMGR* a = AnalyticsMGR::Instance()) a->UnlockRestarantID(id);
     else Dropped("restarant_unlock_" + id);
   };

@@ -6,17 +6,17 @@
 
 #include "framework/obj.h"
 #include "platform/engine/log.h"
+#include "restaurant/core/ask_economy.h"
 #include "restaurant/core/ask_progress.h"
-#include "restaurant/core/core_links.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/core/event_manager.h"
 #include "restaurant/core/global_tables.h"
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/economy/ad_data_mgr.h"
+#include "restaurant/economy/ask_world.h"
 #include "restaurant/economy/improve_data_mgr.h"
 #include "restaurant/economy/push_ad_data_mgr.h"
-#include "restaurant/economy/world_links.h"
 
 namespace Tovu::Restaurant {
 
@@ -76,17 +76,14 @@ void DeptData::UpLevel() {
   ++level;
   if (!AskProgress().guidesFinished())
     EventManager::Instance()->SendEventMessage(MESSAGE_ID::GUIDE_ACTION, {Obj(GuideMessage::DEPT_UP_LEVEL)});
-  WorldLinks& world = WorldCalls();
+  WorldAnswers& world = AskWorld();
   if (type == DeptType::DT_DINING || type == DeptType::DT_PARKING) {
     const ControlType control = type == DeptType::DT_DINING ? ControlType::CT_DINING_SEATS : ControlType::CT_PARKING_LOTS;
-    if (world.loadDyModel)
-      for (int n = getNum(level - 1) + 1; n <= getNum(level); ++n) world.loadDyModel(control, n, true);
+    for (int n = getNum(level - 1) + 1; n <= getNum(level); ++n) world.loadDyModel(control, n, true);
   } else if (type == DeptType::DT_STAFFS) {
     // The staff models are the packers and the cashiers; their effects show the upgrade.
-    if (world.playEmployeeFx) {
-      world.playEmployeeFx(DeptType::DT_SORTING);
-      world.playEmployeeFx(DeptType::DT_CASHIER);
-    }
+    world.playEmployeeFx(DeptType::DT_SORTING);
+    world.playEmployeeFx(DeptType::DT_CASHIER);
   }
   DeptDataMGR::Instance().UpdateRatingProgress();
 }
@@ -96,7 +93,7 @@ void DeptData::InitData(const DeptInfo& info) { level = std::max(1, info.level);
 // --- DeptDataMGR ---
 
 DeptDataMGR::DeptDataMGR() {
-  Links().deptInfos = [](DeptInfos& out) {
+  AskEconomy().deptInfos = [](DeptInfos& out) {
     out.infos.clear();
     for (const auto& d : DeptDataMGR::Instance().datas) out.infos.push_back({d.type, d.level, 1});
   };
@@ -139,16 +136,12 @@ void DeptDataMGR::Init() {
 void DeptDataMGR::Reset() { Build(false); }
 
 void DeptDataMGR::LoadModel() {
-  WorldLinks& world = WorldCalls();
-  if (world.loadDyModel) {
-    world.loadDyModel(ControlType::CT_PARKING_LOTS, GetNum(DeptType::DT_PARKING), false);
-    world.loadDyModel(ControlType::CT_DINING_SEATS, GetNum(DeptType::DT_DINING), false);
-  }
-  if (world.generateEmployee) {
-    RestarantDataMGR& chain = RestarantDataMGR::Instance();
-    for (int i = 0; i < chain.GetSorterNum(); ++i) world.generateEmployee(DeptType::DT_SORTING, i);
-    for (int i = 0; i < chain.GetCashierNum(); ++i) world.generateEmployee(DeptType::DT_CASHIER, i);
-  }
+  WorldAnswers& world = AskWorld();
+  world.loadDyModel(ControlType::CT_PARKING_LOTS, GetNum(DeptType::DT_PARKING), false);
+  world.loadDyModel(ControlType::CT_DINING_SEATS, GetNum(DeptType::DT_DINING), false);
+  RestarantDataMGR& chain = RestarantDataMGR::Instance();
+  for (int i = 0; i < chain.GetSorterNum(); ++i) world.generateEmployee(DeptType::DT_SORTING, i);
+  for (int i = 0; i < chain.GetCashierNum(); ++i) world.generateEmployee(DeptType::DT_CASHIER, i);
 }
 
 DeptData* DeptDataMGR::Find(DeptType type) {
@@ -245,29 +238,27 @@ double DeptDataMGR::getOrderEfficiency() const {
   return static_cast<double>(driveThrough + dineIn);
 }
 
+namespace {
+int ParkedCars() {
+  const WorldAnswers& w = AskWorld();
+  return w.parkingOccupied() + w.undergroundOccupied();
+}
+}  // namespace
+
 float DeptDataMGR::GetParkingFree() const {
-  const WorldLinks& w = WorldCalls();
-  const int surface = w.parkingOccupied ? w.parkingOccupied() : 0;
-  const int underground = w.undergroundOccupied ? w.undergroundOccupied() : 0;
-  return static_cast<float>(GetNum(DeptType::DT_PARKING)) - static_cast<float>(surface) -
-         static_cast<float>(underground);
+  return static_cast<float>(GetNum(DeptType::DT_PARKING)) - static_cast<float>(ParkedCars());
 }
 
 float DeptDataMGR::GetDiningFree() const {
-  const int seated = WorldCalls().diningOccupied ? WorldCalls().diningOccupied() : 0;
-  return static_cast<float>(GetNum(DeptType::DT_DINING)) - static_cast<float>(seated);
+  return static_cast<float>(GetNum(DeptType::DT_DINING)) - static_cast<float>(AskWorld().diningOccupied());
 }
 
 float DeptDataMGR::GetParkingOccupancyRat() const {
-  const WorldLinks& w = WorldCalls();
-  const int surface = w.parkingOccupied ? w.parkingOccupied() : 0;
-  const int underground = w.undergroundOccupied ? w.undergroundOccupied() : 0;
-  return static_cast<float>(surface + underground) / static_cast<float>(GetNum(DeptType::DT_PARKING));
+  return static_cast<float>(ParkedCars()) / static_cast<float>(GetNum(DeptType::DT_PARKING));
 }
 
 float DeptDataMGR::GetDinnigOccupancyRat() const {
-  const int seated = WorldCalls().diningOccupied ? WorldCalls().diningOccupied() : 0;
-  return static_cast<float>(seated) / static_cast<float>(GetNum(DeptType::DT_DINING));
+  return static_cast<float>(AskWorld().diningOccupied()) / static_cast<float>(GetNum(DeptType::DT_DINING));
 }
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/log.h"
-#include "restaurant/core/core_links.h"
+#include "restaurant/core/ask_economy.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/core/global_tables.h"
@@ -55,7 +55,7 @@ float ImproveData::GetImproveRat() const {
 // --- ImproveDataMGR ---
 
 ImproveDataMGR::ImproveDataMGR() {
-  Links().multiCustomerProb = [] { return ImproveDataMGR::Instance().GetMultiCustomerProb(); };
+  AskEconomy().multiCustomerProb = [] { return ImproveDataMGR::Instance().GetMultiCustomerProb(); };
 }
 
 void ImproveDataMGR::Init() {
@@ -91,7 +91,7 @@ void ImproveDataMGR::Init() {
   }
   initialized_ = true;
 
-  Links().improveInfos = [](ImproveInfos& out) {
+  AskEconomy().improveInfos = [](ImproveInfos& out) {
     out.infos.clear();
     for (const auto& d : ImproveDataMGR::Instance().datas) out.infos.push_back({d.conf->ID, d.level});
   };

@@ -5,8 +5,8 @@
 
 #include "framework/obj.h"
 #include "platform/engine/log.h"
+#include "restaurant/core/ask_economy.h"
 #include "restaurant/core/ask_progress.h"
-#include "restaurant/core/core_links.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/core/event_manager.h"
@@ -113,8 +113,8 @@ void MachineData::InitData(const MachineInfo& info) {
 // --- MachineDataMGR ---
 
 MachineDataMGR::MachineDataMGR() {
-  Links().machinePrice = [](bool withAdMulti) { return MachineDataMGR::Instance().GetPrice(withAdMulti); };
-  Links().machineInfos = [](MachineInfos& out) {
+  AskEconomy().machinePrice = [](bool withAdMulti) { return MachineDataMGR::Instance().GetPrice(withAdMulti); };
+  AskEconomy().machineInfos = [](MachineInfos& out) {
     out.infos.clear();
     for (const auto& m : MachineDataMGR::Instance().datas)
       out.infos.push_back({m.conf->ID, m.level, m.segLevel, m.lockMode});

@@ -1,7 +1,7 @@
 #include "restaurant/economy/machine_mgr.h"
 
 #include "restaurant/core/fx_mgr.h"
-#include "restaurant/economy/world_links.h"
+#include "restaurant/economy/ask_world.h"
 
 namespace Tovu::Restaurant {
 
@@ -16,8 +16,7 @@ void MachineControl::PlayParticle() { FxMGR::Instance().PlayFx(psList); }
 MachineMGR::MachineMGR() = default;
 
 void MachineMGR::Generate(const std::string& id) {
-  if (!WorldCalls().generateMachine) return;
-  if (MachineControl* control = WorldCalls().generateMachine(id)) controls.emplace_back(control);
+  if (MachineControl* control = AskWorld().generateMachine(id)) controls.emplace_back(control);
 }
 
 void MachineMGR::PlayFx(const std::string& id) {

@@ -3,22 +3,19 @@
 #include <algorithm>
 
 #include "framework/obj.h"
-#include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/event_manager.h"
 #include "restaurant/core/global_tables.h"
 #include "restaurant/economy/analytics_mgr.h"
+#include "restaurant/economy/ask_world.h"
 #include "restaurant/economy/draw.h"
 #include "restaurant/economy/improve_data_mgr.h"
 #include "restaurant/economy/machine_data_mgr.h"
-#include "restaurant/economy/world_links.h"
 
 namespace Tovu::Restaurant {
 
 namespace {
-constexpr const char* kTag = "PushAdDataMGR";
-
 void SendListChanged() { EventManager::Instance()->SendEventMessage(MESSAGE_ID::REFRESH_SLIDEAD_LIST); }
 }  // namespace
 
@@ -108,8 +105,7 @@ void PushAdDataMGR::ClaimVip() {
 }
 
 void PushAdDataMGR::ClaimExtra() {
-  if (WorldCalls().generateBus) WorldCalls().generateBus();
-  else engine::log::Warning("ClaimExtra: no bus spawner, the extra guests do not come", kTag);
+  AskWorld().generateBus();
   ++watchExtraTimes;
 }
 

@@ -7,7 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "resources/scene_loaders.h"
-#include "restaurant/core/core_links.h"
+#include "restaurant/core/ask_scene_flow.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/core/event_manager.h"
@@ -85,9 +85,9 @@ UIMGR& ResourceBarAlone() {
 }  // namespace
 
 SceneMGR::SceneMGR() {
-  CoreLinks& links = Links();
-  links.loadScene = [](const std::string& inner, const std::string& outer) { Instance().InitScene(inner, outer); };
-  links.startRestaurantSwitch = [] { Instance().StartSwitch(); };
+  SceneFlowAnswers& flow = AskSceneFlow();
+  flow.loadScene = [](const std::string& inner, const std::string& outer) { Instance().InitScene(inner, outer); };
+  flow.startRestaurantSwitch = [](const std::string&) { Instance().StartSwitch(); };
   Bundle::LoadingManager::SetCameraStackHook(&UIFrameWork::CheckCameraStackForOverlay);
   RegisterScreens();
 }

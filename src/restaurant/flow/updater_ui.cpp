@@ -6,6 +6,7 @@
 #include "platform/engine/log.h"
 #include "resources/asset_bundle_manager.h"
 #include "restaurant/core/restarant_data_mgr.h"
+#include "restaurant/core/ui_mgr.h"
 
 namespace Tovu::Restaurant {
 
@@ -15,12 +16,7 @@ constexpr const char* kTag = "UpdaterUI";
 
 UpdaterUI::UpdaterUI() {
   name = kName;
-  BuildView(kComponent);
-  if (view) {
-    pb = view->GetChild<ui::ProgressBar>("pb");
-    version = view->GetChild<ui::TextField>("version");
-    uiController = view->GetController("c1");
-  }
+  BuildView(UIMGR::packgeName, kComponent);
   if (pb) pb->setValue(10);
   if (version) {
     version->SetVar("num", engine::app::Version());

@@ -28,7 +28,9 @@ class UpdaterUI : public BaseUI {
   std::shared_ptr<ui::ProgressBar> pb;
   std::shared_ptr<ui::TextField> version;
   std::shared_ptr<ui::Controller> uiController;  // "c1": 0 loading, 1 waiting for the network
+  // Not one of the screen's own timers: the poll outlives the screen.
   engine::TimerHandle updateTimer;
+  FGUI_BINDINGS(UpdaterUI, FGUI_FIELD(pb, ""), FGUI_FIELD(version, ""), FGUI_FIELD(uiController, "c1"))
 
  private:
   // What the poll needs, shared with its timer so that it outlives the screen.

@@ -1,7 +1,7 @@
 #pragma once
 // The department screen as the tap input opens it: named "DeptUI", built from the package
 // component "UI_FullScreen_Dept", showing one department. Until that component is
-// authored the screen stands on the stack without a view.
+// authored the screen stands on the stack without a view (and says so in the log).
 #include "restaurant/core/game_enums.h"
 #include "restaurant/screens/stand_in_ui.h"
 

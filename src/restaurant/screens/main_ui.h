@@ -1,7 +1,7 @@
 #pragma once
 // The main screen as the scene flow opens it: named "MainUI", built from the package
 // component "UI_FullScreen_Main". Until the screen itself is built it stands on the stack
-// with its view and nothing wired (without a view while the package lacks it).
+// with its view and nothing wired.
 #include "restaurant/screens/stand_in_ui.h"
 
 namespace Tovu::Restaurant {

@@ -7,6 +7,7 @@
 #include "restaurant/core/message_id.h"
 #include "restaurant/core/num_tool.h"
 #include "restaurant/core/restarant_data_mgr.h"
+#include "restaurant/core/ui_mgr.h"
 #include "restaurant/economy/dept_data_mgr.h"
 #include "restaurant/world/dy_model_mgr.h"
 
@@ -14,8 +15,6 @@ namespace Tovu::Restaurant {
 
 namespace {
 constexpr const char* kTag = "ResourceBar";
-const char* const kEvents[] = {MESSAGE_ID::REFRESH_DOLLAR,   MESSAGE_ID::REFRESH_DIAMOND, MESSAGE_ID::REFRESH_PRESTIGE,
-                               MESSAGE_ID::REFRESH_RATING,   MESSAGE_ID::TASK_FINISHED,   MESSAGE_ID::FX_ACTION};
 
 // The first argument as T; none (with a warning) when it is missing or of another type.
 template <class T>
@@ -33,21 +32,8 @@ FxList AddFx(FxType type, const std::shared_ptr<ui::Graph>& placeHolder) {
 
 ResourceBar::ResourceBar() {
   name = kName;
-  BuildView(kComponent);
-  if (view) {
-    view->setSortingOrder(kSortingOrder);
-    text_dollar = view->GetChild<ui::TextField>("text_dollar");
-    text_diamond = view->GetChild<ui::TextField>("text_diamond");
-    text_prestige = view->GetChild<ui::TextField>("text_prestige");
-    text_rating = view->GetChild<ui::TextField>("text_rating");
-    prestige = view->GetChild<ui::ProgressBar>("prestige");
-    ratingbar = view->GetChild<ui::ProgressBar>("ratingbar");
-    fx_ui_explodeBig = view->GetChild<ui::Graph>("fx_ui_explodeBig");
-    fx_ui_gatherMoney = view->GetChild<ui::Graph>("fx_ui_gatherMoney");
-    fx_ui_gatherDiamond = view->GetChild<ui::Graph>("fx_ui_gatherDiamond");
-    fx_ui_explodeDiamond = view->GetChild<ui::Graph>("fx_ui_explodeDiamond");
-    t0 = view->GetTransition("t0");
-  }
+  BuildView(UIMGR::packgeName, kComponent);
+  if (view) view->setSortingOrder(kSortingOrder);
   const DataMGR& wallet = DataMGR::Instance();
   if (text_dollar) text_dollar->setText(NumTool::ToStr(wallet.dollar, 0));
   if (text_diamond) text_diamond->setText(std::to_string(wallet.diamond));
@@ -57,9 +43,8 @@ ResourceBar::ResourceBar() {
   gatherDiamondFx = AddFx(FxType::FT_GATHER_DIAMOND, fx_ui_gatherDiamond);
   explodeDiamondFx = AddFx(FxType::FT_EXPLODE_DIAMOND, fx_ui_explodeDiamond);
 
-  EventManager* bus = EventManager::Instance();
-  auto on = [&](const char* event, void (ResourceBar::*handler)(const std::vector<Obj>*)) {
-    bus->RegisterEvent(event, owner_, EventHandler([this, handler](const std::vector<Obj>* a) { (this->*handler)(a); }));
+  auto on = [this](const char* event, void (ResourceBar::*handler)(const std::vector<Obj>*)) {
+    On(event, [this, handler](const std::vector<Obj>* a) { (this->*handler)(a); });
   };
   on(MESSAGE_ID::REFRESH_DOLLAR, &ResourceBar::RefreshDollar);
   on(MESSAGE_ID::REFRESH_DIAMOND, &ResourceBar::RefreshDiamond);
@@ -71,12 +56,6 @@ ResourceBar::ResourceBar() {
   // Fresh values arrive through the handlers just registered.
   DataMGR::Instance().UpdateResource();
   DeptDataMGR::Instance().UpdateRatingProgress();
-}
-
-void ResourceBar::Destroy() {
-  BaseUI::Destroy();
-  EventManager* bus = EventManager::Instance();
-  for (const char* event : kEvents) bus->UnRegisterEvent(event, owner_);
 }
 
 void ResourceBar::RefreshDollar(const std::vector<Obj>* args) {
@@ -126,10 +105,7 @@ void ResourceBar::OnFxAction(const std::vector<Obj>* args) {
   }
 }
 
-engine::Rect ResourceBar::GetRatingRect() const {
-  auto n12 = view ? view->GetChild("n12") : nullptr;
-  return n12 ? n12->rect() : engine::Rect{};
-}
+engine::Rect ResourceBar::GetRatingRect() const { return n12 ? n12->rect() : engine::Rect{}; }
 
 engine::Rect ResourceBar::GetPrestigeRect() const { return prestige ? prestige->rect() : engine::Rect{}; }
 

@@ -12,7 +12,6 @@
 #include "platform/engine/math.h"
 #include "platform/ui/toolkit.h"
 #include "restaurant/core/base_ui.h"
-#include "restaurant/core/event_manager.h"
 #include "restaurant/core/fx_mgr.h"
 
 namespace Tovu::Restaurant {
@@ -29,7 +28,13 @@ class ResourceBar : public BaseUI {
   std::shared_ptr<ui::ProgressBar> prestige, ratingbar;
   std::shared_ptr<ui::Graph> fx_ui_explodeBig, fx_ui_gatherMoney, fx_ui_gatherDiamond, fx_ui_explodeDiamond;
   std::shared_ptr<ui::Transition> t0;
+  std::shared_ptr<ui::Image> n12;  // the rating widget
   FxList explodeBigFx, gatherMoneyFx, gatherDiamondFx, explodeDiamondFx;
+  FGUI_BINDINGS(ResourceBar, FGUI_FIELD(text_dollar, ""), FGUI_FIELD(text_diamond, ""), FGUI_FIELD(text_prestige, ""),
+                FGUI_FIELD(text_rating, ""), FGUI_FIELD(prestige, ""), FGUI_FIELD(ratingbar, ""),
+                FGUI_FIELD(fx_ui_explodeBig, ""), FGUI_FIELD(fx_ui_gatherMoney, ""),
+                FGUI_FIELD(fx_ui_gatherDiamond, ""), FGUI_FIELD(fx_ui_explodeDiamond, ""), FGUI_FIELD(t0, ""),
+                FGUI_FIELD(n12, ""))
 
   void RefreshDollar(const std::vector<Obj>* args);
   void RefreshDiamond(const std::vector<Obj>* args);
@@ -43,10 +48,6 @@ class ResourceBar : public BaseUI {
   engine::Rect GetPrestigeRect() const;
 
   void Hide() override {}
-  void Destroy() override;
-
- private:
-  EventOwner owner_;
 };
 
 }  // namespace Tovu::Restaurant

@@ -1,6 +1,7 @@
 #pragma once
-// The screens' start-up: answers what the folders below ask of the screens (the tap
-// input opening a machine or department screen). The scene flow calls it once per run.
+// The screens' start-up: registers every screen whose component is authored with the
+// screen registry, and answers what the folders below ask of the screens (the tap input
+// opening a machine or department screen). The scene flow calls it once per run.
 namespace Tovu::Restaurant {
 
 void RegisterScreens();

@@ -6,7 +6,7 @@ namespace Tovu::Restaurant {
 
 StandInUI::StandInUI(const char* screenName, const char* component) {
   name = screenName;
-  if (!ui::Package::GetItemURL(UIMGR::packgeName, component).empty()) BuildView(component);
+  BuildView(UIMGR::packgeName, component);
 }
 
 }  // namespace Tovu::Restaurant

@@ -7,7 +7,7 @@
 #include "platform/engine/log.h"
 #include "restaurant/core/event_manager.h"
 #include "restaurant/core/message_id.h"
-#include "restaurant/world/economy_links.h"
+#include "restaurant/world/economy_for_world.h"
 
 namespace Tovu::Restaurant {
 
@@ -15,9 +15,9 @@ void SendGuideAction(GuideMessage message) {
   EventManager::Instance()->SendEventMessage(MESSAGE_ID::GUIDE_ACTION, std::vector<Obj>{Obj(message)});
 }
 
-float DeptServiceTime(DeptType type) { return Economy().deptTime ? Economy().deptTime(type) : 0.0f; }
+float DeptServiceTime(DeptType type) { return WorldAsksEconomy().deptTime(type); }
 
-float DiningServiceTime() { return Economy().dinningUnitTime ? Economy().dinningUnitTime() : 0.0f; }
+float DiningServiceTime() { return WorldAsksEconomy().dinningUnitTime(); }
 
 engine::Routine WaitService(std::function<float()> seconds, std::function<void(float)> started, std::string what) {
   constexpr float kRetry = 0.2f;

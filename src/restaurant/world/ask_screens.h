@@ -22,6 +22,6 @@ struct ScreenAnswers {
   };
 };
 
-ScreenAnswers& AskScreens();
+inline ScreenAnswers& AskScreens() { return AnswerTable<ScreenAnswers>(); }
 
 }  // namespace Tovu::Restaurant

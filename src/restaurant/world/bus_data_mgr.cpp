@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/engine/log.h"
-#include "restaurant/economy/world_links.h"
+#include "restaurant/economy/ask_world.h"
 #include "restaurant/world/bus_control.h"
 #include "restaurant/world/dy_model_mgr.h"
 #include "restaurant/world/path_conf_mgr.h"
@@ -15,7 +15,7 @@ BusDataMGR* BusDataMGR::Instance() { return instance_.getLive(); }
 void BusDataMGR::OnCreate() {
   instance_ = this;
   // The extra-guests offer sends its bus through this.
-  WorldCalls().generateBus = [] {
+  AskWorld().generateBus = [] {
     if (BusDataMGR* m = Instance()) m->Generate();
     else engine::log::Warning("generateBus: no bus manager", "Bus");
   };

@@ -6,11 +6,12 @@
 #include "platform/engine/log.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/global_tables.h"
-#include "restaurant/world/agent_links.h"
 #include "restaurant/world/agent_util.h"
+#include "restaurant/world/ask_car_park.h"
+#include "restaurant/world/ask_indicators.h"
 #include "restaurant/world/cashiers_mgr.h"
 #include "restaurant/world/customer_data_mgr.h"
-#include "restaurant/world/economy_links.h"
+#include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/park_mgr.h"
 #include "restaurant/world/path_conf_mgr.h"
 #include "restaurant/world/sorting_data_mgr.h"
@@ -170,13 +171,13 @@ engine::Routine CustomerControl::CashierThread() {
   move = false;
   co_await WaitService([] { return DeptServiceTime(DeptType::DT_CASHIER); },
                        [this](float t) {
-                         if (Agents().deptTimer) Agents().deptTimer(DeptType::DT_CASHIER, t, cashierIndex);
+                         AskIndicators().deptTimer(DeptType::DT_CASHIER, t, cashierIndex);
                        },
                        "the cashier");
   SortingDataMGR::Instance().forSorting.push_back(id);
   move = true;
   const double amount = DataMGR::Instance().BuyFood();
-  if (Agents().earnMoney) Agents().earnMoney(DeptType::DT_CASHIER, amount, cashierIndex);
+  AskIndicators().earnMoney(DeptType::DT_CASHIER, amount, cashierIndex);
   CashiersMGR::Instance().RemoveFromQueue(cashierIndex);
   SendGuideAction(GuideMessage::CASHIER_END);
 }
@@ -188,7 +189,7 @@ engine::Routine CustomerControl::SortingThread() {
   while (!SortingDataMGR::Instance().GetPackage(id)) co_await engine::WaitSeconds{kPickUpPoll};
   move = true;
   SortingMGR::Instance().RemoveFromQueue();
-  if (Agents().pickUp) Agents().pickUp(InSceneUIType::IS_PICKUP_DINNING);
+  AskIndicators().pickUp(InSceneUIType::IS_PICKUP_DINNING);
   SendGuideAction(GuideMessage::DINE_PICK_END);
 }
 
@@ -198,7 +199,7 @@ engine::Routine CustomerControl::DinningThread() {
   co_await WaitService(DiningServiceTime, {}, "dining");
   move = true;
   DinnigMGR::Instance().Empty(dinningIndex);
-  if (Economy().addDiningCustomerOrder) Economy().addDiningCustomerOrder();
+  WorldAsksEconomy().addDiningCustomerOrder();
   SendGuideAction(GuideMessage::DINING_END);
 }
 
@@ -210,13 +211,13 @@ void CustomerControl::End() {
 void CustomerControl::BackPack() {
   if (CustomerDataMGR* mgr = CustomerDataMGR::Instance()) mgr->RemoveCustomer(id);
   engine::Destroy(&entity());
-  if (Agents().leavPark) Agents().leavPark(vicID);
+  AskCarPark().leavPark(vicID);
 }
 
 void CustomerControl::BackUGPack() {
   if (CustomerDataMGR* mgr = CustomerDataMGR::Instance()) mgr->RemoveCustomer(id);
   engine::Destroy(&entity());
-  if (Agents().leavUGPark) Agents().leavUGPark(vicID);
+  AskCarPark().leavUGPark(vicID);
 }
 
 }  // namespace Tovu::Restaurant

@@ -9,7 +9,7 @@
 #include "restaurant/world/cashiers_mgr.h"
 #include "restaurant/world/customer_control.h"
 #include "restaurant/world/dy_model_mgr.h"
-#include "restaurant/world/economy_links.h"
+#include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/park_mgr.h"
 #include "restaurant/world/path_conf_mgr.h"
 
@@ -134,7 +134,7 @@ void CustomerDataMGR::GenMultiFromUGPark(const std::string& vicID) {
 }
 
 void CustomerDataMGR::GenFromBus() {
-  const int n = Economy().extraNum ? Economy().extraNum() : 0;
+  const int n = WorldAsksEconomy().extraNum();
   if (n <= 0) return;
   if (PathDBMGR::Instance().GetPathsConf().BusCustomerPaths.empty()) {
     engine::log::Error("GenFromBus: no BusCustomerPaths for " + std::to_string(n) + " passengers", kTag);

@@ -3,9 +3,8 @@
 #include <cmath>
 
 #include "platform/engine/log.h"
-#include "restaurant/economy/dept_data_mgr.h"
 #include "restaurant/world/dy_model_mgr.h"
-#include "restaurant/world/economy_links.h"
+#include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/path_conf_mgr.h"
 #include "restaurant/world/vic_check.h"
 #include "restaurant/world/vic_control.h"
@@ -27,7 +26,7 @@ void DriveVicDataMGR::OnDestroyed() {
 void DriveVicDataMGR::OnFirstFrame() {
   CreateCheck();
   auto flow = [] {
-    return Economy().driveTrafficFlow ? Economy().driveTrafficFlow() : DeptDataMGR::Instance().GetDriveTrafficFlow();
+    return WorldAsksEconomy().driveTrafficFlow();
   };
   StartRoutine(car_spawning::Loop(autoGenerate, flow, "drive-through", vicCheck, [this] { Generate(); }),
                "GenerateLoop");

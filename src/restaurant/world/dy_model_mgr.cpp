@@ -15,7 +15,7 @@
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/world_tables.h"
 #include "restaurant/world/customer_control.h"
-#include "restaurant/world/economy_links.h"
+#include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/employee_mgr.h"
 #include "restaurant/world/world_context.h"
 
@@ -237,7 +237,7 @@ MachineControl* DyModelMGR::GenerateMachine(const std::string& id) {
   }
   engine::Entity* copy = t->second->Instantiate(&r->transform());
   if (!copy) return nullptr;
-  MachineControl* control = Economy().addMachineControl ? Economy().addMachineControl(*copy, id) : nullptr;
+  MachineControl* control = WorldAsksEconomy().addMachineControl(*copy, id);
   const int i = static_cast<int>(pos - list.begin());
   if (const SceneConf* scene = SceneConfs::Instance().Find(CurrentSceneType()))
     PlaceAt(*copy, scene->machine_pos, scene->machine_rotation, i, "machine " + id);
@@ -336,8 +336,8 @@ void DyModelMGR::GenerateProductModel() {
 
 void DyModelMGR::ProductTick(const std::vector<std::string>& machineIDs, const std::vector<std::string>& routes) {
   engine::Entity* r = root.getLive();
-  if (!r || !Economy().unlockedMachines) return;
-  for (const auto& id : Economy().unlockedMachines()) {
+  if (!r) return;
+  for (const auto& id : WorldAsksEconomy().unlockedMachines()) {
     const auto at = std::find(machineIDs.begin(), machineIDs.end(), id);
     const int i = at == machineIDs.end() ? -1 : static_cast<int>(at - machineIDs.begin());
     const std::string* clip = Entry(routes, i);

@@ -10,8 +10,7 @@
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/core/world_tables.h"
-#include "restaurant/economy/world_links.h"
-#include "restaurant/world/agent_links.h"
+#include "restaurant/world/ask_indicators.h"
 #include "restaurant/world/camera_mgr.h"
 #include "restaurant/world/dept_timer_ui.h"
 #include "restaurant/world/dy_model_mgr.h"
@@ -24,20 +23,20 @@ namespace {
 constexpr const char* kTag = "indicators";
 constexpr const char* kTipsBehaviour = "TipsUI";
 
-void InstallLinks() {
-  AgentLinks& a = Agents();
+// The answers ask the live manager: one destroyed since shows nothing.
+void AnswerTheAgents() {
+  IndicatorAnswers& a = AskIndicators();
   a.deptTimer = [](DeptType type, float seconds, int index) {
     if (DyUIMGR* m = DyUIMGR::Instance()) m->DeptTimer(type, seconds, index);
   };
   a.earnMoney = [](DeptType type, double amount, int index) {
     if (DyUIMGR* m = DyUIMGR::Instance()) m->EarnMoney(type, amount, index);
   };
+  a.earnMoneyTips = [](double v) {
+    if (DyUIMGR* m = DyUIMGR::Instance()) m->EarnMoneyTips(v);
+  };
   a.pickUp = [](InSceneUIType type) {
     if (DyUIMGR* m = DyUIMGR::Instance()) m->PickUp(type);
-  };
-  WorldLinks& w = WorldCalls();
-  w.earnMoneyTips = [](double v) {
-    if (DyUIMGR* m = DyUIMGR::Instance()) m->EarnMoneyTips(v);
   };
 }
 }  // namespace
@@ -46,7 +45,7 @@ DyUIMGR* DyUIMGR::Instance() { return instance_.getLive(); }
 
 void DyUIMGR::OnCreate() {
   instance_ = this;
-  InstallLinks();
+  AnswerTheAgents();
 }
 
 void DyUIMGR::OnDestroyed() {

@@ -2,7 +2,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
-#include "restaurant/world/economy_links.h"
+#include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/path_conf_mgr.h"
 #include "restaurant/world/world_context.h"
 
@@ -11,7 +11,7 @@ namespace Tovu::Restaurant {
 namespace {
 constexpr const char* kTag = "Park";
 
-int DeptNum(DeptType type) { return Economy().deptNum ? Economy().deptNum(type) : 0; }
+int DeptNum(DeptType type) { return WorldAsksEconomy().deptNum(type); }
 
 // A random entry among the free ones in use (index below `inUse`), as its index.
 template <class Data>

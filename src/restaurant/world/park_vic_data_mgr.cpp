@@ -1,11 +1,10 @@
 #include "restaurant/world/park_vic_data_mgr.h"
 
 #include "platform/engine/log.h"
-#include "restaurant/world/agent_links.h"
+#include "restaurant/world/ask_car_park.h"
 #include "restaurant/world/drive_vic_data_mgr.h"
-#include "restaurant/economy/dept_data_mgr.h"
 #include "restaurant/world/dy_model_mgr.h"
-#include "restaurant/world/economy_links.h"
+#include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/park_mgr.h"
 #include "restaurant/world/path_conf_mgr.h"
 #include "restaurant/world/vic_check.h"
@@ -22,10 +21,10 @@ ParkVicDataMGR* ParkVicDataMGR::Instance() { return instance_.getLive(); }
 void ParkVicDataMGR::OnCreate() {
   instance_ = this;
   // The walking drivers send their cars off through these.
-  Agents().leavPark = [](const std::string& id) {
+  AskCarPark().leavPark = [](const std::string& id) {
     if (ParkVicDataMGR* m = Instance()) m->LeavPark(id);
   };
-  Agents().leavUGPark = [](const std::string& id) {
+  AskCarPark().leavUGPark = [](const std::string& id) {
     if (ParkVicDataMGR* m = Instance()) m->LeavUGPark(id);
   };
 }
@@ -37,7 +36,7 @@ void ParkVicDataMGR::OnDestroyed() {
 void ParkVicDataMGR::OnFirstFrame() {
   CreateCheck();
   auto flow = [] {
-    return Economy().diningTrafficFlow ? Economy().diningTrafficFlow() : DeptDataMGR::Instance().GetDiningTrafficFlow();
+    return WorldAsksEconomy().diningTrafficFlow();
   };
   StartRoutine(car_spawning::Loop(autoGenerate, flow, "dining", vicCheck, [this] { Generate(); }), "GenerateLoop");
   StartRoutine(ChooseParkLoop(), "ChooseParkLoop");

@@ -4,9 +4,9 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
-#include "restaurant/world/agent_links.h"
 #include "restaurant/world/agent_util.h"
-#include "restaurant/world/economy_links.h"
+#include "restaurant/world/ask_indicators.h"
+#include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/employee_mgr.h"
 #include "restaurant/world/world_context.h"
 #include "services/coroutine_utils.h"
@@ -64,13 +64,13 @@ engine::Routine SortingDataMGR::Pack(int packer, uint64_t epoch) {
   SendGuideAction(GuideMessage::SORTING_BEGIN);
   co_await WaitService([] { return DeptServiceTime(DeptType::DT_SORTING); },
                        [packer](float t) {
-                         if (Agents().deptTimer) Agents().deptTimer(DeptType::DT_SORTING, t, packer);
+                         AskIndicators().deptTimer(DeptType::DT_SORTING, t, packer);
                        },
                        "packing");
   if (!World::Has<SortingDataMGR>() || Instance().epoch_ != epoch) co_return;
   if (EmployeeControl* w = worker.getLive()) w->isWorking = false;
   Instance().sorted.push_back(id);
-  if (Economy().addFastCustomerOrder) Economy().addFastCustomerOrder();
+  WorldAsksEconomy().addFastCustomerOrder();
   SendGuideAction(GuideMessage::SORTING_END);
 }
 

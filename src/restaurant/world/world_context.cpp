@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
-#include "restaurant/economy/world_links.h"
+#include "restaurant/economy/ask_world.h"
 #include "restaurant/world/dy_model_mgr.h"
 #include "restaurant/world/employee_mgr.h"
 #include "restaurant/world/park_mgr.h"
@@ -18,7 +18,7 @@ bool g_hooked = false;
 // The economy's questions that the context's managers answer, each manager built on the
 // first question that reaches it.
 void AnswerTheEconomy() {
-  WorldLinks& w = WorldCalls();
+  WorldAnswers& w = AskWorld();
   w.loadDyModel = [](ControlType t, int num, bool isAdd) { DyModelMGR::Instance().LoadDyModel(t, num, isAdd); };
   w.generateMachine = [](const std::string& id) { return DyModelMGR::Instance().GenerateMachine(id); };
   w.generateEmployee = [](DeptType t, int index) { EmployeeMGR::Instance().GenerateEmployee(t, index); };

@@ -9,7 +9,7 @@
 // Managers are freed in the reverse order of their creation. A manager's constructor may
 // reach other managers (they are built first); reaching itself is a programming error.
 //
-// Building the context answers the economy's questions to the world (WorldCalls): scenery,
+// Building the context answers the economy's questions to the world (AskWorld): scenery,
 // machine and staff models, occupied places.
 #include <memory>
 #include <typeindex>

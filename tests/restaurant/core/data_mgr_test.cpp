@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "bus_recorder.h"
-#include "restaurant/core/core_links.h"
+#include "restaurant/core/ask_economy.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/core/restarant_data_mgr.h"
@@ -124,8 +124,8 @@ TEST_F(DataMGR, BuyFoodAddsOneSaleOfTheUnlockedMachines) {
   R::DataMGR& w = R::DataMGR::Instance();
   EXPECT_EQ(w.BuyFood(), 0);  // no machines yet
   EXPECT_FLOAT_EQ(w.GetMultiCustomerProb(), 1.2f);
-  R::Links().machinePrice = [](bool withAdMulti) { return withAdMulti ? 40.0 : 20.0; };
-  R::Links().multiCustomerProb = [] { return 1.5f; };
+  R::AskEconomy().machinePrice = [](bool withAdMulti) { return withAdMulti ? 40.0 : 20.0; };
+  R::AskEconomy().multiCustomerProb = [] { return 1.5f; };
   EXPECT_EQ(w.BuyFood(), 40);
   EXPECT_EQ(w.dollar, 140);
   EXPECT_FLOAT_EQ(w.GetMultiCustomerProb(), 1.5f);

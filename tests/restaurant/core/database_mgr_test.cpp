@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "restaurant/core/core_links.h"
+#include "restaurant/core/ask_economy.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/core/restarant_data_mgr.h"
@@ -55,10 +55,10 @@ TEST_F(DatabaseMGR, TheSaveFileMatchesTheGoldenFileByteForByte) {
 TEST_F(DatabaseMGR, ASnapshotIsWrittenAsItsJson) {
   hmtest::FixClock(hmtest::Date(2024, 5, 1, 13, 4, 59));
   hmtest::BuildFirstGuide(true);
-  R::Links().machineInfos = [](R::MachineInfos& m) { m.infos = {{"M1", 12, 2, LockMode::UNLOCKED}}; };
-  R::Links().deptInfos = [](R::DeptInfos& d) { d.infos = {{D::DT_STAFFS, 3, 1}}; };
-  R::Links().improveInfos = [](R::ImproveInfos& i) { i.infos = {{"I_M1", 4}}; };
-  R::Links().adTimers = [](R::ADTimer& p, R::ADTimer& c) {
+  R::AskEconomy().machineInfos = [](R::MachineInfos& m) { m.infos = {{"M1", 12, 2, LockMode::UNLOCKED}}; };
+  R::AskEconomy().deptInfos = [](R::DeptInfos& d) { d.infos = {{D::DT_STAFFS, 3, 1}}; };
+  R::AskEconomy().improveInfos = [](R::ImproveInfos& i) { i.infos = {{"I_M1", 4}}; };
+  R::AskEconomy().adTimers = [](R::ADTimer& p, R::ADTimer& c) {
     p = {100, 200, 3};
     c = {5, 6, 1};
   };
@@ -165,12 +165,12 @@ TEST_F(DatabaseMGR, ARecordThatIsNoValidJsonKeepsTheLastGoodFile) {
   auto& db = R::DatabaseMGR::Instance();
   R::DataMGR::Instance().dollar = 1;
   db.SaveSceneInfo();
-  R::Links().improveInfos = [](R::ImproveInfos& out) { out.infos = {{"I_\xE9", 1}}; };
+  R::AskEconomy().improveInfos = [](R::ImproveInfos& out) { out.infos = {{"I_\xE9", 1}}; };
   R::DataMGR::Instance().dollar = 2;
   ExpectError("SaveSceneInfo failed: [json.exception.type_error.316]");
   EXPECT_NO_THROW(db.SaveSceneInfo());
   EXPECT_EQ(Read(Save()).data.dollar, "1");
-  R::Links().improveInfos = [](R::ImproveInfos& out) { out.infos = {{"I_M1", 1}}; };
+  R::AskEconomy().improveInfos = [](R::ImproveInfos& out) { out.infos = {{"I_M1", 1}}; };
   db.SaveSceneInfo();
   EXPECT_EQ(Read(Save()).data.dollar, "2");
 }
@@ -211,7 +211,7 @@ TEST_F(DatabaseMGR, BrokenSavesNeverCrashAndNeverLoseTheBackup) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectError("cannot be used");
+    if (!c.usable) ExpectError("cannot be used");
     fs::remove(Aside());
     WriteSave(c.text);
     WriteBackup(valid);

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "bus_recorder.h"
-#include "restaurant/core/core_links.h"
+#include "restaurant/core/ask_economy.h"
+#include "restaurant/core/ask_scene_flow.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/core/restarant_data_mgr.h"
@@ -114,8 +115,8 @@ TEST_F(RestarantDataMGR, UnlockPaysAdvancesSavesReportsAndHandsOver) {
   hmtest::BuildFirstGuide(true);
   hmtest::BusRecorder bus({R::MESSAGE_ID::GUIDE_ACTION, R::MESSAGE_ID::REFRESH_DOLLAR});
   std::vector<std::string> calls;
-  R::Links().restaurantUnlocked = [&](const std::string& id) { calls.push_back("analytics " + id); };
-  R::Links().startRestaurantSwitch = [&] { calls.push_back("switch"); };
+  R::AskEconomy().restaurantUnlocked = [&](const std::string& id) { calls.push_back("analytics " + id); };
+  R::AskSceneFlow().startRestaurantSwitch = [&](const std::string& id) { calls.push_back("switch " + id); };
   auto& c = R::RestarantDataMGR::Instance();
   auto& w = R::DataMGR::Instance();
   w.dollar = 7000;  // prestige 0: the chain does not check it
@@ -127,7 +128,7 @@ TEST_F(RestarantDataMGR, UnlockPaysAdvancesSavesReportsAndHandsOver) {
   EXPECT_EQ(Mode("R2"), LockMode::UNLOCKED);
   EXPECT_EQ(Mode("R3"), LockMode::TO_UNLOCK);
   EXPECT_EQ(bus.Last<R::GuideMessage>(R::MESSAGE_ID::GUIDE_ACTION), R::GuideMessage::UNLOCK_RESTARANT);
-  EXPECT_EQ(calls, (std::vector<std::string>{"analytics R2", "switch"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"analytics R2", "switch R2"}));
   EXPECT_TRUE(c.IsSwitching());
 
   // The save names the new restaurant with its own starting state, not the old levels.
@@ -175,9 +176,11 @@ TEST_F(RestarantDataMGR, WithoutTheSceneFlowTheHandOverOnlyLogs) {
   c.Unlock();
   EXPECT_TRUE(Logged(engine::log::Level::Info, "Unlock restarant: no scene flow to switch to R2"));
   c.LoadScene();
-  EXPECT_TRUE(Logged(engine::log::Level::Info, "LoadScene: no scene flow to load SampleScene_Min and Out2"));
+  c.LoadScene();
+  // Once per run: the missing scene flow is one fault, not one per call.
+  EXPECT_EQ(CountLogged(engine::log::Level::Info, "LoadScene: no scene flow to load SampleScene_Min and Out2"), 1u);
   std::pair<std::string, std::string> loaded;
-  R::Links().loadScene = [&](const std::string& a, const std::string& b) { loaded = {a, b}; };
+  R::AskSceneFlow().loadScene = [&](const std::string& a, const std::string& b) { loaded = {a, b}; };
   c.LoadScene();
   EXPECT_EQ(loaded, std::make_pair(std::string("SampleScene_Min"), std::string("Out2")));
 }

@@ -28,7 +28,7 @@ struct Screen : ScreenBase {
       : log(l) {
     name = std::move(n);
     isGuide = guide;
-    BuildView(component);
+    BuildView(Tovu::Restaurant::UIMGR::packgeName, component);
   }
   void Destroy() override {
     ScreenBase::Destroy();
@@ -302,12 +302,92 @@ TEST_F(BaseUI, TheViewComesFromThePackageFullScreenAndFollowsShowHideDestroy) {
   s->Show();
   EXPECT_TRUE(s->view->isDisposed());
   // A component the package lacks: no view, one error line, and the screen still works.
-  ExpectError("has no component 'UI_Missing'");
+  ExpectError("Broken: the UI package Hollowmere has no component UI_Missing; the screen stands without a view");
   auto broken = std::make_shared<Screen>("Broken", &log, false, "UI_Missing");
   EXPECT_EQ(broken->view, nullptr);
   S().Push(broken, UIMode::HIDE);
   S().Pop();
   EXPECT_TRUE(S().uilist().empty());
+}
+
+namespace {
+// The updater's component, with the parts a screen of it binds: two children and a
+// controller it has, one of each kind it lacks.
+struct Bound : ScreenBase {
+  std::shared_ptr<ui::ProgressBar> pb;
+  std::shared_ptr<ui::TextField> text_version;
+  std::shared_ptr<ui::Controller> c1;
+  std::shared_ptr<ui::TextField> nope;
+  std::shared_ptr<ui::Controller> pages;
+  std::shared_ptr<ui::Transition> in;
+  FGUI_BINDINGS(Bound, FGUI_FIELD(pb, ""), FGUI_FIELD(text_version, "version"), FGUI_FIELD(c1, ""), FGUI_FIELD(nope, ""),
+                FGUI_FIELD(pages, "c9"), FGUI_FIELD(in, ""))
+  Bound() {
+    name = "Bound";
+    BuildView(Stack::packgeName, "UI_FullScreen_Updater");
+  }
+};
+
+// Counts what it started, for as long as it runs.
+struct Busy : ScreenBase {
+  int events = 0, ticks = 0, onces = 0, steps = 0;
+  Busy() {
+    name = "Busy";
+    On("PING", [this](const std::vector<Tovu::Obj>*) { ++events; });
+    Every(0.1f, [this] { ++ticks; }, 0.0f);
+    Once(0.5f, [this] { ++onces; });
+    StartRoutine(Step(), "Busy");
+  }
+  engine::Routine Step() {
+    for (;;) {
+      ++steps;
+      co_await engine::NextFrame{};
+    }
+  }
+};
+}  // namespace
+
+TEST_F(BaseUI, BuildingBindsTheDeclaredPartsAndNamesEachOneTheComponentLacks) {
+  for (const char* missing : {"Bound: UI_FullScreen_Updater has no child nope",
+                              "Bound: UI_FullScreen_Updater has no controller c9",
+                              "Bound: UI_FullScreen_Updater has no transition in"})
+    ExpectError(missing);
+  auto s = std::make_shared<Bound>();
+  ASSERT_TRUE(s->view);
+  EXPECT_EQ(s->pb, s->view->GetChild("pb"));
+  EXPECT_EQ(s->text_version, s->view->GetChild("version"));
+  EXPECT_EQ(s->c1, s->view->GetController("c1"));
+  EXPECT_FALSE(s->nope || s->pages || s->in);
+  EXPECT_EQ(CountLogged(Level::Error, ""), 3u);
+}
+
+TEST_F(BaseUI, DestroyEndsEveryHandlerTimerAndRoutineTheScreenStarted) {
+  auto* bus = Tovu::Restaurant::EventManager::Instance();
+  bus->Initialize();
+  auto s = std::make_shared<Busy>();
+  EXPECT_EQ(s->steps, 1);  // a routine's first step runs at its start
+  Frames(60);
+  bus->SendEventMessage("PING");
+  EXPECT_EQ(s->events, 1);
+  EXPECT_GT(s->ticks, 5);
+  EXPECT_EQ(s->onces, 1);
+  const int ticks = s->ticks, steps = s->steps;
+  s->Destroy();
+  bus->SendEventMessage("PING");  // the removal from the bus waits for the next frame
+  Frames(60);
+  bus->SendEventMessage("PING");
+  EXPECT_EQ(s->events, 1);
+  EXPECT_EQ(s->ticks, ticks);
+  EXPECT_EQ(s->steps, steps);
+  EXPECT_FALSE(bus->HasListeners("PING"));
+
+  // A screen dropped without Destroy stops as well: nothing of it runs after it is gone.
+  auto dropped = std::make_shared<Busy>();
+  std::weak_ptr<Busy> gone = dropped;
+  dropped.reset();
+  Frames(60);
+  bus->SendEventMessage("PING");
+  EXPECT_TRUE(gone.expired());
 }
 
 TEST_F(SceneObjects, InitCameraStackNeedsBothCamerasAndLeavesAFilledStackAlone) {

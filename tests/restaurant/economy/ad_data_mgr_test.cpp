@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "economy_fixture.h"
-#include "restaurant/core/core_links.h"
+#include "restaurant/core/ask_economy.h"
 #include "restaurant/core/global_tables.h"
 
 namespace {
@@ -121,7 +121,7 @@ TEST_F(AdDataMGR, TheSnapshotTakesTheLiveTimers) {
   ads().ShowAD(WatchADType::PROFITS);
   ads().claim(WatchADType::CAR_RAT);
   R::ADTimer p, c;
-  R::Links().adTimers(p, c);
+  R::AskEconomy().adTimers(p, c);
   EXPECT_EQ(p.awardTimer, 7200);
   EXPECT_EQ(p.watchTimes, 2);
   EXPECT_EQ(c.cdTimer, R::GlobalDataConf::Instance().daily_task_cd);

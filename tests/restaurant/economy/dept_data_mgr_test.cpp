@@ -9,8 +9,8 @@
 #include "restaurant/core/global_tables.h"
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/economy/ad_data_mgr.h"
+#include "restaurant/economy/ask_world.h"
 #include "restaurant/economy/push_ad_data_mgr.h"
-#include "restaurant/economy/world_links.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST_F(DeptDataMGR, OrderEfficiencyFollowsBoostsAndLevels) {
 
 TEST_F(DeptDataMGR, UpLevelPaysPlacesModelsAndRefreshesTheRating) {
   std::vector<std::tuple<R::ControlType, int, bool>> placed;
-  R::WorldCalls().loadDyModel = [&](R::ControlType t, int n, bool add) { placed.emplace_back(t, n, add); };
+  R::AskWorld().loadDyModel = [&](R::ControlType t, int n, bool add) { placed.emplace_back(t, n, add); };
   SetDollars(300);
   auto& dining = dept(DeptType::DT_DINING);
   EXPECT_EQ(dining.maxLevel, 5);  // R1's seat_maxlv, not the row's 8
@@ -101,7 +101,7 @@ TEST_F(DeptDataMGR, FractionalGrowthAddsOnlyTheNewSeats) {
   EXPECT_EQ(dining.getNum(2), 5);
   EXPECT_EQ(dining.getNum(3), 7);
   std::vector<int> added;
-  R::WorldCalls().loadDyModel = [&](R::ControlType, int n, bool) { added.push_back(n); };
+  R::AskWorld().loadDyModel = [&](R::ControlType, int n, bool) { added.push_back(n); };
   SetDollars(1e6);
   dining.UpLevel();
   added.clear();
@@ -139,7 +139,7 @@ TEST_F(DeptDataMGR, CapsHoldEvenForLevelsAboveThem) {
 
 TEST_F(DeptDataMGR, StaffUpgradePlaysThePackersAndCashiers) {
   std::vector<DeptType> played;
-  R::WorldCalls().playEmployeeFx = [&](DeptType t) { played.push_back(t); };
+  R::AskWorld().playEmployeeFx = [&](DeptType t) { played.push_back(t); };
   SetDollars(1000);
   dept(DeptType::DT_STAFFS).UpLevel();
   EXPECT_EQ(played, (std::vector<DeptType>{DeptType::DT_SORTING, DeptType::DT_CASHIER}));
@@ -147,10 +147,10 @@ TEST_F(DeptDataMGR, StaffUpgradePlaysThePackersAndCashiers) {
 
 TEST_F(DeptDataMGR, LoadModelPlacesCurrentCountsThenStaff) {
   std::vector<std::string> calls;
-  R::WorldCalls().loadDyModel = [&](R::ControlType t, int n, bool add) {
+  R::AskWorld().loadDyModel = [&](R::ControlType t, int n, bool add) {
     calls.push_back(R::EnumName(t) + " " + std::to_string(n) + (add ? " add" : " set"));
   };
-  R::WorldCalls().generateEmployee = [&](DeptType t, int i) { calls.push_back(R::EnumName(t) + " " + std::to_string(i)); };
+  R::AskWorld().generateEmployee = [&](DeptType t, int i) { calls.push_back(R::EnumName(t) + " " + std::to_string(i)); };
   dept(DeptType::DT_PARKING).level = 2;
   depts().LoadModel();
   EXPECT_EQ(calls, (std::vector<std::string>{"CT_PARKING_LOTS 5 set", "CT_DINING_SEATS 4 set", "DT_SORTING 0",
@@ -196,9 +196,9 @@ TEST_F(DeptDataMGR, RatingProgressAgainstTheStars) {
 
 TEST_F(DeptDataMGR, FreePlacesAndTheirGrades) {
   int surface = 0, underground = 0, seated = 0;
-  R::WorldCalls().parkingOccupied = [&] { return surface; };
-  R::WorldCalls().undergroundOccupied = [&] { return underground; };
-  R::WorldCalls().diningOccupied = [&] { return seated; };
+  R::AskWorld().parkingOccupied = [&] { return surface; };
+  R::AskWorld().undergroundOccupied = [&] { return underground; };
+  R::AskWorld().diningOccupied = [&] { return seated; };
   auto& d = depts();
   EXPECT_EQ(d.GetParkingFreeGradle(), 0);
   // 10 lots: 3 free is good, 2 middling, 0 bad.

@@ -19,9 +19,10 @@
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/core/event_manager.h"
+#include "restaurant/core/global_tables.h"
 #include "restaurant/core/local_clock.h"
 #include "restaurant/core/save_info.h"
-#include "restaurant/economy/world_links.h"
+#include "restaurant/economy/ask_world.h"
 #include "restaurant/progress/guide_data_mgr.h"
 #include "support/engine_fixture.h"
 
@@ -135,13 +136,26 @@ class EconomyTest : public test::EngineTest {
   void StartGame() {
     // No world is built here: the economy's calls into it are absent unless a test
     // installs its own.
-    R::WorldCalls() = R::WorldLinks{};
+    R::AskWorld() = R::WorldAnswers{};
     R::EventManager::Instance()->Initialize();
     R::LocalClock::SetForTests([this] { return now_; });
     bus.events.clear();
     bus.Listen({R::MESSAGE_ID::GUIDE_ACTION, R::MESSAGE_ID::REFRESH_RATING, R::MESSAGE_ID::REFRESH_SLIDEAD_LIST,
                 R::MESSAGE_ID::FX_ACTION});
   }
+};
+
+// Tips of exactly 30 s of profit, with the game's UI package at hand for the tips panel.
+class TipsTest : public EconomyTest {
+ protected:
+  bool WithGameResources() const override { return true; }
+  void SetUp() override {
+    EconomyTest::SetUp();
+    auto& g = R::GlobalDataConf::Instance();
+    g.tips_reward_min = 30;
+    g.tips_reward_max = 31;
+  }
+  double Dollars() const { return R::DataMGR::Instance().dollar; }
 };
 
 }  // namespace econtest

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "economy_fixture.h"
-#include "restaurant/core/core_links.h"
+#include "restaurant/core/ask_economy.h"
 #include "restaurant/economy/ad_data_mgr.h"
+#include "restaurant/economy/ask_world.h"
 #include "restaurant/economy/dept_data_mgr.h"
 #include "restaurant/economy/improve_data_mgr.h"
-#include "restaurant/economy/world_links.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ TEST_F(MachineDataMGR, UpLevelPaysOrDoesNothing) {
 
 TEST_F(MachineDataMGR, UnlockingAlongTheRestaurantList) {
   std::vector<std::string> placed;
-  R::WorldCalls().generateMachine = [&](const std::string& id) -> R::MachineControl* {
+  R::AskWorld().generateMachine = [&](const std::string& id) -> R::MachineControl* {
     placed.push_back(id);
     return nullptr;
   };

@@ -7,9 +7,9 @@
 #include "economy_fixture.h"
 #include "platform/engine/entity.h"
 #include "platform/engine/render.h"
+#include "restaurant/economy/ask_world.h"
 #include "restaurant/economy/machine_data_mgr.h"
-#include "restaurant/economy/world_links.h"
-#include "restaurant/world/economy_links.h"
+#include "restaurant/world/economy_for_world.h"
 
 namespace {
 
@@ -22,14 +22,14 @@ class MachineMGR : public EconomyTest {
  protected:
   void SetUp() override {
     EconomyTest::SetUp();
-    R::WorldCalls().generateMachine = [this](const std::string& id) -> R::MachineControl* {
+    R::AskWorld().generateMachine = [this](const std::string& id) -> R::MachineControl* {
       if (id == "M9") return nullptr;  // not in the restaurant's list
       engine::Entity* model = engine::Entity::Create("machine_" + id);
       engine::Entity* body = Child(*model, id + "/body");
       Child(*body, id + "/body/steam");
       Child(*model, id + "/extra");
       // The control comes from the economy, as the scene-model manager asks for it.
-      return R::Economy().addMachineControl(*model, id);
+      return R::WorldAsksEconomy().addMachineControl(*model, id);
     };
   }
   engine::Entity* Child(engine::Entity& parent, const std::string& path) {
@@ -78,13 +78,14 @@ TEST_F(MachineMGR, LoadModelPlacesEveryUnlockedMachine) {
   EXPECT_EQ(controls[0]->id, "M1");
   EXPECT_EQ(controls[1]->id, "M3");
   // The product animation walks the unlocked rows up to the first locked one.
-  EXPECT_EQ(R::Economy().unlockedMachines(), std::vector<std::string>{"M1"});
+  EXPECT_EQ(R::WorldAsksEconomy().unlockedMachines(), std::vector<std::string>{"M1"});
 }
 
 TEST_F(MachineMGR, WithoutModelsNothingIsKeptOrPlayed) {
-  R::WorldCalls().generateMachine = nullptr;
+  R::AskWorld().generateMachine = R::WorldAnswers{}.generateMachine;  // no world
   R::MachineMGR::Instance().Generate("M1");
   EXPECT_TRUE(R::MachineMGR::Instance().controls.empty());
+  EXPECT_TRUE(Logged(engine::log::Level::Warning, "no world: the machine M1 is not placed"));
   // A model without children has no particles to collect.
   auto* bare = engine::Entity::Create("bare")->AddComponent<R::MachineControl>();
   Frame();

@@ -7,8 +7,8 @@
 #include "economy_fixture.h"
 #include "restaurant/core/global_tables.h"
 #include "restaurant/economy/ad_data_mgr.h"
+#include "restaurant/economy/ask_world.h"
 #include "restaurant/economy/improve_data_mgr.h"
-#include "restaurant/economy/world_links.h"
 
 namespace {
 
@@ -127,12 +127,12 @@ TEST_F(PushAdDataMGR, TheExtraBusBringsDrawnGuests) {
   EXPECT_EQ(offers().GetExtraCustomerNum(), offers().extraNum);
 
   int buses = 0;
-  R::WorldCalls().generateBus = [&] { ++buses; };
+  R::AskWorld().generateBus = [&] { ++buses; };
   offers().WatchAd(PushADType::EXTRACT);
   EXPECT_EQ(buses, 1);
   EXPECT_EQ(offers().watchExtraTimes, 1);
   // Without a bus spawner the reward still counts; a warning says why no bus came.
-  R::WorldCalls().generateBus = nullptr;
+  R::AskWorld().generateBus = R::WorldAnswers{}.generateBus;
   offers().ClaimExtra();
   EXPECT_EQ(offers().watchExtraTimes, 2);
   EXPECT_TRUE(Logged(engine::log::Level::Warning, "ClaimExtra: no bus spawner"));

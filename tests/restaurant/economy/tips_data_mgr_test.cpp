@@ -3,25 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "economy_fixture.h"
-#include "restaurant/core/global_tables.h"
 #include "restaurant/economy/improve_data_mgr.h"
 
 namespace {
 
 using namespace econtest;
 
-// Tips of exactly 30 s of profit.
-class TipsDataMGR : public EconomyTest {
- protected:
-  bool WithGameResources() const override { return true; }
-  void SetUp() override {
-    EconomyTest::SetUp();
-    auto& g = R::GlobalDataConf::Instance();
-    g.tips_reward_min = 30;
-    g.tips_reward_max = 31;
-  }
-  double Dollars() const { return R::DataMGR::Instance().dollar; }
-};
+class TipsDataMGR : public TipsTest {};
 
 TEST_F(TipsDataMGR, AClaimPaysHalfAMinuteOfProfitTimesTheTipsRatio) {
   auto& tips = R::TipsDataMGR::Instance();

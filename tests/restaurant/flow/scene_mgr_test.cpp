@@ -118,7 +118,6 @@ TEST_F(SceneMGR, TryGetTogglePosFindsAnActiveObjectOfTheOpenScenes) {
 // A scene the loader cannot load ends the flow: the updater screen stays, nothing is built.
 TEST_F(SceneMGR, AnInnerSceneThatCannotLoadLeavesTheUpdaterScreen) {
   R::SceneConfs::Instance().confs["Min"].inner_scene = "SampleScene_Gone";
-  ExpectError("SampleScene_Gone");
   ASSERT_TRUE(engine::scenes::LoadNow("Boot", engine::scenes::LoadMode::Single));
   RunFor(5);
   EXPECT_EQ(Stack(), (Names{"UpdaterUI"}));

@@ -5,7 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "resources/asset_bundle_manager.h"
-#include "restaurant/core/core_links.h"
+#include "restaurant/core/ask_scene_flow.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/flow/updater_ui.h"
 #include "support/game_fixture.h"
@@ -25,8 +25,8 @@ class UpdaterUI : public test::GameFixture {
     updater = R::UIMGR::Instance().GetUI<R::UpdaterUI>("UpdaterUI");
     ASSERT_TRUE(updater);
     // Counts the chain's hand-over to the scene flow.
-    auto load = R::Links().loadScene;
-    R::Links().loadScene = [this, load](const std::string& inner, const std::string& outer) {
+    auto load = R::AskSceneFlow().loadScene;
+    R::AskSceneFlow().loadScene = [this, load](const std::string& inner, const std::string& outer) {
       ++loads;
       load(inner, outer);
     };

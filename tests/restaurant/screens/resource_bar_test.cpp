@@ -30,7 +30,7 @@ using Bar = Tovu::Restaurant::ResourceBar;
 struct Other : Tovu::Restaurant::BaseUI {
   Other() {
     name = "MachineUI";
-    BuildView("UI_FullScreen_Main");
+    BuildView(UIMGR::packgeName, "UI_FullScreen_Main");
   }
 };
 

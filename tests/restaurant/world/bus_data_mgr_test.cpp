@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "car_fixture.h"
-#include "restaurant/economy/world_links.h"
+#include "restaurant/economy/ask_world.h"
 
 namespace {
 
@@ -14,9 +14,8 @@ class BusDataMGR : public CarTest {};
 
 TEST_F(BusDataMGR, EachClaimPutsABusOnTheRoadNumberedInTurn) {
   StartLogic();
-  ASSERT_TRUE(R::WorldCalls().generateBus);
-  R::WorldCalls().generateBus();  // the extra-guests offer, claimed twice
-  R::WorldCalls().generateBus();
+  R::AskWorld().generateBus();  // the extra-guests offer, claimed twice
+  R::AskWorld().generateBus();
   ASSERT_EQ(buses->controls.size(), 2u);
   EXPECT_EQ(buses->controls[0]->id, 0);
   EXPECT_EQ(buses->controls[1]->id, 1);

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/engine.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/ui/toolkit.h"
-#include "restaurant/core/core_links.h"
+#include "restaurant/core/ask_economy.h"
 #include "restaurant/world/bus_control.h"
 #include "restaurant/world/bus_data_mgr.h"
 #include "restaurant/world/customer_control.h"
@@ -19,7 +19,7 @@
 #include "restaurant/world/drive_vic_data_mgr.h"
 #include "restaurant/world/dy_model_mgr.h"
 #include "restaurant/world/dy_ui_mgr.h"
-#include "restaurant/world/economy_links.h"
+#include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/park_vic_data_mgr.h"
 #include "restaurant/world/vic_check.h"
 #include "restaurant/world/vic_control.h"
@@ -42,10 +42,10 @@ class CarTest : public worldtest::WorldTest {
     WorldTest::SetUp();
     std::filesystem::copy(test::SourcePath() / "data" / "Resources", dataPath() / "Resources",
                           std::filesystem::copy_options::recursive);
-    R::Economy().driveTrafficFlow = [this] { return driveFlow; };
-    R::Economy().diningTrafficFlow = [this] { return diningFlow; };
-    R::Links().machinePrice = [this](bool) { return price; };
-    R::Links().multiCustomerProb = [this] { return customersPerCar; };
+    R::WorldAsksEconomy().driveTrafficFlow = [this] { return driveFlow; };
+    R::WorldAsksEconomy().diningTrafficFlow = [this] { return diningFlow; };
+    R::AskEconomy().machinePrice = [this](bool) { return price; };
+    R::AskEconomy().multiCustomerProb = [this] { return customersPerCar; };
     auto& models = R::DyModelMGR::Instance();
     models.cars.push_back(Model("Car01"));
     models.customers.push_back(Model("Customer01"));

@@ -7,7 +7,8 @@
 
 #include "platform/engine/layers.h"
 #include "restaurant/core/global_tables.h"
-#include "restaurant/world/agent_links.h"
+#include "restaurant/world/ask_car_park.h"
+#include "restaurant/world/ask_indicators.h"
 #include "restaurant/world/cashiers_mgr.h"
 #include "restaurant/world/customer_data_mgr.h"
 #include "restaurant/world/dy_model_mgr.h"
@@ -135,8 +136,8 @@ TEST_F(CustomerControl, TheWaysOut) {
                         {R::CustomerBackMode::BACK_PARK, T::BACK_PACK, "park park_7"},
                         {R::CustomerBackMode::BACK_UGPARK, T::BACK_UG_PARK, "underground park_7"}};
   std::string left;
-  R::Agents().leavPark = [&](const std::string& id) { left = "park " + id; };
-  R::Agents().leavUGPark = [&](const std::string& id) { left = "underground " + id; };
+  R::AskCarPark().leavPark = [&](const std::string& id) { left = "park " + id; };
+  R::AskCarPark().leavUGPark = [&](const std::string& id) { left = "underground " + id; };
   for (const auto& k : cases) {
     left.clear();
     R::CustomerControl* c = Walker(P({N(0, 0), N(0, 1), N(0, 2, k.last)}));
@@ -154,10 +155,10 @@ TEST_F(CustomerControl, TheWaysOut) {
 TEST_F(CustomerControl, PaysAtTheEndOfTheCashierService) {
   serviceTime = 2;
   std::vector<std::string> shown;
-  R::Agents().deptTimer = [&](R::DeptType t, float s, int i) {
+  R::AskIndicators().deptTimer = [&](R::DeptType t, float s, int i) {
     shown.push_back("timer " + R::EnumName(t) + " " + std::to_string(s) + " " + std::to_string(i));
   };
-  R::Agents().earnMoney = [&](R::DeptType t, double v, int i) {
+  R::AskIndicators().earnMoney = [&](R::DeptType t, double v, int i) {
     shown.push_back("earn " + R::EnumName(t) + " " + std::to_string(v) + " " + std::to_string(i));
   };
   R::CashiersMGR::Instance().AddToQueue(1);
@@ -209,7 +210,7 @@ TEST_F(CustomerControl, ServicesInFlightEndWithTheRestaurantLeftBehind) {
 
 TEST_F(CustomerControl, WaitsAtThePickUpCounterAndLooksEveryTenthOfASecondAfterHalfASecond) {
   std::vector<R::InSceneUIType> picked;
-  R::Agents().pickUp = [&](R::InSceneUIType t) { picked.push_back(t); };
+  R::AskIndicators().pickUp = [&](R::InSceneUIType t) { picked.push_back(t); };
   R::SortingMGR::Instance().AddToQueue();
   R::CustomerControl* c = Walker(P({N(0, 0), N(0, 1, T::SORTING), N(0, 2)}));
   auto& packing = R::SortingDataMGR::Instance();

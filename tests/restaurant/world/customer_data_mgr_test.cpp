@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "restaurant/core/core_links.h"
+#include "restaurant/core/ask_economy.h"
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/world/cashiers_mgr.h"
 #include "restaurant/world/customer_control.h"
@@ -86,7 +86,7 @@ TEST_F(CustomerDataMGR, SpawnsFromAStallTheUndergroundAndTheBusInOrder) {
 
 TEST_F(CustomerDataMGR, ACarBringsAPassengerHalfASecondLaterWithTheImprovementsChance) {
   float chance = 1.25f;
-  R::Links().multiCustomerProb = [&] { return chance; };
+  R::AskEconomy().multiCustomerProb = [&] { return chance; };
   const int cars = 200;
   for (int i = 0; i < cars; ++i) customers->GenMultiFromPark(i % 6);
   RunFor(0.48f, 0.01f);
@@ -220,7 +220,7 @@ TEST_F(CustomerDataMGR, ASeatFreedIsGivenToTheWaitingCustomer) {
 }
 
 TEST_F(CustomerDataMGR, ResetDropsThePassengersStillDue) {
-  R::Links().multiCustomerProb = [] { return 3.0f; };  // every car brings a passenger
+  R::AskEconomy().multiCustomerProb = [] { return 3.0f; };  // every car brings a passenger
   extraGuests = 5;
   customers->Init();
   customers->GenMultiFromPark(1);

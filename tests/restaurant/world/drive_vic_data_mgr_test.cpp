@@ -76,11 +76,11 @@ TEST_F(DriveVicDataMGR, AFlowThatIsNotPositivePausesSpawningUntilItIs) {
   }
 }
 
-TEST_F(DriveVicDataMGR, WithoutALinkTheFlowIsTheDepartmentsAndTheCarRateBoostDoublesIt) {
+TEST_F(DriveVicDataMGR, UnfakedTheFlowIsTheDepartmentsAndTheCarRateBoostDoublesIt) {
   R::PathsConf through = worldtest::SmallNetwork();
   through.drivePath = P({N(-20, -20), N(-20, 0), N(-20, 30, NodeType::END)});
   WriteNetwork(through);
-  R::Economy().driveTrafficFlow = nullptr;
+  R::WorldAsksEconomy().driveTrafficFlow = R::EconomyForWorld{}.driveTrafficFlow;
   StartLogic();
   const float flow = R::DeptDataMGR::Instance().GetDriveTrafficFlow();
   ASSERT_GT(flow, 0);

@@ -5,8 +5,7 @@
 #include "indicator_fixture.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render.h"
-#include "restaurant/economy/world_links.h"
-#include "restaurant/world/agent_links.h"
+#include "restaurant/world/ask_indicators.h"
 #include "restaurant/world/camera_mgr.h"
 #include "restaurant/world/dept_timer_ui.h"
 #include "restaurant/world/dy_model_mgr.h"
@@ -198,15 +197,14 @@ TEST_F(DyUIMGR, MoneyPopUpsCarryTheCoinEffectOrShowWithoutIt) {
   EXPECT_EQ(fx->psList[0]->playCount(), 1);
 }
 
-TEST_F(DyUIMGR, AnswersTheAgentsAndTheEconomyThroughTheirLinks) {
+TEST_F(DyUIMGR, AnswersTheAgentsAndThePanelsThroughTheirTable) {
   Start()->Init();
   Frame();
-  auto& agents = Tovu::Restaurant::Agents();
-  auto& world = Tovu::Restaurant::WorldCalls();
-  agents.deptTimer(DeptType::DT_CASHIER, 2, 1);
-  agents.earnMoney(DeptType::DT_CASHIER, 12, 1);
-  agents.pickUp(InSceneUIType::IS_PICKUP_DINNING);
-  world.earnMoneyTips(7);
+  auto& indicators = Tovu::Restaurant::AskIndicators();
+  indicators.deptTimer(DeptType::DT_CASHIER, 2, 1);
+  indicators.earnMoney(DeptType::DT_CASHIER, 12, 1);
+  indicators.pickUp(InSceneUIType::IS_PICKUP_DINNING);
+  indicators.earnMoneyTips(7);
   EXPECT_TRUE(mgr->cashierDeptTimer[1]->running());
   EXPECT_EQ(Text(mgr->cashierEarnings[1]->entity(), "money"), "12.00");
   EXPECT_EQ(Page(mgr->pickUpDine->entity()), 1);
@@ -214,8 +212,8 @@ TEST_F(DyUIMGR, AnswersTheAgentsAndTheEconomyThroughTheirLinks) {
 
   Destroy(&mgr->entity());
   Frame();
-  agents.deptTimer(DeptType::DT_ORDER, 2, 0);  // no manager: nothing, no crash
-  world.earnMoneyTips(1);
+  indicators.deptTimer(DeptType::DT_ORDER, 2, 0);  // no manager: nothing, no crash
+  indicators.earnMoneyTips(1);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "restaurant/world/agent_links.h"
+#include "restaurant/world/ask_indicators.h"
 #include "restaurant/world/dy_model_mgr.h"
 #include "restaurant/world/employee_mgr.h"
 #include "restaurant/world/sorting_data_mgr.h"
@@ -19,7 +19,7 @@ class SortingDataMGR : public AgentTest {
   std::vector<Start> starts;
   void SetUp() override {
     AgentTest::SetUp();
-    R::Agents().deptTimer = [this](R::DeptType t, float, int i) {
+    R::AskIndicators().deptTimer = [this](R::DeptType t, float, int i) {
       if (t == R::DeptType::DT_SORTING) starts.push_back({i, engine::time::NowPrecise()});
     };
   }

@@ -26,7 +26,7 @@ class DyModelMGR : public AgentTest {
     return out;
   }
   void Unlock(std::vector<std::string> ids) {
-    R::Economy().unlockedMachines = [ids] { return ids; };
+    R::WorldAsksEconomy().unlockedMachines = [ids] { return ids; };
   }
 };
 class CachedObjectsManager : public test::EngineTest {};
@@ -122,7 +122,7 @@ TEST_F(DyModelMGR, FailedTemplatesAreLoggedAndLeaveTheirSlots) {
 
 TEST_F(DyModelMGR, MachinesStandAtTheirPlaceInTheRestaurantsList) {
   std::vector<std::string> attached;
-  R::Economy().addMachineControl = [&](engine::Entity&, const std::string& id) -> R::MachineControl* {
+  R::WorldAsksEconomy().addMachineControl = [&](engine::Entity&, const std::string& id) -> R::MachineControl* {
     attached.push_back(id);
     return nullptr;
   };

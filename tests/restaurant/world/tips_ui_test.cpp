@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/toolkit.h"
-#include "restaurant/core/global_tables.h"
 #include "restaurant/economy/economy_fixture.h"
 #include "restaurant/economy/machine_data_mgr.h"
 #include "restaurant/economy/tips_data_mgr.h"
-#include "restaurant/economy/world_links.h"
+#include "restaurant/world/ask_indicators.h"
 #include "support/ui_driver.h"
 
 namespace {
@@ -15,16 +14,12 @@ namespace {
 using namespace econtest;
 
 // The tips panel of the game's UI package on a world-space panel, as the world
-// indicators build it; tips of exactly 30 s of profit.
-class TipsUI : public EconomyTest {
+// indicators build it.
+class TipsUI : public TipsTest {
  protected:
-  bool WithGameResources() const override { return true; }
   void SetUp() override {
-    EconomyTest::SetUp();
-    auto& g = R::GlobalDataConf::Instance();
-    g.tips_reward_min = 30;
-    g.tips_reward_max = 31;
-    R::WorldCalls().earnMoneyTips = [this](double v) { popups.push_back(v); };
+    TipsTest::SetUp();
+    R::AskIndicators().earnMoneyTips = [this](double v) { popups.push_back(v); };
   }
   R::TipsUI* MakeTipsPanel() {
     ui::Package::AddPackage("FGUI/Hollowmere");
@@ -39,7 +34,6 @@ class TipsUI : public EconomyTest {
     view = test::UIView(panel->ui(), "tips");
     return tips;
   }
-  double Dollars() const { return R::DataMGR::Instance().dollar; }
   test::UIView view;
   std::vector<double> popups;
 };

@@ -41,6 +41,8 @@ class UxMGR : public hmtest::PresentationTest {
   void SetUp() override {
     PresentationTest::SetUp();
     Tovu::Restaurant::RegisterScreens();
+    // The machine and department screens stand in without their components for now.
+    AllowError("has no component UI_FullScreen_");
   }
   void Start(bool guideFinished = true) {
     cam = MakeMainCamera();

@@ -23,7 +23,7 @@
 #include "restaurant/world/customer_data_mgr.h"
 #include "restaurant/world/drive_vic_data_mgr.h"
 #include "restaurant/world/dy_ui_mgr.h"
-#include "restaurant/world/economy_links.h"
+#include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/park_mgr.h"
 #include "restaurant/world/park_vic_data_mgr.h"
 #include "restaurant/world/vic_control.h"

@@ -8,7 +8,7 @@
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/world/customer_control.h"
 #include "restaurant/world/customer_data_mgr.h"
-#include "restaurant/world/economy_links.h"
+#include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/park_mgr.h"
 #include "restaurant/world/path_conf_mgr.h"
 #include "support/world_fixture.h"
@@ -60,12 +60,12 @@ void worldsoak::WorldSoak::Soak(const char* restaurant) {
   o.unlockedMachines = 3;
   BuildRestaurant(o);
   const auto& net = R::PathDBMGR::Instance().GetPathsConf();
-  const int lots = R::Economy().deptNum(R::DeptType::DT_PARKING);
-  const int seats = R::Economy().deptNum(R::DeptType::DT_DINING);
+  const int lots = R::WorldAsksEconomy().deptNum(R::DeptType::DT_PARKING);
+  const int seats = R::WorldAsksEconomy().deptNum(R::DeptType::DT_DINING);
   const int stalls = static_cast<int>(net.parkStalls.size());
   ASSERT_GT(lots, stalls) << "the soak needs the underground car park";
-  const float service = R::Economy().deptTime(R::DeptType::DT_CASHIER);
-  const float longestService = std::max(service, R::Economy().dinningUnitTime());
+  const float service = R::WorldAsksEconomy().deptTime(R::DeptType::DT_CASHIER);
+  const float longestService = std::max(service, R::WorldAsksEconomy().dinningUnitTime());
   const float margin = 15;  // queueing for a counter behind a bus load, allocation passes
 
   struct Watch {

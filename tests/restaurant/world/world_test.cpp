@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "framework/obj.h"
-#include "restaurant/core/core_links.h"
+#include "restaurant/core/ask_economy.h"
 #include "restaurant/world/customer_control.h"
 #include "restaurant/world/customer_data_mgr.h"
 #include "restaurant/world/dy_model_mgr.h"
@@ -51,7 +51,7 @@ R::PathsConf SmallNetwork(int stalls, int seats, int counters) {
 void WorldTest::SetUp() {
   TableTest::SetUp();
   CopyMinimalChain();
-  auto& e = R::Economy();
+  auto& e = R::WorldAsksEconomy();
   e.deptNum = [this](R::DeptType t) {
     return t == R::DeptType::DT_PARKING ? lots : t == R::DeptType::DT_DINING ? seats : 0;
   };
@@ -98,7 +98,7 @@ void AgentTest::SetUp() {
   R::DyModelMGR::Instance().Init();
   engine::Entity* logic = engine::Entity::Create("LogicNew");
   customers = logic->AddComponent<R::CustomerDataMGR>();
-  R::Links().machinePrice = [this](bool) {
+  R::AskEconomy().machinePrice = [this](bool) {
     ++sales;
     return 5.0;
   };

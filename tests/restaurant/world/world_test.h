@@ -9,7 +9,7 @@
 #include "restaurant/core/event_manager.h"
 #include "restaurant/core/guide_message.h"
 #include "restaurant/core/table_fixture.h"
-#include "restaurant/world/economy_links.h"
+#include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/path_conf.h"
 #include "restaurant/world/world_context.h"
 

@@ -1,0 +1,18 @@
+#include "restaurant/core/screen_registry.h"
+
+#include "restaurant/core/lazy_singleton.h"
+
+namespace Tovu::Restaurant {
+
+ScreenRegistry& ScreenRegistry::Instance() { return LazySingleton<ScreenRegistry>::Instance(); }
+
+void ScreenRegistry::Add(std::string name, std::function<std::shared_ptr<BaseUI>()> build) {
+  for (Entry& e : entries_)
+    if (e.name == name) {
+      e.build = std::move(build);
+      return;
+    }
+  entries_.push_back({std::move(name), std::move(build)});
+}
+
+}  // namespace Tovu::Restaurant
