@@ -11,3 +11,7 @@ cmake --build build/asan -j "$jobs"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=thread -DHM_TSAN_ONLY=ON >/dev/null
 cmake --build build/tsan -j "$jobs" --target framework_tests
 (cd build/tsan && ctest --output-on-failure -j "$jobs" -R '^Loom\.')
+# The server client's socket, codec and loopback suites.
+cmake --build build/tsan -j "$jobs" --target net_tests
+(cd build/tsan && ctest --output-on-failure -j "$jobs" \
+  -R '^(ClientSocket|ConnectionMessageHandler|NetworkProtocolMap|NetworkMessageManager|C2S_Command|LoginRoad)\.')

@@ -36,11 +36,10 @@ bool PumpUntil(Done done, std::chrono::milliseconds deadline = 2s) {
 // Counts events raised on any thread.
 class Count {
  public:
+  // Notifies under the lock: a waiter may destroy the counter as soon as it wakes.
   void Add() {
-    {
-      std::lock_guard<std::mutex> lock(m_);
-      ++n_;
-    }
+    std::lock_guard<std::mutex> lock(m_);
+    ++n_;
     cv_.notify_all();
   }
   int Get() const {
@@ -67,24 +66,24 @@ class IoHold {
       held_ = true;
       cv_.notify_all();
       cv_.wait(lock, [&] { return released_; });
+      left_ = true;
+      cv_.notify_all();
     });
     std::unique_lock<std::mutex> lock(m_);
     cv_.wait(lock, [&] { return held_; });
   }
-  ~IoHold() { Release(); }
-  void Release() {
-    {
-      std::lock_guard<std::mutex> lock(m_);
-      released_ = true;
-    }
+  // Releases the thread and waits until it has let go of the hold.
+  ~IoHold() {
+    std::unique_lock<std::mutex> lock(m_);
+    released_ = true;
     cv_.notify_all();
+    cv_.wait(lock, [&] { return left_; });
   }
 
  private:
   std::mutex m_;
   std::condition_variable cv_;
-  bool held_ = false;
-  bool released_ = false;
+  bool held_ = false, released_ = false, left_ = false;
 };
 
 inline std::string Body(const google::protobuf::Message& m) { return Tovu::Messages::Serialize(m); }
