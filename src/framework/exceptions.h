@@ -8,6 +8,7 @@
 //   throw ArgumentOutOfRange("capacity", "'capacity' must be non-negative");
 //   throw ArgumentNull("key");
 //   throw InvalidCast("int32", "std::string");
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,6 +24,18 @@ inline std::string Message(std::initializer_list<std::string_view> parts) {
   return out;
 }
 }  // namespace detail
+
+// The text of a caught exception, for a log line: what() of a std::exception, else
+// "unknown error".
+inline std::string WhatOf(const std::exception_ptr& e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::exception& ex) {
+    return ex.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
 
 // A bad argument; `paramName()` names the parameter.
 class ArgumentError : public std::logic_error {

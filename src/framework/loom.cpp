@@ -55,21 +55,11 @@ void HookResetOnMainThread() {
   engine::Engine::AddResetHook(ResetStatics);
 }
 
-std::string What(const std::exception_ptr& e) {
-  try {
-    std::rethrow_exception(e);
-  } catch (const std::exception& ex) {
-    return ex.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
 void RunGuarded(const Loom::Action& action) {
   try {
     action();
   } catch (...) {
-    engine::log::Error(detail::Message({"Loom action failed: ", What(std::current_exception())}), kTag);
+    engine::log::Error(detail::Message({"Loom action failed: ", WhatOf(std::current_exception())}), kTag);
   }
 }
 
@@ -141,7 +131,7 @@ void Loom::RunAsync(Action a) {
     try {
       job();
     } catch (...) {
-      engine::log::Error(detail::Message({"Loom job failed: ", What(std::current_exception())}), kTag);
+      engine::log::Error(detail::Message({"Loom job failed: ", WhatOf(std::current_exception())}), kTag);
     }
     g_numThreads.fetch_sub(1);
   });

@@ -10,6 +10,7 @@
 
 #include <asio.hpp>
 
+#include "framework/exceptions.h"
 #include "platform/engine/log.h"
 
 namespace Tovu {
@@ -18,19 +19,13 @@ namespace {
 constexpr const char* kTag = "net";
 constexpr size_t kReadChunk = 64 * 1024;
 
-std::string What(const std::exception_ptr& e) {
-  try {
-    std::rethrow_exception(e);
-  } catch (const std::exception& ex) {
-    return ex.what();
-  } catch (...) {
-    return "unknown error";
-  }
+void LogFailure(const std::string& where) {
+  engine::log::Error(where + ": " + WhatOf(std::current_exception()), kTag);
 }
 
-void LogFailure(const std::string& where) {
-  engine::log::Error(where + ": " + What(std::current_exception()), kTag);
-}
+// The connection whose chunk an OnReceive handler is handling on this thread.
+thread_local const void* t_readingSocket = nullptr;
+thread_local uint64_t t_readingGeneration = 0;
 
 // Runs an I/O-thread step; nothing it throws leaves the thread.
 template <class F>
@@ -97,11 +92,13 @@ struct ClientSocket::Impl {
   // Closing happens on the I/O thread, where every other use of the socket is.
   void PostClose(const std::shared_ptr<Connection>& conn) {
     asio::post(io, [conn] {
-      std::error_code ec;
-      conn->timer.cancel();
-      if (conn->resolver) conn->resolver->cancel();
-      conn->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
-      conn->socket.close(ec);
+      Guarded("close", [&] {
+        std::error_code ec;
+        conn->timer.cancel();
+        if (conn->resolver) conn->resolver->cancel();
+        conn->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+        conn->socket.close(ec);
+      });
     });
   }
   void DropQueue() {
@@ -227,11 +224,14 @@ void ClientSocket::Read(const std::shared_ptr<Connection>& conn, const std::erro
     return;
   }
   // A failing handler does not end the stream: the next chunk is read all the same.
+  t_readingSocket = this;
+  t_readingGeneration = conn->generation;
   try {
     OnReceive.Raise(this, std::span<const uint8_t>(conn->readBuffer.data(), count));
   } catch (...) {
     LogFailure("An OnReceive handler failed");
   }
+  t_readingSocket = nullptr;
   std::lock_guard<std::recursive_mutex> lock(impl_->monitor);
   if (IsLive(*conn)) StartRead(conn);
 }
@@ -324,6 +324,8 @@ void ClientSocket::Disconnect() {
   std::shared_ptr<Connection> socket;
   {
     std::lock_guard<std::recursive_mutex> lock(impl_->monitor);
+    // A receive handler ends the connection its chunk came from, never a later one.
+    if (t_readingSocket == this && t_readingGeneration != impl_->live) return;
     impl_->DropQueue();
     impl_->live = 0;
     socket = impl_->_socket;

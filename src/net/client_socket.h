@@ -112,7 +112,8 @@ class ClientSocket {
   // Queues or writes one buffer. A full queue is a protocol error: logged, disconnected.
   void Send(std::vector<uint8_t> bData) noexcept;
   // Drops waiting buffers, ends the connection and raises OnDisconnect when the endpoint
-  // has had one. An OnDisconnect handler's error reaches the caller.
+  // has had one. An OnDisconnect handler's error reaches the caller. Called by an
+  // OnReceive handler once its chunk's connection has ended, it does nothing.
   void Disconnect();
   void FireOnSend(std::span<const uint8_t> b);
   void FireOnDisconnect();

@@ -226,3 +226,23 @@ TEST_F(ClientSocket, AThrowingReceiveHandlerIsLoggedAndReadingGoesOn) {
   ASSERT_TRUE(chunks.WaitFor(2));
   EXPECT_TRUE(socket->IsConnected());
 }
+
+TEST_F(ClientSocket, AReceiveHandlerDisconnectsOnlyTheConnectionItsChunkCameFrom) {
+  LoopbackPeer first, second;
+  first.Answer({"bad"});
+  Count inHandler, reconnected;
+  socket->OnReceive.Add([&](Socket* sender, std::span<const uint8_t>) {
+    inHandler.Add();
+    ASSERT_TRUE(reconnected.WaitFor(1));
+    sender->Disconnect();  // as a codec does on a bad frame
+  });
+  Connect(first);
+  ASSERT_TRUE(inHandler.WaitFor(1));
+  // Meanwhile the game disconnects and connects elsewhere.
+  socket->Disconnect();
+  socket->Connect("127.0.0.1", second.port());
+  reconnected.Add();
+  ASSERT_TRUE(connects.WaitFor(2)) << "the new attempt survives the handler's disconnect";
+  EXPECT_EQ(disconnects.Get(), 1);
+  EXPECT_TRUE(socket->IsConnected());
+}

@@ -160,10 +160,15 @@ TEST_F(S2C_Handler, OnlyAStatusZeroReplyToAWaitingRequestLogsIn) {
     Handler::OnLoginReturn(c.reply);
     EXPECT_EQ(m.IsLogin, c.loggedIn);
     EXPECT_EQ(SceneLoadStarted(), c.loggedIn);
-    if (c.loggedIn) EXPECT_TRUE(LoadingManager::Instance()->showLoadingBar);
+    if (c.loggedIn) {
+      EXPECT_TRUE(LoadingManager::Instance()->showLoadingBar);
+    }
     EXPECT_FALSE(m.loginOutstanding) << "the first reply ends the wait";
-    if (c.warning) EXPECT_TRUE(Logged(Level::Warning, c.warning));
-    else EXPECT_EQ(CountLogged(Level::Warning, "Login"), 0u);
+    if (c.warning) {
+      EXPECT_TRUE(Logged(Level::Warning, c.warning));
+    } else {
+      EXPECT_EQ(CountLogged(Level::Warning, "Login"), 0u);
+    }
   }
 }
 
