@@ -13,5 +13,5 @@ cmake --build build/tsan -j "$jobs" --target framework_tests
 (cd build/tsan && ctest --output-on-failure -j "$jobs" -R '^Loom\.')
 # The server client's socket, codec and loopback suites.
 cmake --build build/tsan -j "$jobs" --target net_tests
-(cd build/tsan && ctest --output-on-failure -j "$jobs" \
+(cd build/tsan && ctest --output-on-failure -j "$jobs" --timeout 120 \
   -R '^(ClientSocket|ConnectionMessageHandler|NetworkProtocolMap|NetworkMessageManager|C2S_Command|LoginRoad)\.')

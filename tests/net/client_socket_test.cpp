@@ -179,10 +179,12 @@ TEST_F(ClientSocket, AConnectThatDoesNotFinishTimesOut) {
 }
 
 TEST_F(ClientSocket, AFullSendQueueDisconnects) {
+  ExpectError("Send queue full");
   struct Case {
     size_t maxBuffers, maxBytes;
     std::vector<std::string> sends;  // the first is in flight, the last overflows
   };
+  size_t overflows = 0;
   for (const Case& c : {Case{2, 1 << 20, {"a", "b", "c", "d"}}, Case{8, 10, {"a", "12345678", "123"}}}) {
     LoopbackPeer peer;
     Connect(peer);
@@ -195,10 +197,8 @@ TEST_F(ClientSocket, AFullSendQueueDisconnects) {
       EXPECT_FALSE(socket->PendingSend());
       EXPECT_EQ(socket->QueuedBuffers(), 0u);
     }
-    EXPECT_EQ(CountLogged(Level::Error, "Send queue full"), 1u);
-    ClearLog();
+    EXPECT_EQ(CountLogged(Level::Error, "Send queue full"), ++overflows);
   }
-  ExpectError("Send queue full");
 }
 
 TEST_F(ClientSocket, AFailingOnSendHandlerAbandonsTheSend) {

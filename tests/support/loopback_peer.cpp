@@ -157,9 +157,13 @@ LoopbackPeer::~LoopbackPeer() {
   asio::post(impl_->io, [this] {
     std::error_code ignored;
     impl_->acceptor.close(ignored);
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    if (impl_->socket) impl_->socket->close(ignored);
-    impl_->socket.reset();
+    {
+      std::lock_guard<std::mutex> lock(impl_->mutex);
+      if (impl_->socket) impl_->socket->close(ignored);
+      impl_->socket.reset();
+    }
+    // A client accepted just now would start a read of its own: run nothing more.
+    impl_->io.stop();
   });
   impl_->thread.join();
 }
