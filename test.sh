@@ -10,6 +10,8 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=address >/
 cmake --build build/asan -j "$jobs"
 (cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 600)
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=thread -DHM_TSAN_ONLY=ON >/dev/null
-cmake --build build/tsan -j "$jobs" --target framework_tests download_tests
+cmake --build build/tsan -j "$jobs" --target framework_tests download_tests net_tests
+# The dispatcher, the downloads and the server client's socket, codec and loopback suites.
 tsan_suites='Loom|HttpAsyDownload|DownloadContent|FileDownload|URLVerifier|AssetBundleDownloader|Compress|DownloadCache|Updater'
+tsan_suites+='|ClientSocket|ConnectionMessageHandler|NetworkProtocolMap|NetworkMessageManager|C2S_Command|LoginRoad'
 (cd build/tsan && ctest --output-on-failure -j "$jobs" --timeout 300 -R "^(${tsan_suites})\.")

@@ -1,17 +1,14 @@
 #pragma once
-// The one place where the game registers the server's login reply (its parser and
-// handler) at start-up and removes it at exit: S2C_Handler::Register and Unregister of
-// the server client (net/). The launcher and the developer harness's alternative launcher
-// call these. Until the server client is there they do nothing.
-#include <functional>
-
+// The one place where the game registers the server's login reply at start-up and
+// removes it at exit (S2C_Handler::Register and Unregister of the server client); the
+// launcher and the developer harness's alternative launcher call these. Registering also
+// tells the server client how to save the running game, which a successful login reply
+// does before it replaces the scenes.
 namespace Tovu::Restaurant {
 
 struct LoginReply {
   static void Register();
   static void Unregister();
-  // Tests see the calls: both replaced until the engine shuts down.
-  static void ReplaceForTests(std::function<void()> registration, std::function<void()> removal);
 };
 
 }  // namespace Tovu::Restaurant

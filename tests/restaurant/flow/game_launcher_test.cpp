@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/event_manager_handle.h"
+#include "net/network_manager.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/routine.h"
@@ -10,7 +11,6 @@
 #include "restaurant/core/event_manager.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/flow/game_launcher.h"
-#include "restaurant/flow/login_reply.h"
 #include "services/coroutine_utils.h"
 #include "support/game_fixture.h"
 
@@ -23,24 +23,21 @@ using Launcher = R::GameLauncher;
 class GameLauncher : public test::GameFixture {
  protected:
   void LoadBoot() { ASSERT_TRUE(engine::scenes::LoadNow("Boot", engine::scenes::LoadMode::Single)); }
+  // The server client's handlers of the login reply.
+  static size_t LoginHandlers() {
+    return R::NetworkManager::Instance().connectionHandler->HandlerCount(R::Protocols::LOGIN_ACK);
+  }
   static void Broadcast(const char* key) { Tovu::EventManagerHandle::Instance().BroadcastMessage(Launcher::MESSAGE_MODULE, key); }
 };
 
 // The launcher's first frame runs Initialize, which runs StartGame before it returns; the
 // game manager's first frame comes after it, on a bus that is already initialised.
 TEST_F(GameLauncher, TheFirstFrameInitialisesStartsAndPushesTheUpdaterWithinOneStep) {
-  int registrations = 0;
-  R::LoginReply::ReplaceForTests(
-      [&] {
-        ++registrations;
-        EXPECT_FALSE(R::EventManager::Instance()->IsInitialized());  // before the game event bus
-      },
-      nullptr);
   LoadBoot();
   EXPECT_FALSE(R::UIMGR::Exists());
   EXPECT_EQ(engine::app::TargetFrameRate(), 60);  // the game manager's creation
   Frame();
-  EXPECT_EQ(registrations, 1);
+  EXPECT_EQ(LoginHandlers(), 1u);
   EXPECT_EQ(Stack(), (std::vector<std::string>{"UpdaterUI"}));
   EXPECT_TRUE(R::EventManager::Instance()->IsInitialized());
   EXPECT_EQ(Tovu::Bundle::ResourcesManager::LoadPattern->ResourcesLoadPattern(), emLoadPattern::AssetBundle);
@@ -59,8 +56,6 @@ engine::Routine Count(int* ticks) {
 }
 
 TEST_F(GameLauncher, ExitStopsTheGlobalRoutinesEmptiesTheGameBusAndRemovesTheLoginReply) {
-  int removals = 0;
-  R::LoginReply::ReplaceForTests(nullptr, [&] { ++removals; });
   LoadBoot();
   Frame();
   int ticks = 0, heard = 0;
@@ -73,7 +68,7 @@ TEST_F(GameLauncher, ExitStopsTheGlobalRoutinesEmptiesTheGameBusAndRemovesTheLog
   EXPECT_EQ(ticks, before);
   R::EventManager::Instance()->SendEventMessage("PING");
   EXPECT_EQ(heard, 0);
-  EXPECT_EQ(removals, 1);
+  EXPECT_EQ(LoginHandlers(), 0u);
 }
 
 // The boot scene goes when the restaurant's inner scene loads alone; the launcher's

@@ -1,0 +1,91 @@
+#pragma once
+// Helpers of the server-client tests: frame pumping with a wall-clock deadline, a counter
+// other threads bump, and the test codec over the superseded ids.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "net/connection_message_handler.h"
+#include "net/messages/messages.h"
+#include "net/messages/protocols.h"
+#include "platform/engine/engine.h"
+#include "support/engine_fixture.h"
+
+namespace test {
+
+namespace Protocols = Tovu::Restaurant::Protocols;
+using Codec = Tovu::ConnectionMessageHandler<Protocols::MESSAGE_TYPE>;
+using namespace std::chrono_literals;
+
+// Steps frames until `done` holds; false when the deadline passes first.
+template <class Done>
+bool PumpUntil(Done done, std::chrono::milliseconds deadline = 2s) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    engine::Engine::Step(1.0f / 60.0f);
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+// Counts events raised on any thread.
+class Count {
+ public:
+  // Notifies under the lock: a waiter may destroy the counter as soon as it wakes.
+  void Add() {
+    std::lock_guard<std::mutex> lock(m_);
+    ++n_;
+    cv_.notify_all();
+  }
+  int Get() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return n_;
+  }
+  bool WaitFor(int n, std::chrono::milliseconds deadline = 2s) {
+    std::unique_lock<std::mutex> lock(m_);
+    return cv_.wait_for(lock, deadline, [&] { return n_ >= n; });
+  }
+
+ private:
+  mutable std::mutex m_;
+  std::condition_variable cv_;
+  int n_ = 0;
+};
+
+// Holds the endpoint's I/O thread until released, so that sends queue up behind it.
+class IoHold {
+ public:
+  explicit IoHold(Tovu::ClientSocket& socket) {
+    socket.RunOnIoThread([this] {
+      std::unique_lock<std::mutex> lock(m_);
+      held_ = true;
+      cv_.notify_all();
+      cv_.wait(lock, [&] { return released_; });
+      left_ = true;
+      cv_.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(m_);
+    cv_.wait(lock, [&] { return held_; });
+  }
+  // Releases the thread and waits until it has let go of the hold.
+  ~IoHold() {
+    std::unique_lock<std::mutex> lock(m_);
+    released_ = true;
+    cv_.notify_all();
+    cv_.wait(lock, [&] { return left_; });
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool held_ = false, released_ = false, left_ = false;
+};
+
+inline std::string Body(const google::protobuf::Message& m) { return Tovu::Messages::Serialize(m); }
+
+}  // namespace test
