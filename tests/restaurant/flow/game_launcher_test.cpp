@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/event_manager_handle.h"
+#include "net/net_links.h"
 #include "net/network_manager.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -38,6 +39,7 @@ TEST_F(GameLauncher, TheFirstFrameInitialisesStartsAndPushesTheUpdaterWithinOneS
   EXPECT_EQ(engine::app::TargetFrameRate(), 60);  // the game manager's creation
   Frame();
   EXPECT_EQ(LoginHandlers(), 1u);
+  EXPECT_TRUE(R::NetCalls().saveRunningGame);  // a login reply saves the running game first
   EXPECT_EQ(Stack(), (std::vector<std::string>{"UpdaterUI"}));
   EXPECT_TRUE(R::EventManager::Instance()->IsInitialized());
   EXPECT_EQ(Tovu::Bundle::ResourcesManager::LoadPattern->ResourcesLoadPattern(), emLoadPattern::AssetBundle);
