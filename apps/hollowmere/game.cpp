@@ -1,8 +1,16 @@
 #include <string>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/routine.h"
 #include "resources/asset_bundle_manager.h"
+#include "restaurant/core/data_mgr.h"
+#include "restaurant/core/restarant_data_mgr.h"
+#include "restaurant/core/ui_mgr.h"
+#include "restaurant/flow/game_components.h"
+#include "restaurant/flow/scene_mgr.h"
+#include "restaurant/flow/updater_ui.h"
+#include "restaurant/progress/guide_data_mgr.h"
 #include "runner.h"
 #include "services/coroutine_utils.h"
 
@@ -10,11 +18,12 @@ namespace runner {
 
 namespace {
 using Tovu::Bundle::AssetBundleManager;
+namespace R = Tovu::Restaurant;
 
-// Reports once the bundle manager's start-up has ended, successful or not.
+// Reports once the bundle manager, which the updater screen creates, has ended its
+// start-up, successful or not.
 engine::Routine ReportBundles() {
-  while (AssetBundleManager::Exists() && !AssetBundleManager::Instance()->IsReady) co_await engine::NextFrame{};
-  if (!AssetBundleManager::Exists()) co_return;
+  while (!AssetBundleManager::Exists() || !AssetBundleManager::Instance()->IsReady) co_await engine::NextFrame{};
   AssetBundleManager* m = AssetBundleManager::Instance();
   if (m->IsFailed())
     engine::log::Error("asset bundles failed to start: " + std::string(Tovu::Bundle::ErrorCodeName(m->ErrorCode)),
@@ -24,13 +33,35 @@ engine::Routine ReportBundles() {
 }
 }  // namespace
 
-// Creating the bundle manager launches its start-up: the first run installs the packaged
-// bundles into the persistent folder; later runs only check them.
 void PrepareGame(const Options&) {
-  AssetBundleManager::Instance();
+  R::RegisterGameComponents();
   Tovu::CoroutineUtils::LaunchCoroutine(ReportBundles(), "ReportBundles");
 }
 
-void FillGameSummary(Summary&) {}
+bool FirstScreensShown() {
+  if (!R::SceneMGR::Exists()) return false;
+  const int64_t opened = R::SceneMGR::Instance().FirstScreensFrame();
+  return opened >= 0 && engine::time::FrameCount() > opened + 1;
+}
+
+void FillGameSummary(Summary& s) {
+  if (R::UIMGR::Exists())
+    for (const auto& screen : R::UIMGR::Instance().uilist()) {
+      s.screens.push_back(screen->name);
+      if (auto updater = std::dynamic_pointer_cast<R::UpdaterUI>(screen); updater && updater->uiController)
+        s.updaterPage = updater->uiController->selectedIndex();
+    }
+  if (R::LazySingleton<R::DataMGR>::Exists()) {
+    const R::DataMGR& wallet = R::DataMGR::Instance();
+    s.money = wallet.dollar;
+    s.diamonds = wallet.diamond;
+    s.prestige = wallet.prestige;
+    s.sales = wallet.sales;
+  }
+  // The restaurant counts once the scene flow has built it.
+  if (!R::SceneMGR::Exists() || !R::SceneMGR::Instance().IsBuilt()) return;
+  s.restaurant = R::RestarantDataMGR::Instance().curID;
+  if (const R::GuideData* guide = R::GuideDataMGR::Instance().curData) s.guide = R::EnumName(guide->type);
+}
 
 }  // namespace runner

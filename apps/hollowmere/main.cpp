@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "runner.h"
 
 int main(int argc, char** argv) {
+  const auto launched = std::chrono::steady_clock::now();
   runner::Options options;
   bool help = false;
   if (auto err = runner::ParseArgs(argc, argv, options, help)) {
@@ -52,8 +54,11 @@ int main(int argc, char** argv) {
   const float dt = 1.0f / kFps;
   const auto start = std::chrono::steady_clock::now();
   auto lastReport = start;
+  std::optional<double> bootSeconds;
   for (int64_t i = 0; i < frames && !engine::app::IsQuitting(); ++i) {
     engine::Engine::Step(dt);
+    if (!bootSeconds && runner::FirstScreensShown())
+      bootSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
     if ((i & 1023) == 0) {
       const auto now = std::chrono::steady_clock::now();
       if (now - lastReport > std::chrono::seconds(5)) {
@@ -67,6 +72,7 @@ int main(int argc, char** argv) {
   engine::app::Quit();
 
   runner::Summary s;
+  s.bootSeconds = bootSeconds;
   s.frames = engine::time::FrameCount();
   s.gameSeconds = engine::time::NowPrecise();
   s.wallSeconds = std::chrono::duration<double>(end - start).count();

@@ -18,7 +18,7 @@ std::string Usage() {
          "  --seconds N     game seconds to run, at 60 frames per game second (default 60)\n"
          "  --seed N        seed of the random source (default 1)\n"
          "  --no-network    report no network reachability\n"
-         "  --bot           let a simple player spend the money (no effect until the game boots into a restaurant)\n"
+         "  --bot           let a simple player spend the money (no effect yet)\n"
          "  --json          print the summary as one JSON object\n";
 }
 
@@ -90,6 +90,9 @@ std::string FormatText(const Summary& s) {
   o << "screens:           ";
   for (size_t i = 0; i < s.screens.size(); ++i) o << (i ? " > " : "") << s.screens[i];
   o << "\n";
+  if (s.updaterPage) o << "updater page:      " << *s.updaterPage << "\n";
+  if (s.guide) o << "guide:             " << *s.guide << "\n";
+  if (s.bootSeconds) o << "boot:              " << *s.bootSeconds << " s\n";
   o << "log lines:         info " << s.infoLines << ", warning " << s.warningLines << ", error " << s.errorLines
     << "\n";
   return o.str();
@@ -107,6 +110,9 @@ std::string FormatJson(const Summary& s) {
   j["restaurant"] = s.restaurant ? nlohmann::ordered_json(*s.restaurant) : nullptr;
   j["sales"] = s.sales ? nlohmann::ordered_json(*s.sales) : nullptr;
   j["screens"] = s.screens;
+  j["updaterPage"] = s.updaterPage ? nlohmann::ordered_json(*s.updaterPage) : nullptr;
+  j["guide"] = s.guide ? nlohmann::ordered_json(*s.guide) : nullptr;
+  j["bootSeconds"] = s.bootSeconds ? nlohmann::ordered_json(*s.bootSeconds) : nullptr;
   j["logLines"] = {{"info", s.infoLines}, {"warning", s.warningLines}, {"error", s.errorLines}};
   return j.dump();
 }

@@ -29,7 +29,10 @@ struct Summary {
   std::optional<int> prestige;
   std::optional<std::string> restaurant;
   std::optional<int64_t> sales;
-  std::vector<std::string> screens;
+  std::vector<std::string> screens;     // bottom first
+  std::optional<int> updaterPage;       // "c1" of the updater screen while it is on the stack
+  std::optional<std::string> guide;     // the guide that runs ("FIRST"...), if any
+  std::optional<double> bootSeconds;    // wall time from the start to the first frame after the first screens
   uint64_t infoLines = 0, warningLines = 0, errorLines = 0;
 };
 
@@ -42,6 +45,8 @@ std::string FormatJson(const Summary& s);
 
 // The game's part of the runner: set up before the boot scene, fill the summary after quit.
 void PrepareGame(const Options& options);
+// A whole frame has run since the scene flow opened its first screens.
+bool FirstScreensShown();
 void FillGameSummary(Summary& s);
 
 }  // namespace runner

@@ -5,23 +5,24 @@
 
 #include "framework/obj.h"
 #include "platform/bundle/bundle.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/files.h"
 #include "resources/asset_bundle_manager.h"
 #include "resources/resources_manager.h"
 #include "resources/scene_resources_manager.h"
 #include "restaurant/core/ask_economy.h"
-#include "restaurant/core/economy_tables.h"
-#include "restaurant/core/global_tables.h"
 #include "restaurant/core/message_id.h"
 #include "restaurant/core/restarant_data_mgr.h"
+#include "restaurant/core/ui_mgr.h"
+#include "restaurant/economy/dept_data_mgr.h"
+#include "restaurant/economy/machine_data_mgr.h"
+#include "restaurant/flow/game_components.h"
+#include "restaurant/flow/scene_mgr.h"
 #include "restaurant/world/ask_car_park.h"
 #include "restaurant/world/customer_control.h"
 #include "restaurant/world/customer_data_mgr.h"
 #include "restaurant/world/economy_for_world.h"
-#include "restaurant/world/employee_mgr.h"
 #include "restaurant/world/park_mgr.h"
-#include "restaurant/world/sorting_data_mgr.h"
-#include "restaurant/world/world_components.h"
 
 namespace test {
 
@@ -52,65 +53,12 @@ std::optional<engine::Json> BundleTemplates::SceneData(const std::string& levelN
   return std::nullopt;
 }
 
-namespace {
-int Count(R::DeptType type, int level) {
-  const R::DeptConf* d = R::DeptsConfs::Instance().FindByType(type);
-  return d ? static_cast<int>(d->initial + d->growth * static_cast<float>(level - 1)) : 0;
-}
-}  // namespace
-
 void WorldFixture::BuildRestaurant(const WorldOptions& o) {
   options = o;
-  R::RegisterWorldComponents();
+  R::RegisterGameComponents();
   auto& chain = R::RestarantDataMGR::Instance();
   chain.curID = o.restaurant;
   const R::RestarantConf& restaurant = *chain.GetCurrentData().conf;
-
-  // The economy at the chosen levels.
-  auto& e = R::WorldAsksEconomy();
-  e.deptNum = [this](R::DeptType t) {
-    return t == R::DeptType::DT_PARKING  ? Count(t, options.parkingLevel)
-           : t == R::DeptType::DT_DINING ? Count(t, options.diningLevel)
-                                         : 0;
-  };
-  e.deptTime = [this](R::DeptType) {
-    const R::DeptConf* staff = R::DeptsConfs::Instance().FindByType(R::DeptType::DT_STAFFS);
-    const float efficiency = staff ? staff->initial + staff->growth * static_cast<float>(options.staffLevel - 1) : 0;
-    return 60.0f / efficiency;
-  };
-  e.dinningUnitTime = [] { return static_cast<float>(R::GlobalDataConf::Instance().dining_time); };
-  e.unlockedMachines = [this] {
-    std::vector<std::string> ids;
-    for (const auto& m : R::MachineConfs::Instance().configs)
-      if (static_cast<int>(ids.size()) < options.unlockedMachines) ids.push_back(m.ID);
-    return ids;
-  };
-  R::AskEconomy().machinePrice = [this](bool) {
-    ++sales;
-    return 10.0;
-  };
-  auto& a = R::AskCarPark();
-  a.leavPark = [this](const std::string& id) {
-    const auto it = parkedStall.find(id);
-    if (it == parkedStall.end() || it->second < 0) {
-      ADD_FAILURE() << "leavPark of a car not in a stall: " << id;
-      return;
-    }
-    R::ParkMGR::Instance().Empty(it->second);
-    parkedStall.erase(it);
-    ++carsLeft;
-  };
-  a.leavUGPark = [this](const std::string& id) {
-    const auto it = parkedStall.find(id);
-    if (it == parkedStall.end() || it->second >= 0) {
-      ADD_FAILURE() << "leavUGPark of a car not underground: " << id;
-      return;
-    }
-    R::UndergroundParkMGR::Instance().RemoveCar();
-    parkedStall.erase(it);
-    ++carsLeft;
-    ++leftUnderground;
-  };
 
   auto* events = R::EventManager::Instance();
   events->Initialize();
@@ -140,19 +88,66 @@ void WorldFixture::BuildRestaurant(const WorldOptions& o) {
     ASSERT_EQ(loaded, 2) << scene->inner_scene << " and " << restaurant.outer_scene;
   }
 
-  auto& models = R::DyModelMGR::Instance();
-  models.Init();
-  engine::Entity* logic = engine::Entity::Create("LogicNew");
-  engine::scenes::KeepAcrossLoads(logic);
-  logic->AddComponent<R::CustomerDataMGR>();
-  models.LoadDyModel(R::ControlType::CT_PARKING_LOTS, Count(R::DeptType::DT_PARKING, o.parkingLevel), false);
-  models.LoadDyModel(R::ControlType::CT_DINING_SEATS, Count(R::DeptType::DT_DINING, o.diningLevel), false);
-  for (int i = 0; i < restaurant.sorter; ++i) R::EmployeeMGR::Instance().GenerateEmployee(R::DeptType::DT_SORTING, i);
-  for (int i = 0; i < restaurant.cashier; ++i) R::EmployeeMGR::Instance().GenerateEmployee(R::DeptType::DT_CASHIER, i);
-  for (const auto& id : e.unlockedMachines()) models.GenerateMachine(id);
-  models.GenerateProductModel();
-  R::CustomerDataMGR::Instance()->Init();
-  R::SortingDataMGR::Instance().Start();
+  // What the boot scene would have made: the main camera and the screen stack's UI set-up
+  // (package, camera stack), without screens.
+  engine::Entity* cam = engine::Entity::Create("MainCamera");
+  cam->setTag("MainCamera");
+  cam->transform().SetPositionAndRotation({0, 30, -30}, engine::Quaternion::Euler(45, 0, 0));
+  cam->AddComponent<engine::Camera>()->orthographic = true;
+  engine::scenes::KeepAcrossLoads(cam);
+  R::UIMGR::Instance();
+
+  // The economy at the chosen levels, then the scene flow's own world build.
+  auto& depts = R::DeptDataMGR::Instance();
+  for (auto [type, level] : {std::pair{R::DeptType::DT_STAFFS, o.staffLevel},
+                             std::pair{R::DeptType::DT_PARKING, o.parkingLevel},
+                             std::pair{R::DeptType::DT_DINING, o.diningLevel}})
+    if (R::DeptData* d = depts.Find(type)) d->level = level;
+  auto& machines = R::MachineDataMGR::Instance().datas;
+  for (size_t i = 0; i < machines.size(); ++i) {
+    const int n = static_cast<int>(i);
+    machines[i].lockMode = n < o.unlockedMachines ? R::LockMode::UNLOCKED
+                           : n == o.unlockedMachines ? R::LockMode::TO_UNLOCK
+                                                     : R::LockMode::LOCKED;
+  }
+  R::SceneMGR::Instance().BuildWorld();
+
+  // Every sale counted; the test parks its own cars, the parked-car manager its own.
+  auto price = R::AskEconomy().machinePrice;
+  R::AskEconomy().machinePrice = [this, price](bool withAdMulti) {
+    ++sales;
+    return price(withAdMulti);
+  };
+  auto& a = R::AskCarPark();
+  a.leavPark = [this, own = a.leavPark](const std::string& id) {
+    const auto it = parkedStall.find(id);
+    if (it == parkedStall.end()) {
+      own(id);
+      return;
+    }
+    if (it->second < 0) {
+      ADD_FAILURE() << "leavPark of a car not in a stall: " << id;
+      return;
+    }
+    R::ParkMGR::Instance().Empty(it->second);
+    parkedStall.erase(it);
+    ++carsLeft;
+  };
+  a.leavUGPark = [this, own = a.leavUGPark](const std::string& id) {
+    const auto it = parkedStall.find(id);
+    if (it == parkedStall.end()) {
+      own(id);
+      return;
+    }
+    if (it->second >= 0) {
+      ADD_FAILURE() << "leavUGPark of a car not underground: " << id;
+      return;
+    }
+    R::UndergroundParkMGR::Instance().RemoveCar();
+    parkedStall.erase(it);
+    ++carsLeft;
+    ++leftUnderground;
+  };
 }
 
 bool WorldFixture::ParkCar() {

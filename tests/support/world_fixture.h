@@ -1,12 +1,13 @@
 #pragma once
 // One restaurant built headless from the packaged content: the design tables, the path
 // networks, and the bundle set installed as at first start, whose templates and scenes
-// come through the loading facades; no screens. The world is
-// built as the scene flow builds it (models, the logic object's customer manager, the
-// department, staff and machine models, products, allocations, packing). The economy's
-// answers come from the tables at the levels the test chooses; the test plays the
-// parked-car manager: it parks cars (stall or underground) and sends buses, and the
-// drivers' return frees the place again.
+// come through the loading facades; no screens. The world is built by the scene flow's
+// own world build (SceneMGR::BuildWorld: models, the logic object, indicators, the
+// department, staff and machine models, products, allocations, packing), with the
+// departments and machines at the levels the test chooses. The car spawners stay off:
+// the test parks cars (stall or underground) and sends buses, and the drivers' return
+// frees the place again; cars the parked-car manager spawns (once a test starts it) go
+// back to it.
 #include <map>
 #include <memory>
 #include <string>
@@ -65,7 +66,7 @@ class WorldFixture : public EngineTest {
   int GuideCount(Tovu::Restaurant::GuideMessage m) const;
 
   WorldOptions options;
-  int sales = 0;                           // money earned (one per sale)
+  int sales = 0;                           // sales (cashier and drive-through payments)
   int carsParked = 0;                      // surface and underground
   int carsLeft = 0;                        // drivers back at their cars
   int carsUnderground = 0;                 // of carsParked

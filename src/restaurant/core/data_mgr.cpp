@@ -87,6 +87,7 @@ void DataMGR::UpdateResource() {
 
 double DataMGR::BuyFood() {
   const double price = AskEconomy().machinePrice(true);
+  ++sales;
   AddDollar(price);
   return price;
 }

@@ -16,6 +16,7 @@ class DataMGR {
   double dollar = 0;
   int32_t diamond = 0;
   int32_t prestige = 0;
+  int64_t sales = 0;  // BuyFood calls since the wallet was made
 
   // Money = the current restaurant's cash; with `checkDB` and a save, the saved wallet
   // (then "REFRESH_PRESTIGE" announces the prestige).
@@ -33,7 +34,7 @@ class DataMGR {
   // Sends "REFRESH_DOLLAR", "REFRESH_DIAMOND" and "REFRESH_PRESTIGE" as they stand.
   void UpdateResource();
   // One sale: the price of every unlocked machine (with the profits boost), added to
-  // the money and returned.
+  // the money and returned; counted in `sales`.
   double BuyFood();
   // Customers expected per parked car (the group-arrival improvement).
   float GetMultiCustomerProb();

@@ -1,6 +1,8 @@
 #include "restaurant/core/database_mgr.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/files.h"
@@ -199,7 +201,15 @@ void DatabaseMGR::SaveSceneInfo() {
   if (!sceneInfo.firstGuideFinished) return;
 
   const std::string file = GetPath(false);
-  const std::string text = sceneInfo.ToJson();
+  std::string text;
+  try {
+    text = sceneInfo.ToJson();
+  } catch (const std::exception& e) {
+    // Text that is not UTF-8 (an ID from a broken table) cannot be written; the last good
+    // file stays, and the next save tries again.
+    engine::log::Error(std::string("SaveSceneInfo failed: ") + e.what(), kTag);
+    return;
+  }
   if (fileIsGood_ && engine::files::IsFile(file)) {
     std::string previous;
     if (!engine::files::ReadText(file, previous, kMaxSaveBytes) ||

@@ -33,7 +33,8 @@ class DatabaseMGR {
   // Takes a snapshot and makes it the current record; writes it when the first guide
   // is finished. Before the world is built (no first guide yet) it does nothing, so an
   // early pause keeps the loaded record. During a restaurant switch the snapshot holds
-  // the new restaurant at its start.
+  // the new restaurant at its start. It never throws: a record that cannot be written
+  // is logged and the file keeps the last good save.
   void SaveSceneInfo();
 
  private:

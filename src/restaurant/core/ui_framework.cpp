@@ -2,7 +2,7 @@
 
 #include "framework/view/fgui_frame_work.h"
 #include "platform/ui/root.h"
-#include "restaurant/core/scene_mgr.h"
+#include "restaurant/core/scene_objects.h"
 #include "restaurant/core/ui_mgr.h"
 
 namespace Tovu::Restaurant {
@@ -14,7 +14,7 @@ void UIFrameWork::Initialize() {
 
 void UIFrameWork::Clear() { ClearViewFramework(); }
 
-void UIFrameWork::CheckCameraStackForOverlay() { detail::PrepareCameraStack(false); }
+void UIFrameWork::CheckCameraStackForOverlay() { SceneObjects::PrepareCameraStack(false); }
 
 // The screens' skin registration (ViewSkinInitializer::Initialize) registers nothing,
 // so the view framework's start is all there is to it.

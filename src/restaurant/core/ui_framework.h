@@ -14,7 +14,7 @@ class UIFrameWork {
   static void Initialize();
   // The view framework's clean-up.
   static void Clear();
-  // As SceneMGR::InitCameraStack, without the error line and without keeping the stage
+  // As SceneObjects::InitCameraStack, without the error line and without keeping the stage
   // camera across scene loads.
   static void CheckCameraStackForOverlay();
 

@@ -4,7 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "restaurant/core/scene_mgr.h"
+#include "restaurant/core/scene_objects.h"
 
 namespace Tovu::Restaurant {
 
@@ -24,7 +24,7 @@ void UIMGR::InitUI() {
   ui::SetDefaultFont(kDefaultFont);
   ui::Root::Instance().SetContentScale(720, 1280, static_cast<int>(ui::ScreenMatchMode::MatchWidthOrHeight));
   ui::Package::AddPackage(kPackagePath);
-  SceneMGR::InitCameraStack();
+  SceneObjects::InitCameraStack();
 }
 
 int UIMGR::LastNonGuide() const {

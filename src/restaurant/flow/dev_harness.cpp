@@ -22,6 +22,7 @@
 #include "restaurant/core/ui_framework.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/economy/machine_data_mgr.h"
+#include "restaurant/flow/login_reply.h"
 #include "services/coroutine_utils.h"
 #include "services/service_settings.h"
 
@@ -29,11 +30,6 @@ namespace Tovu::Restaurant {
 
 namespace {
 constexpr const char* kTag = "Test";
-
-std::function<void()>& ServerReplyRegistration() {
-  static std::function<void()> registration;
-  return registration;
-}
 }  // namespace
 
 // --- Test
@@ -106,18 +102,6 @@ engine::Routine TestData::AddDollar() {
 
 // --- TestVic
 
-void TestVic::SetServerReplyRegistration(std::function<void()> registration) {
-  static bool hooked = false;
-  ServerReplyRegistration() = std::move(registration);
-  if (!hooked) {
-    hooked = true;
-    engine::Engine::AddResetHook([] {
-      ServerReplyRegistration() = nullptr;
-      hooked = false;
-    });
-  }
-}
-
 void TestVic::OnFirstFrame() { StartRoutine(Init(), "Init"); }
 
 engine::Routine TestVic::CheckAssetBundleReady() {
@@ -127,7 +111,7 @@ engine::Routine TestVic::CheckAssetBundleReady() {
 engine::Routine TestVic::Init() {
   const engine::RoutineHandle ready = CoroutineUtils::LaunchCoroutine(CheckAssetBundleReady(), "CheckAssetBundleReady");
   co_await engine::WaitFor{ready};
-  if (const auto& registration = ServerReplyRegistration()) registration();
+  LoginReply::Register();
   EventManager::Instance()->Initialize();
   UIFrameWork::Initialize();
   Bundle::ResourcesManager::LoadPattern = std::make_shared<Bundle::AssetBundleLoadPattern>();

@@ -10,7 +10,6 @@
 //            adds the test scene "SampleScene_Min" from the bundles.
 // The money cheat, like the settings screen's commands (TestDataMGR), runs only while the
 // developer tools are on (Settings::DevToolsEnabled).
-#include <functional>
 
 #include "platform/engine/entity.h"
 #include "platform/engine/routine.h"
@@ -73,11 +72,6 @@ class TestVic : public engine::Component {
   // Yields frame by frame until the asset-bundle manager (created here when missing)
   // reports its start-up ended.
   static engine::Routine CheckAssetBundleReady();
-
-  // How the server replies are registered (the server client's S2C_Handler::Register).
-  // Until the server client provides it, its owner sets it here; empty, nothing is
-  // registered. Cleared when the engine shuts down.
-  static void SetServerReplyRegistration(std::function<void()> registration);
 };
 
 // Makes the harness's component types available to scene data.

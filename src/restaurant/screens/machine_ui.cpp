@@ -1,12 +1,7 @@
 #include "restaurant/screens/machine_ui.h"
 
-#include "restaurant/core/ui_mgr.h"
-
 namespace Tovu::Restaurant {
 
-MachineUI::MachineUI(std::string id) : ID(std::move(id)) {
-  name = kName;
-  BuildView(UIMGR::packgeName, kComponent);
-}
+MachineUI::MachineUI(std::string id) : StandInUI(kName, kComponent), ID(std::move(id)) {}
 
 }  // namespace Tovu::Restaurant

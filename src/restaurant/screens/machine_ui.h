@@ -4,11 +4,11 @@
 // authored the screen stands on the stack without a view (and says so in the log).
 #include <string>
 
-#include "restaurant/core/base_ui.h"
+#include "restaurant/screens/stand_in_ui.h"
 
 namespace Tovu::Restaurant {
 
-class MachineUI : public BaseUI {
+class MachineUI : public StandInUI {
  public:
   static constexpr const char* kName = "MachineUI";
   static constexpr const char* kComponent = "UI_FullScreen_Machine";

@@ -14,6 +14,7 @@
 #include "restaurant/core/global_tables.h"
 #include "restaurant/core/num_tool.h"
 #include "restaurant/core/restarant_data_mgr.h"
+#include "restaurant/core/scene_objects.h"
 #include "restaurant/core/world_tables.h"
 
 namespace Tovu::Restaurant {
@@ -31,16 +32,6 @@ bool FirstGuideFinished() { return AskProgress().firstGuideFinished(); }
 // The current scene's row, without a log line: the border is read on every glide frame.
 const SceneConf* CurrentScene() {
   return SceneConfs::Instance().Find(RestarantDataMGR::Instance().GetCurrentData().conf->scene_type);
-}
-
-// The scene flow's lookup of a toggle's position: an active object of that name.
-bool TryGetTogglePos(const std::string& name, Vector3& pos) {
-  if (engine::Entity* e = name.empty() ? nullptr : engine::find::ByName(name)) {
-    pos = e->transform().position();
-    return true;
-  }
-  engine::log::Info("failed: TryGetTogglePos " + name, kTag);
-  return false;
 }
 
 float SafeClamp(float v, float a, float b) { return std::clamp(v, std::min(a, b), std::max(a, b)); }
@@ -224,14 +215,14 @@ void CameraMGR::MoveToMachine(const std::string& id) {
   std::string toggle;
   if (!RestarantDataMGR::Instance().TryGetMachineToggle(id, toggle)) return;
   Vector3 pos;
-  if (TryGetTogglePos(toggle, pos)) MoveTo(pos, true, 0.5f);
+  if (SceneObjects::TryGetTogglePos(toggle, pos)) MoveTo(pos, true, 0.5f);
 }
 
 void CameraMGR::MoveToDept(DeptType type) {
   std::string toggle;
   DeptsConfs::Instance().TryGetToggleName(type, toggle);
   Vector3 pos;
-  if (TryGetTogglePos(toggle, pos)) MoveTo(pos, true, 0.5f);
+  if (SceneObjects::TryGetTogglePos(toggle, pos)) MoveTo(pos, true, 0.5f);
 }
 
 CameraTool& CameraTool::Instance() {

@@ -158,6 +158,23 @@ TEST_F(DatabaseMGR, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(Read(Save()).data.dollar, "1");
 }
 
+// An ID that is not UTF-8 (from a broken table) cannot be written as JSON: the save says
+// so and keeps the last good file, and the next good snapshot is written again.
+TEST_F(DatabaseMGR, ARecordThatIsNoValidJsonKeepsTheLastGoodFile) {
+  hmtest::BuildFirstGuide(true);
+  auto& db = R::DatabaseMGR::Instance();
+  R::DataMGR::Instance().dollar = 1;
+  db.SaveSceneInfo();
+  R::AskEconomy().improveInfos = [](R::ImproveInfos& out) { out.infos = {{"I_\xE9", 1}}; };
+  R::DataMGR::Instance().dollar = 2;
+  ExpectError("SaveSceneInfo failed: [json.exception.type_error.316]");
+  EXPECT_NO_THROW(db.SaveSceneInfo());
+  EXPECT_EQ(Read(Save()).data.dollar, "1");
+  R::AskEconomy().improveInfos = [](R::ImproveInfos& out) { out.infos = {{"I_M1", 1}}; };
+  db.SaveSceneInfo();
+  EXPECT_EQ(Read(Save()).data.dollar, "2");
+}
+
 // Broken saves: none crashes, none costs the backup. A file that cannot be a save is
 // moved aside and the backup loaded; values the game does not allow are brought into
 // range and the file is kept.

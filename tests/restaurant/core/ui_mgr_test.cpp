@@ -7,7 +7,7 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "restaurant/core/event_manager.h"
-#include "restaurant/core/scene_mgr.h"
+#include "restaurant/core/scene_objects.h"
 #include "restaurant/core/ui_framework.h"
 #include "restaurant/core/ui_mgr.h"
 #include "support/engine_fixture.h"
@@ -76,7 +76,7 @@ class StackTest : public test::EngineTest {
 
 class UIMGR : public StackTest {};
 class BaseUI : public StackTest {};
-class SceneMGR : public StackTest {};
+class SceneObjects : public StackTest {};
 class UIFrameWork : public StackTest {
   bool CreateStack() override { return false; }
 };
@@ -390,28 +390,28 @@ TEST_F(BaseUI, DestroyEndsEveryHandlerTimerAndRoutineTheScreenStarted) {
   EXPECT_TRUE(gone.expired());
 }
 
-TEST_F(SceneMGR, InitCameraStackNeedsBothCamerasAndLeavesAFilledStackAlone) {
+TEST_F(SceneObjects, InitCameraStackNeedsBothCamerasAndLeavesAFilledStackAlone) {
   // The stack's creation prepared the cameras once.
   engine::Camera* stage = ui::stage::StageCamera();
   mainCamera->cameraStack.clear();
   auto* other = engine::Entity::Create("Other")->AddComponent<engine::Camera>();
   mainCamera->cameraStack.emplace_back(other);
-  Tovu::Restaurant::SceneMGR::InitCameraStack();
+  Tovu::Restaurant::SceneObjects::InitCameraStack();
   ASSERT_EQ(mainCamera->cameraStack.size(), 1u);
   EXPECT_EQ(mainCamera->cameraStack[0].get(), other);
   // A destroyed camera in the stack counts as none.
   engine::DestroyNow(&other->entity());
-  Tovu::Restaurant::SceneMGR::InitCameraStack();
+  Tovu::Restaurant::SceneObjects::InitCameraStack();
   ASSERT_EQ(mainCamera->cameraStack.size(), 1u);
   EXPECT_EQ(mainCamera->cameraStack[0].get(), stage);
-  Tovu::Restaurant::SceneMGR::InitCameraStack();
+  Tovu::Restaurant::SceneObjects::InitCameraStack();
   EXPECT_EQ(mainCamera->cameraStack.size(), 1u);  // never twice
 
   // Without a main camera: the error line and no change.
   stage->renderType = engine::Camera::RenderType::Base;
   engine::DestroyNow(&mainCamera->entity());
   ExpectError("InitCameraStack");
-  Tovu::Restaurant::SceneMGR::InitCameraStack();
+  Tovu::Restaurant::SceneObjects::InitCameraStack();
   EXPECT_EQ(stage->renderType, engine::Camera::RenderType::Base);
   EXPECT_EQ(CountLogged(Level::Error, "InitCameraStack"), 1u);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "net/network_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/gesture.h"
 #include "platform/engine/log.h"
@@ -159,16 +160,11 @@ TEST_F(TestData, AddDollarAddsOneSaleASecondWhileTheDeveloperToolsAreOn) {
 
 TEST_F(TestVic, BootsItsSceneFromTheBundlesAndRuns60GameSecondsWithoutAnError) {
   R::RegisterDevHarnessComponents();
-  int registrations = 0;
-  R::TestVic::SetServerReplyRegistration([&] {
-    ++registrations;
-    EXPECT_FALSE(R::EventManager::Instance()->IsInitialized());  // before the game event bus
-  });
   ASSERT_TRUE(engine::scenes::LoadNow("TestVic", engine::scenes::LoadMode::Single));
   ASSERT_NE(engine::find::FirstOfType<R::TestVic>(), nullptr);
 
   RunFor(60.0f, kDt);
-  EXPECT_EQ(registrations, 1);
+  EXPECT_EQ(R::NetworkManager::Instance().connectionHandler->HandlerCount(R::Protocols::LOGIN_ACK), 1u);
   EXPECT_TRUE(R::EventManager::Instance()->IsInitialized());
   EXPECT_EQ(ui::DefaultFont(), "Font/impact");
   EXPECT_EQ(Tovu::Bundle::ResourcesManager::LoadPattern->ResourcesLoadPattern(), Tovu::Bundle::emLoadPattern::AssetBundle);

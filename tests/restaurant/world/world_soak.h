@@ -9,16 +9,11 @@
 #include <set>
 #include <string>
 
-#include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
-#include "platform/ui/toolkit.h"
-#include "restaurant/economy/dept_data_mgr.h"
 #include "restaurant/world/bus_control.h"
 #include "restaurant/world/bus_data_mgr.h"
 #include "restaurant/world/customer_control.h"
 #include "restaurant/world/drive_vic_data_mgr.h"
-#include "restaurant/world/dy_ui_mgr.h"
-#include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/park_vic_data_mgr.h"
 #include "restaurant/world/vic_control.h"
 #include "support/world_fixture.h"
@@ -43,23 +38,13 @@ class WorldSoak : public test::WorldFixture {
   // Ten game minutes of walking customers only, from stalls, the underground and the bus.
   void Soak(const char* restaurant);
 
-  // The car spawners, the bus manager and the indicators on the logic object, all on.
+  // The logic object's car spawners and stall allocation on, as the first screens start
+  // them.
   void StartTraffic() {
-    engine::Entity* cam = engine::Entity::Create("MainCamera");
-    cam->setTag("MainCamera");
-    cam->transform().SetPositionAndRotation({0, 30, -30}, engine::Quaternion::Euler(45, 0, 0));
-    cam->AddComponent<engine::Camera>()->orthographic = true;
-    ui::Package::AddPackage("FGUI/Hollowmere");
-    engine::Entity* logic = engine::find::ByName("LogicNew");
-    ASSERT_NE(logic, nullptr);
-    auto* indicators = logic->AddComponent<R::DyUIMGR>();
-    indicators->Init();
-    drive = logic->AddComponent<R::DriveVicDataMGR>();
-    park = logic->AddComponent<R::ParkVicDataMGR>();
-    buses = logic->AddComponent<R::BusDataMGR>();
-    auto& e = R::WorldAsksEconomy();
-    e.driveTrafficFlow = [] { return R::DeptDataMGR::Instance().GetDriveTrafficFlow(); };
-    e.diningTrafficFlow = [] { return R::DeptDataMGR::Instance().GetDiningTrafficFlow(); };
+    drive = R::DriveVicDataMGR::Instance();
+    park = R::ParkVicDataMGR::Instance();
+    buses = R::BusDataMGR::Instance();
+    ASSERT_TRUE(drive && park && buses);
     drive->StartAutoGenerate();
     park->StartAutoGenerate();
     park->StartChiosePark();

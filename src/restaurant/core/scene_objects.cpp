@@ -1,4 +1,4 @@
-#include "restaurant/core/scene_mgr.h"
+#include "restaurant/core/scene_objects.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ bool StackEmpty(const engine::Camera& cam) {
 }
 }  // namespace
 
-bool detail::PrepareCameraStack(bool keepStageCamera) {
+bool SceneObjects::PrepareCameraStack(bool keepStageCamera) {
   engine::Camera* stage = ui::stage::StageCamera();
   engine::Camera* main = engine::Camera::Main();
   if (!stage || !main) return false;
@@ -28,8 +28,17 @@ bool detail::PrepareCameraStack(bool keepStageCamera) {
   return true;
 }
 
-void SceneMGR::InitCameraStack() {
-  if (!detail::PrepareCameraStack(true)) engine::log::Error("InitCameraStack");
+void SceneObjects::InitCameraStack() {
+  if (!PrepareCameraStack(true)) engine::log::Error("InitCameraStack");
+}
+
+bool SceneObjects::TryGetTogglePos(const std::string& name, engine::Vector3& pos) {
+  if (engine::Entity* e = name.empty() ? nullptr : engine::find::ByName(name)) {
+    pos = e->transform().position();
+    return true;
+  }
+  engine::log::Info("failed: TryGetTogglePos " + name, "SceneMGR");
+  return false;
 }
 
 }  // namespace Tovu::Restaurant
