@@ -89,7 +89,8 @@ class Transform {
 
  private:
   friend class Entity;
-  friend class EngineCore;
+  friend class detail::ObjectRegistry;
+  friend class detail::EntityTree;
   Entity* entity_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -134,7 +135,9 @@ class Component : public Object {
 
  private:
   friend class Entity;
-  friend class EngineCore;
+  friend class detail::EntityTree;
+  friend class detail::FrameLoop;
+  friend class detail::Routines;
   Entity* entity_ = nullptr;
   bool enabled_ = true;
   bool hadFirstFrame_ = false;
@@ -230,8 +233,9 @@ class Entity : public Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
  private:
-  friend class EngineCore;
   friend class Transform;
+  friend class detail::ObjectRegistry;
+  friend class detail::EntityTree;
   explicit Entity(std::string name);
   void Attach(std::unique_ptr<Component> c, unsigned mask, bool create);
   void RefreshActiveInHierarchy(bool parentActive);

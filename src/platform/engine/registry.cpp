@@ -4,7 +4,7 @@
 #include <map>
 #include <mutex>
 
-#include "platform/engine/engine_core.h"
+#include "platform/engine/engine_internal.h"
 #include "platform/engine/log.h"
 
 namespace engine {
@@ -27,12 +27,11 @@ std::mutex& RegistryMutex() {
 }
 
 Entity* BuildOne(const Json& data, Transform* parent, int scene, int depth, std::vector<Component*>& created) {
-  EngineCore& core = EngineCore::Require();
   if (!data.is_object()) {
     log::Warning("entity data is not an object; skipped", kTag);
     return nullptr;
   }
-  Entity* e = core.NewEntity(json::GetString(data, "name", "New Object"), scene);
+  Entity* e = detail::ObjectRegistry::NewEntity(json::GetString(data, "name", "New Object"), scene);
   if (parent) e->transform().SetParent(parent, false);
   if (!json::GetBool(data, "active", true)) e->SetActive(false);
   e->setLayer(std::clamp(json::GetInt(data, "layer", 0), 0, 31));
@@ -108,7 +107,7 @@ Component* Add(Entity& entity, std::string_view typeName, const Json* props) {
       LogCallbackError("Load", typeName, std::current_exception());
     }
   }
-  EngineCore::Require().FinishCreate(c);
+  detail::EntityTree::FinishCreate(c);
   return c;
 }
 }  // namespace registry
@@ -127,7 +126,7 @@ std::vector<Entity*> Build(const Json& list, Transform* parent, int scene, const
     for (Entity* e : roots) e->transform().SetPositionAndRotation(rootPose->position, rootPose->rotation);
   std::vector<Ref<Component>> refs(created.begin(), created.end());
   for (auto& r : refs)
-    if (Component* c = r.get(); c && !c->isDestroying()) EngineCore::Require().FinishCreate(c);
+    if (Component* c = r.get(); c && !c->isDestroying()) detail::EntityTree::FinishCreate(c);
   return roots;
 }
 }  // namespace
@@ -151,15 +150,15 @@ void Template::SetRootPosition(const Vector3& p) { root_["position"] = {p.x, p.y
 void Template::SetRootLayer(int layer) { root_["layer"] = layer; }
 
 Entity* Template::Instantiate(Transform* parent) const {
-  EngineCore& core = EngineCore::Require();
-  const int scene = parent ? parent->entity().scene() : core.activeScene;
+  detail::RequireStarted();
+  const int scene = parent ? parent->entity().scene() : scenes::ActiveScene();
   auto roots = Build(root_, parent, scene, nullptr);
   return roots.empty() ? nullptr : roots.front();
 }
 
 Entity* Template::Instantiate(const Vector3& position, const Quaternion& rotation, Transform* parent) const {
-  EngineCore& core = EngineCore::Require();
-  const int scene = parent ? parent->entity().scene() : core.activeScene;
+  detail::RequireStarted();
+  const int scene = parent ? parent->entity().scene() : scenes::ActiveScene();
   const Pose pose{position, rotation, Vector3::One()};
   auto roots = Build(root_, parent, scene, &pose);
   return roots.empty() ? nullptr : roots.front();
