@@ -1,13 +1,13 @@
 #include "services/platform_path.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/per_run.h"
 #include "services/service_settings.h"
 
 namespace Tovu {
 
 namespace {
-std::string _runtimeAssetsPath;
-bool g_hooked = false;
+engine::PerRun<std::string> g_runtimeAssetsPath;
 
 std::string Http(std::string_view host, int port, std::string_view folder) {
   return "http://" + std::string(host) + ":" + std::to_string(port) + "/" + std::string(folder);
@@ -17,21 +17,15 @@ std::string Http(std::string_view host, int port, std::string_view folder) {
 std::string PlatformPath::StreamingAssetPath() {
   using engine::app::Platform;
   const std::string folder = engine::Engine::IsStarted() ? engine::app::DataPath().generic_string() : std::string();
+  std::string& path = *g_runtimeAssetsPath;
   if (engine::app::RunningPlatform() == Platform::Android)
-    _runtimeAssetsPath = "jar:file://" + folder + "!/assets/";
+    path = "jar:file://" + folder + "!/assets/";
   else
-    _runtimeAssetsPath = "file://" + folder + "/";
-  if (!g_hooked) {
-    g_hooked = true;
-    engine::Engine::AddResetHook([] {
-      _runtimeAssetsPath.clear();
-      g_hooked = false;
-    });
-  }
-  return _runtimeAssetsPath;
+    path = "file://" + folder + "/";
+  return path;
 }
 
-const std::string& PlatformPath::RuntimeAssetsPath() { return _runtimeAssetsPath; }
+const std::string& PlatformPath::RuntimeAssetsPath() { return *g_runtimeAssetsPath; }
 
 std::string PlatformPath::UpdateURL() {
   using engine::app::Platform;

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "platform/engine/log.h"
+#include "platform/engine/per_run.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/timer.h"
 
@@ -44,22 +45,8 @@ struct Store {
   uint64_t nextBundleId = 1;
 };
 
-Store*& StorePtr() {
-  static Store* s = nullptr;
-  return s;
-}
-
-Store& S() {
-  Store*& s = StorePtr();
-  if (!s) {
-    s = new Store();
-    Engine::AddResetHook([] {
-      delete StorePtr();
-      StorePtr() = nullptr;
-    });
-  }
-  return *s;
-}
+PerRun<Store> g_store;
+Store& S() { return *g_store; }
 
 std::string Key(const std::filesystem::path& path, const format::AssetEntry& e) {
   return path.string() + '\n' + Lower(e.name) + '\n' + std::to_string(static_cast<int>(e.type)) + '\n' +
@@ -486,6 +473,6 @@ Ref<SettingsAsset> LoadBuiltIn<SettingsAsset>(std::string_view path) {
   });
 }
 
-size_t LiveAssetCount() { return StorePtr() ? StorePtr()->byKey.size() : 0; }
+size_t LiveAssetCount() { return g_store.Peek() ? g_store.Peek()->byKey.size() : 0; }
 
 }  // namespace engine::bundle

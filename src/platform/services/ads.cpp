@@ -1,6 +1,7 @@
 #include "platform/services/ads.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/per_run.h"
 #include "platform/engine/timer.h"
 
 namespace engine::ads {
@@ -23,14 +24,8 @@ struct State {
   std::vector<fake::LoadRecord> loads;
 };
 
-State& S() {
-  static std::unique_ptr<State> state;
-  if (!state) {
-    state = std::make_unique<State>();
-    Engine::AddResetHook([] { state.reset(); });
-  }
-  return *state;
-}
+PerRun<State> g_state;
+State& S() { return *g_state; }
 
 void Later(std::function<void()> action) { timers::Once(S().latency, std::move(action)); }
 

@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/per_run.h"
 #include "platform/engine/timer.h"
 
 namespace engine::analytics {
@@ -22,14 +23,8 @@ struct State {
   bool writeFailed = false;  // reported once per run
 };
 
-State& S() {
-  static std::unique_ptr<State> state;
-  if (!state) {
-    state = std::make_unique<State>();
-    Engine::AddResetHook([] { state.reset(); });
-  }
-  return *state;
-}
+PerRun<State> g_state;
+State& S() { return *g_state; }
 
 void Append(const fake::Event& e) {
   Json line = Json::object();

@@ -4,13 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/engine/engine.h"
-
 namespace Tovu::Restaurant {
-
-namespace {
-bool g_hooked = false;
-}  // namespace
 
 World::World() = default;
 
@@ -20,17 +14,8 @@ World::~World() {
 }
 
 World& World::Current() {
-  if (!instance_) {
-    instance_.reset(new World());
-    if (!g_hooked && engine::Engine::IsStarted()) {
-      g_hooked = true;
-      engine::Engine::AddResetHook([] {
-        g_hooked = false;
-        instance_.reset();
-      });
-    }
-  }
-  return *instance_;
+  if (World* w = instance_.Peek()) return *w;
+  return instance_.Set(std::unique_ptr<World>(new World()));
 }
 
 void World::Enter(std::type_index type) {
@@ -39,6 +24,6 @@ void World::Enter(std::type_index type) {
   building_.push_back(type);
 }
 
-void World::ResetForTests() { instance_.reset(); }
+void World::ResetForTests() { instance_.Reset(); }
 
 }  // namespace Tovu::Restaurant
