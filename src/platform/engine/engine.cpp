@@ -33,8 +33,13 @@ struct Loop {
   double physicsAccumulator = 0;
   bool inStep = false;
 
+  // Callback lists. While one is walked, a freed component's place only goes empty
+  // (null); the lists are compacted once no walk is running.
   std::vector<Component*> firstFrameQueue;
+  std::vector<Component*> firstFrameWalk;  // the queue being walked
   std::vector<Component*> frameList, lateList, physicsList;
+  int walks = 0;
+  bool holes = false;
 
   std::vector<FrameHook> hooks;
   uint64_t nextHookId = 1;
@@ -63,17 +68,27 @@ void RunHooks(FramePhase phase, float dt) {
   }
 }
 
+void Compact(Loop& l) {
+  if (l.walks || !l.holes) return;
+  l.holes = false;
+  for (auto* list : {&l.firstFrameQueue, &l.frameList, &l.lateList, &l.physicsList}) std::erase(*list, nullptr);
+}
+
 void RunList(std::vector<Component*>& list, unsigned bit) {
-  const size_t n = list.size();
+  Loop& l = *g_loop;
+  ++l.walks;
+  const size_t n = list.size();  // components added meanwhile start next time
   for (size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (c->isDestroying() || !c->isActiveAndEnabled()) continue;
+    if (!c || c->isDestroying() || !c->isActiveAndEnabled()) continue;
     switch (bit) {
       case detail::kCbFrame: ENGINE_GUARD("OnFrame", c->typeName(), c->OnFrame()); break;
       case detail::kCbLate: ENGINE_GUARD("OnLateFrame", c->typeName(), c->OnLateFrame()); break;
       case detail::kCbPhysics: ENGINE_GUARD("OnPhysicsStep", c->typeName(), c->OnPhysicsStep()); break;
     }
   }
+  --l.walks;
+  Compact(l);
 }
 
 void RunPhysics(float dt) {
@@ -126,37 +141,49 @@ void FrameLoop::QueueFirstFrame(Component* c) {
 
 void FrameLoop::DropFreed() {
   Loop& l = *g_loop;
-  auto freed = [](Component* c) { return !c->life()->alive; };
-  std::erase_if(l.firstFrameQueue, freed);
-  std::erase_if(l.frameList, freed);
-  std::erase_if(l.lateList, freed);
-  std::erase_if(l.physicsList, freed);
+  auto freed = [](Component* c) { return c && !c->life()->alive; };
+  for (auto* list : {&l.firstFrameWalk, &l.firstFrameQueue, &l.frameList, &l.lateList, &l.physicsList}) {
+    if (l.walks) {
+      for (Component*& c : *list)
+        if (freed(c)) {
+          c = nullptr;
+          l.holes = true;
+        }
+    } else {
+      std::erase_if(*list, freed);
+    }
+  }
 }
 
 void FrameLoop::RunFirstFrames() {
   Loop& l = *g_loop;
-  std::vector<Component*> queue;
-  queue.swap(l.firstFrameQueue);
-  std::vector<Component*> keep;
-  for (Component* c : queue) {
+  auto& walk = l.firstFrameWalk;
+  walk.swap(l.firstFrameQueue);
+  ++l.walks;
+  for (size_t i = 0; i < walk.size(); ++i) {
+    Component* c = walk[i];
+    if (!c) continue;
     if (c->isDestroying()) {
       c->inFirstFrameQueue_ = false;
+      walk[i] = nullptr;
       continue;
     }
-    if (!c->isActiveAndEnabled()) {
-      keep.push_back(c);
-      continue;
-    }
+    if (!c->isActiveAndEnabled()) continue;  // waits on
+    walk[i] = nullptr;
     c->inFirstFrameQueue_ = false;
     c->hadFirstFrame_ = true;
-    if (c->callbacks_ & detail::kCbFrame) l.frameList.push_back(c);
-    if (c->callbacks_ & detail::kCbLate) l.lateList.push_back(c);
-    if (c->callbacks_ & detail::kCbPhysics) l.physicsList.push_back(c);
+    if (c->callbacks_ & kCbFrame) l.frameList.push_back(c);
+    if (c->callbacks_ & kCbLate) l.lateList.push_back(c);
+    if (c->callbacks_ & kCbPhysics) l.physicsList.push_back(c);
     ENGINE_GUARD("OnFirstFrame", c->typeName(), c->OnFirstFrame());
   }
-  // Components created meanwhile wait for the next frame, after the kept ones.
-  keep.insert(keep.end(), l.firstFrameQueue.begin(), l.firstFrameQueue.end());
-  l.firstFrameQueue.swap(keep);
+  --l.walks;
+  // Components created meanwhile wait for the next frame, after the waiting ones.
+  std::erase(walk, nullptr);
+  walk.insert(walk.end(), l.firstFrameQueue.begin(), l.firstFrameQueue.end());
+  l.firstFrameQueue.swap(walk);
+  walk.clear();
+  Compact(l);
 }
 
 }  // namespace detail

@@ -59,6 +59,10 @@ class ObjectRegistry {
   static void DestroyNow(Entity* e);
   // Destroys everything queued, including what the destroy callbacks queue in turn.
   static void RunDestroys();
+
+ private:
+  static void TellDestroyed(Component* c);
+  static std::vector<Entity*> TellSubtree(Entity* e);
 };
 
 // Component lifecycle inside the entity tree (entity.cpp).

@@ -137,12 +137,14 @@ class Component : public Object {
   friend class Entity;
   friend class detail::EntityTree;
   friend class detail::FrameLoop;
+  friend class detail::ObjectRegistry;
   friend class detail::Routines;
   Entity* entity_ = nullptr;
   bool enabled_ = true;
   bool hadFirstFrame_ = false;
   bool inFirstFrameQueue_ = false;
   bool enableNotified_ = false;  // OnEnable delivered, OnDisable owed
+  bool destroyTold_ = false;     // OnDestroyed delivered
   unsigned callbacks_ = 0;      // which per-frame callbacks the type overrides
   int liveRoutines_ = 0;        // routines hosted here that have not ended
 };

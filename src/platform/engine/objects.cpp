@@ -11,9 +11,12 @@ namespace engine {
 namespace {
 std::atomic<uint64_t> g_nextObjectId{1};  // never reset: ids stay unique across runs
 
+constexpr int kDestroyRounds = 64;  // of destroys that destroy callbacks request in turn
+
 struct Registry {
   std::vector<std::unique_ptr<Entity>> entities;  // creation order
   std::vector<Object*> destroyQueue;
+  bool destroying = false;  // RunDestroys is on the stack
 };
 std::unique_ptr<Registry> g_registry;
 
@@ -27,6 +30,41 @@ void CollectSubtree(Entity* x, std::vector<Entity*>& out) {
   for (Transform* ch : x->transform().children()) CollectSubtree(&ch->entity(), out);
 }
 }  // namespace
+
+namespace detail {
+// Disables the component and tells it, once, that it goes; its routines end.
+void ObjectRegistry::TellDestroyed(Component* c) {
+  if (c->destroyTold_ || !c->life_->alive) return;
+  c->destroyTold_ = true;
+  c->destroying_ = true;
+  EntityTree::NotifyDisable(c);
+  ENGINE_GUARD("OnDestroyed", c->typeName(), c->OnDestroyed());
+  Routines::KillHosted(c);
+}
+
+// The dying entity's subtree, every component told. A destroy callback may parent new
+// entities under a dying one: they are told in turn and die with it.
+std::vector<Entity*> ObjectRegistry::TellSubtree(Entity* e) {
+  std::vector<Entity*> subtree;
+  for (int round = 0; round < kDestroyRounds; ++round) {
+    subtree.clear();
+    CollectSubtree(e, subtree);
+    bool told = false;
+    for (Entity* x : subtree) {
+      x->destroying_ = true;
+      for (size_t i = 0; i < x->components_.size(); ++i) {
+        Component* c = x->components_[i].get();
+        told |= !c->destroyTold_;
+        TellDestroyed(c);
+      }
+    }
+    if (!told) return subtree;
+  }
+  subtree.clear();
+  CollectSubtree(e, subtree);
+  return subtree;
+}
+}  // namespace detail
 
 Object::Object() : life_(std::make_shared<detail::Life>()), id_(g_nextObjectId.fetch_add(1)) {}
 Object::~Object() { life_->alive = false; }
@@ -91,10 +129,17 @@ void ObjectRegistry::DestroyNow(Entity* e) {
   RunDestroys();
 }
 
-// In request order.
+// In request order. Nothing is freed before the end of a round, so every object of the
+// batch is still readable while the round runs.
 void ObjectRegistry::RunDestroys() {
   Registry& r = R();
-  for (int round = 0; round < 64 && !r.destroyQueue.empty(); ++round) {
+  if (r.destroying) return;  // a DestroyNow from a destroy callback: the next round takes it
+  r.destroying = true;
+  struct Done {
+    Registry& r;
+    ~Done() { r.destroying = false; }
+  } done{r};
+  for (int round = 0; round < kDestroyRounds && !r.destroyQueue.empty(); ++round) {
     std::vector<Object*> batch;
     batch.swap(r.destroyQueue);
     std::vector<Entity*> deadEntities;
@@ -102,15 +147,7 @@ void ObjectRegistry::RunDestroys() {
     for (Object* o : batch) {
       if (!o->life()->alive) continue;
       if (auto* e = dynamic_cast<Entity*>(o)) {
-        std::vector<Entity*> subtree;
-        CollectSubtree(e, subtree);
-        for (Entity* x : subtree)
-          for (size_t i = 0; i < x->components_.size(); ++i) {
-            Component* c = x->components_[i].get();
-            EntityTree::NotifyDisable(c);
-            ENGINE_GUARD("OnDestroyed", c->typeName(), c->OnDestroyed());
-            Routines::KillHosted(c);
-          }
+        const std::vector<Entity*> subtree = TellSubtree(e);
         if (Transform* p = e->transform_.parent_) {
           auto& s = p->children_;
           s.erase(std::find(s.begin(), s.end(), &e->transform_));
@@ -125,9 +162,7 @@ void ObjectRegistry::RunDestroys() {
           deadEntities.push_back(x);
         }
       } else if (auto* c = dynamic_cast<Component*>(o)) {
-        EntityTree::NotifyDisable(c);
-        ENGINE_GUARD("OnDestroyed", c->typeName(), c->OnDestroyed());
-        Routines::KillHosted(c);
+        TellDestroyed(c);
         c->life_->alive = false;
         deadComponents.push_back(c);
       }
