@@ -177,6 +177,20 @@ TEST_F(EngineRoutine, WaitForAnotherRoutineAndWaitUntil) {
   EXPECT_EQ(trail->steps.back(), "flag");
 }
 
+TEST_F(EngineRoutine, AHandleFromAnEarlierRunNeverReachesARoutineOfThisRun) {
+  RoutineHandle old = host->StartRoutine(Holding(trail));
+  Restart();
+  host = Entity::Create("host")->AddComponent<Host>();
+  RoutineHandle fresh = host->StartRoutine(Holding(trail));
+  auto waiter = host->StartRoutine(WaitsForOther(old, trail));
+  EXPECT_FALSE(old.IsRunning());
+  old.Stop();
+  host->StopRoutine(old);
+  EXPECT_TRUE(fresh.IsRunning());
+  Frame();
+  EXPECT_FALSE(waiter.IsRunning()) << "waiting for an ended routine of an earlier run ends at once";
+}
+
 TEST_F(EngineRoutine, WaitUntilWithANamedLambdaHoldingASharedPtr) {
   auto flag = std::make_shared<bool>(false);
   host->StartRoutine([](std::shared_ptr<bool> f, std::shared_ptr<Trail> t) -> Routine {

@@ -46,6 +46,7 @@ struct Loop {
 };
 
 std::unique_ptr<Loop> g_loop;  // null when no engine is started
+uint32_t g_generation = 0;     // of the current (or last) run
 std::atomic<float> g_nowAnyThread{0.0f};
 
 std::vector<std::function<void()>>& ResetHooks() {
@@ -122,6 +123,8 @@ void LogCallbackError(std::string_view where, std::string_view type, const std::
 namespace detail {
 
 void AtNextShutdown(std::function<void()> reset) { Engine::AddResetHook(std::move(reset)); }
+
+uint32_t RunGeneration() { return g_generation; }
 
 void RequireStarted() {
   if (!g_loop) throw std::logic_error("the engine is not started");
@@ -224,6 +227,7 @@ void Engine::Run(int frames, float dt) {
 void Engine::Start(const EngineOptions& options) {
   if (g_loop) throw std::logic_error("the engine is already started");
   g_loop = std::make_unique<Loop>();
+  if (++g_generation == 0) g_generation = 1;  // 0 stays for empty handles
   g_nowAnyThread.store(0.0f);
   detail::Application::Begin(options);
   detail::ObjectRegistry::Begin();

@@ -29,6 +29,10 @@ namespace detail {
 // Throws when no engine is started.
 void RequireStarted();
 
+// Counts engine starts, from 1. Routine and timer handles carry the run they were made
+// in, so a handle from an earlier run reaches nothing.
+uint32_t RunGeneration();
+
 // The frame loop and the game clock (engine.cpp).
 class FrameLoop {
  public:

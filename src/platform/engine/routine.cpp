@@ -25,7 +25,7 @@ struct RoutineTask {
   WaitKind wait = WaitKind::None;
   double due = 0;
   int64_t minFrame = 0;
-  uint64_t waitFor = 0;
+  RoutineHandle waitFor;
   std::function<bool()> until;
   bool done = false;
   bool killed = false;
@@ -58,8 +58,13 @@ RoutineTask* FindTask(uint64_t id) {
   return it == g_scheduler->byId.end() ? nullptr : it->second;
 }
 
-bool TaskRunning(uint64_t id) {
-  RoutineTask* t = FindTask(id);
+// None for a handle of an earlier run.
+RoutineTask* FindTask(const RoutineHandle& h) {
+  return h.generation() == detail::RunGeneration() ? FindTask(h.id()) : nullptr;
+}
+
+bool TaskRunning(const RoutineHandle& h) {
+  RoutineTask* t = FindTask(h);
   if (!t || t->done || t->killed) return false;
   if (t->hosted) {
     Component* h = t->host.get();
@@ -172,7 +177,7 @@ void NextFrame::await_suspend(Routine::Handle h) const {
 void WaitFor::await_suspend(Routine::Handle h) const {
   RoutineTask* t = TaskOf(h);
   t->wait = detail::WaitKind::Routine;
-  t->waitFor = routine.id();
+  t->waitFor = routine;
   t->minFrame = detail::FrameLoop::WaitFrame();
 }
 
@@ -185,10 +190,10 @@ void WaitUntil::await_suspend(Routine::Handle h) const {
 
 // ---------------------------------------------------------------- handles
 
-bool RoutineHandle::IsRunning() const { return Engine::IsStarted() && TaskRunning(id_); }
+bool RoutineHandle::IsRunning() const { return Engine::IsStarted() && TaskRunning(*this); }
 
 void RoutineHandle::Stop() const {
-  if (Engine::IsStarted()) Kill(id_);
+  if (Engine::IsStarted() && FindTask(*this)) Kill(id_);
 }
 
 // ---------------------------------------------------------------- the scheduler
@@ -235,14 +240,14 @@ RoutineHandle Routines::Launch(Component* host, Routine r, std::string name) {
     t->killed = true;
     TaskEnded(t);
     FreeTask(t);
-    return RoutineHandle(t->id);
+    return RoutineHandle(t->id, RunGeneration());
   }
   ResumeTask(t);
-  return RoutineHandle(t->id);
+  return RoutineHandle(t->id, RunGeneration());
 }
 
 void Routines::StopIfHostedBy(Component* host, const RoutineHandle& handle) {
-  if (RoutineTask* t = FindTask(handle.id()); t && t->host.raw() == host) Kill(handle.id());
+  if (RoutineTask* t = FindTask(handle); t && t->host.raw() == host) Kill(t->id);
 }
 
 void Routines::KillHosted(Component* host) {

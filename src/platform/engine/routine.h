@@ -35,11 +35,14 @@ struct RoutineTask;
 }
 
 // Identifies a started routine; stays valid (and reports not running) after it ends.
+// Ids restart with every engine run; the generation (the run) keeps a handle from an
+// earlier run from reaching a routine of this one.
 class RoutineHandle {
  public:
   RoutineHandle() = default;
-  explicit RoutineHandle(uint64_t id) : id_(id) {}
+  RoutineHandle(uint64_t id, uint32_t generation) : id_(id), generation_(generation) {}
   uint64_t id() const { return id_; }
+  uint32_t generation() const { return generation_; }
   bool valid() const { return id_ != 0; }
   bool IsRunning() const;
   void Stop() const;
@@ -47,6 +50,7 @@ class RoutineHandle {
 
  private:
   uint64_t id_ = 0;
+  uint32_t generation_ = 0;
 };
 
 class [[nodiscard]] Routine {

@@ -41,24 +41,24 @@ TimerHandle Add(double delay, double period, bool periodic, std::function<void()
   t->action = std::move(fn);
   l.byId[t->id] = t.get();
   l.timers.push_back(std::move(t));
-  return TimerHandle(l.timers.back()->id);
+  return TimerHandle(l.timers.back()->id, detail::RunGeneration());
 }
 
-Timer* Find(uint64_t id) {
-  if (!g_timers) return nullptr;
-  auto it = g_timers->byId.find(id);
+Timer* Find(const TimerHandle& h) {
+  if (!g_timers || h.generation() != detail::RunGeneration()) return nullptr;
+  auto it = g_timers->byId.find(h.id());
   return it == g_timers->byId.end() ? nullptr : it->second;
 }
 }  // namespace
 
 bool TimerHandle::IsActive() const {
-  const Timer* t = Find(id_);
+  const Timer* t = Find(*this);
   return t && !t->disposed;
 }
 
 void TimerHandle::Dispose() {
-  if (Timer* t = Find(id_)) t->disposed = true;
-  id_ = 0;
+  if (Timer* t = Find(*this)) t->disposed = true;
+  *this = {};
 }
 
 namespace timers {
