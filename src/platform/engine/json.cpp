@@ -11,11 +11,55 @@ std::string_view StripBom(std::string_view text) {
   return text;
 }
 
+namespace {
+// Whether arrays and objects nest deeper than `max` anywhere outside strings. Exact for
+// valid JSON; for anything else the parser says what is wrong.
+bool NestsDeeperThan(std::string_view text, int max) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > max) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+}  // namespace
+
 Json Parse(std::string_view text, std::string* error) {
   text = StripBom(text);
+  // Checked first: nothing is built from a text that nests too deep.
+  if (NestsDeeperThan(text, kMaxDepth)) {
+    if (error) *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    return Json(Json::value_t::discarded);
+  }
   Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded() && error) *error = "invalid JSON";
   return j;
+}
+
+std::string Clip(std::string_view text, size_t max) {
+  if (text.size() <= max) return std::string(text);
+  return std::string(text.substr(0, max)) + "...";
+}
+
+std::string Describe(const Json& v) {
+  switch (v.type()) {
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    case Json::value_t::string: return "\"" + Clip(v.get_ref<const std::string&>()) + "\"";
+    default: return v.dump();  // a number, a boolean or null
+  }
 }
 
 const Json* Find(const Json& j, std::string_view key) {

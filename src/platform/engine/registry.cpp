@@ -11,7 +11,22 @@ namespace engine {
 
 namespace {
 constexpr const char* kTag = "engine";
-constexpr int kMaxDepth = 64;
+
+// Counts the entities of `data` into `count`; false once past a limit.
+bool Measure(const Json& data, int depth, size_t& count, std::string& problem) {
+  if (depth > kMaxEntityDepth) {
+    problem = "entities nest deeper than " + std::to_string(kMaxEntityDepth) + " levels";
+    return false;
+  }
+  if (++count > kMaxEntitiesPerLoad) {
+    problem = "it holds more than " + std::to_string(kMaxEntitiesPerLoad) + " entities";
+    return false;
+  }
+  if (const Json* children = json::Find(data, "children"); children && children->is_array())
+    for (const Json& ch : *children)
+      if (ch.is_object() && !Measure(ch, depth + 1, count, problem)) return false;
+  return true;
+}
 
 struct Entry {
   ComponentFactory factory;
@@ -66,13 +81,9 @@ Entity* BuildOne(const Json& data, Transform* parent, int scene, int depth, std:
       created.push_back(comp);
     }
   }
-  if (const Json* children = json::Find(data, "children"); children && children->is_array()) {
-    if (depth + 1 >= kMaxDepth) {
-      log::Warning("entity data nested deeper than 64 levels; the rest is skipped", kTag);
-    } else {
-      for (const Json& ch : *children) BuildOne(ch, &t, scene, depth + 1, created);
-    }
-  }
+  // Measured beforehand: the nesting stays within kMaxEntityDepth.
+  if (const Json* children = json::Find(data, "children"); children && children->is_array())
+    for (const Json& ch : *children) BuildOne(ch, &t, scene, depth + 1, created);
   return e;
 }
 }  // namespace
@@ -112,9 +123,25 @@ Component* Add(Entity& entity, std::string_view typeName, const Json* props) {
 }
 }  // namespace registry
 
+std::string EntityDataProblem(const Json& list) {
+  size_t count = 0;
+  std::string problem;
+  if (list.is_array()) {
+    for (const Json& item : list)
+      if (item.is_object() && !Measure(item, 1, count, problem)) break;
+  } else if (list.is_object()) {
+    Measure(list, 1, count, problem);
+  }
+  return problem;
+}
+
 namespace {
 std::vector<Entity*> Build(const Json& list, Transform* parent, int scene, const Pose* rootPose) {
   std::vector<Entity*> roots;
+  if (std::string problem = EntityDataProblem(list); !problem.empty()) {
+    log::Error("entity data refused: " + problem, kTag);
+    return roots;
+  }
   std::vector<Component*> created;
   if (list.is_array()) {
     for (const Json& item : list)
@@ -138,6 +165,10 @@ std::vector<Entity*> BuildEntities(const Json& list, Transform* parent, int scen
 std::shared_ptr<Template> Template::FromJson(std::string name, const Json& root, std::string* error) {
   if (!root.is_object()) {
     if (error) *error = "template '" + name + "' is not an entity object";
+    return nullptr;
+  }
+  if (std::string problem = EntityDataProblem(root); !problem.empty()) {
+    if (error) *error = "template '" + name + "' is refused: " + problem;
     return nullptr;
   }
   auto t = std::make_shared<Template>();

@@ -18,9 +18,12 @@ std::optional<Json> ReadJson(std::string_view path) {
   if (p.empty() || !files::IsFile(p)) return std::nullopt;
   std::string text;
   if (!files::ReadText(p, text, kMaxResourceBytes)) return std::nullopt;
-  Json j = json::Parse(text);
+  std::string error;
+  Json j = json::Parse(text, &error);
   if (!j.is_object()) {
-    log::Error("built-in resource '" + std::string(path) + "' is not a JSON object", "resources");
+    log::Error("built-in resource '" + std::string(path) + "' is not a JSON object" +
+                   (error.empty() ? "" : " (" + error + ")"),
+               "resources");
     return std::nullopt;
   }
   return j;

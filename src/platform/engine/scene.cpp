@@ -55,7 +55,7 @@ bool ReadSceneFile(const std::string& name, Json& out) {
   std::string err;
   out = json::Parse(ss.str(), &err);
   if (out.is_discarded()) {
-    log::Error("scene '" + name + "' is not valid JSON", kTag);
+    log::Error("scene '" + name + "' is not valid JSON (" + err + ")", kTag);
     return false;
   }
   return true;
@@ -67,6 +67,12 @@ bool BuildScene(const std::string& name, const Json& data, scenes::LoadMode mode
     log::Error("scene '" + name + "' has no object list", kTag);
     return false;
   }
+  const Json* objects = json::Find(data, "objects");
+  // Refused before anything of the loaded scenes goes.
+  if (std::string problem = objects ? EntityDataProblem(*objects) : ""; !problem.empty()) {
+    log::Error("scene '" + name + "' is refused: " + problem, kTag);
+    return false;
+  }
   if (mode == scenes::LoadMode::Single) {
     for (auto& e : detail::ObjectRegistry::Entities())
       if (e->scene() != scenes::kPersistentScene && !e->transform().parent())
@@ -76,7 +82,7 @@ bool BuildScene(const std::string& name, const Json& data, scenes::LoadMode mode
   const int id = s.nextId++;
   s.loaded.push_back({id, name});
   if (mode == scenes::LoadMode::Single) s.active = id;
-  if (const Json* objects = json::Find(data, "objects")) BuildEntities(*objects, nullptr, id);
+  if (objects) BuildEntities(*objects, nullptr, id);
   return true;
 }
 
