@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/toolkit.h"
+#include "support/hostile_data.h"
 #include "ui_test_fixture.h"
 
 namespace {
@@ -138,6 +139,55 @@ TEST_F(UIToolkitPackage, ABrokenPackageLogsOneLineNamingItsFirstProblemAndIsNotA
   EXPECT_EQ(ui::Package::AddPackage("FGUI/Missing"), nullptr);
   ExpectError("../");
   EXPECT_EQ(ui::Package::AddPackage("../etc/passwd"), nullptr);
+}
+
+TEST_F(UIToolkitPackage, HostilePackagesAreRefusedWithOneShortErrorLine) {
+  auto pkg = [](const std::string& name, const std::string& components) {
+    return R"({"$type": "UIPackage", "name": ")" + name + R"(", "components": {)" + components + "}}";
+  };
+  // c0 holds ten instances of c1, c1 ten of c2, ...: a hundred million objects.
+  std::string chain;
+  for (int i = 0; i < 8; ++i)
+    chain += "\"c" + std::to_string(i) + R"(": {"children": [)" +
+             test::Repeated(R"({"src": "c)" + std::to_string(i + 1) + R"("})", 10) + "]}, ";
+  chain += R"("c8": {})";
+  struct Case {
+    std::string text;
+    const char* line;
+  };
+  const Case cases[] = {
+      {pkg("D", R"("A": {"children": [{"type": )" + test::NestedArrays(100000) + "}]}"), "nested deeper than 256"},
+      {pkg("W", R"("A": {"children": [{"type": [)" + test::Repeated("1", 10000) + "]}]}"), "unknown type an array"},
+      {pkg("N", R"("A": {"children": [{"name": ")" + std::string(100000, 'n') + R"(", "type": "buton"}]})"),
+       "unknown type \"buton\""},
+      {pkg("E", chain), "components.c4: it expands past 10000 objects"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string path = "FGUI/Hostile" + std::to_string(n++);
+    WriteResource(path, c.text);
+    ExpectError(c.line);
+    ClearLog();
+    EXPECT_EQ(ui::Package::AddPackage(path), nullptr) << c.line;
+    EXPECT_EQ(CountLogged(Level::Error, ""), 1u) << c.line;
+    EXPECT_EQ(CountLogged(Level::Error, c.line), 1u) << c.line;
+    for (const auto& l : LogLines()) EXPECT_LT(l.text.size(), 300u) << c.line;
+  }
+
+  // Instances across packages are counted as they are built.
+  WriteResource("FGUI/P", pkg("P", R"("a0": {"children": [)" + test::Repeated(R"({"src": "ui://Q/b1"})", 10) +
+                                       R"(]}, "a2": {"children": [)" + test::Repeated(R"({"src": "ui://Q/b3"})", 10) +
+                                       "]}"));
+  WriteResource("FGUI/Q", pkg("Q", R"("b1": {"children": [)" + test::Repeated(R"({"src": "ui://P/a2"})", 10) +
+                                       R"(]}, "b3": {"children": [)" + test::Repeated(R"({"type": "graph"})", 10) +
+                                       "]}"));
+  ASSERT_TRUE(ui::Package::AddPackage("FGUI/P"));
+  ASSERT_TRUE(ui::Package::AddPackage("FGUI/Q"));
+  EXPECT_TRUE(ui::Package::CreateObject("P", "a2")) << "a hundred and eleven objects build";
+  ClearLog();
+  ExpectError("'ui://P/a0' expands past 10000 objects");
+  EXPECT_EQ(ui::Package::CreateObject("P", "a0"), nullptr);
+  EXPECT_EQ(CountLogged(Level::Error, ""), 1u);
 }
 
 TEST_F(UIToolkitPackage, AFileThatIsNoJsonIsRefusedWithoutACrash) {

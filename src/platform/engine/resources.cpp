@@ -13,22 +13,29 @@ std::filesystem::path Resolve(std::string_view path, std::string_view ext) {
   return files::SafeJoin(app::DataPath() / "Resources", std::string(path) + std::string(ext));
 }
 
-std::optional<Json> ReadJson(std::string_view path) {
+std::optional<Json> ReadJson(std::string_view path, std::string* error = nullptr) {
   const auto p = Resolve(path, ".json");
   if (p.empty() || !files::IsFile(p)) return std::nullopt;
   std::string text;
-  if (!files::ReadText(p, text, kMaxResourceBytes)) return std::nullopt;
-  std::string error;
-  Json j = json::Parse(text, &error);
+  if (!files::ReadText(p, text, kMaxResourceBytes)) {
+    if (error) *error = "it can not be read or is larger than 64 MiB";
+    return std::nullopt;
+  }
+  std::string parseError;
+  Json j = json::Parse(text, &parseError);
   if (!j.is_object()) {
-    log::Error("built-in resource '" + std::string(path) + "' is not a JSON object" +
-                   (error.empty() ? "" : " (" + error + ")"),
-               "resources");
+    const std::string why = "is not a JSON object" + (parseError.empty() ? "" : " (" + parseError + ")");
+    if (error)
+      *error = "it " + why;
+    else
+      log::Error("built-in resource '" + std::string(path) + "' " + why, "resources");
     return std::nullopt;
   }
   return j;
 }
 }  // namespace
+
+std::optional<Json> LoadObject(std::string_view path, std::string* error) { return ReadJson(path, error); }
 
 std::string TypeOf(std::string_view path) {
   auto j = ReadJson(path);

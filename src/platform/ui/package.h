@@ -102,6 +102,9 @@ using ItemCreator = std::function<std::shared_ptr<Object>()>;
 class Package {
  public:
   static constexpr std::string_view kUrlPrefix = "ui://";
+  // Building one component, with every instance inside it, makes at most this many
+  // objects (our largest screen makes 30).
+  static constexpr uint64_t kMaxObjectsPerComponent = 10000;
 
   // Adds the package at a resource path; adding it again returns the same package. None
   // (with one error line) when the file is missing or broken.
