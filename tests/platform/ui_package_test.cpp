@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/ui/toolkit.h"
 #include "support/hostile_data.h"
 #include "ui_test_fixture.h"
@@ -188,6 +192,56 @@ TEST_F(UIToolkitPackage, HostilePackagesAreRefusedWithOneShortErrorLine) {
   ExpectError("'ui://P/a0' expands past 10000 objects");
   EXPECT_EQ(ui::Package::CreateObject("P", "a0"), nullptr);
   EXPECT_EQ(CountLogged(Level::Error, ""), 1u);
+}
+
+TEST_F(UIToolkitPackage, AFolderIsOnePackageWithItsItemsFromEveryFile) {
+  WriteResource("FGUI/F/package", R"({"$type": "UIPackage", "name": "F"})");
+  WriteResource("FGUI/F/shared", R"({"$type": "UIPackagePart", "images": {"pic": {"size": [8, 9]}},
+                                     "components": {"Row": {"type": "button", "size": [100, 40]}}})");
+  WriteResource("FGUI/F/screen", R"({"$type": "UIPackagePart", "components": {"Screen": {"children": [
+                                     {"name": "row", "src": "Row"}, {"name": "pic", "type": "image", "image": "pic"}]}}})");
+  auto pkg = ui::Package::AddPackage("FGUI/F");
+  ASSERT_TRUE(pkg);
+  EXPECT_EQ(pkg->name(), "F");
+  EXPECT_EQ(pkg->resourcePath(), "FGUI/F");
+  EXPECT_EQ(pkg->items().size(), 3u);
+  EXPECT_EQ(ui::Package::AddPackage("FGUI/F"), pkg);
+  auto screen = std::dynamic_pointer_cast<ui::Component>(ui::Package::CreateObject("F", "Screen"));
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->GetChild<ui::Button>("row"));
+  EXPECT_FLOAT_EQ(screen->GetChild<ui::Button>("row")->width(), 100);
+  ASSERT_TRUE(screen->GetChild<ui::Image>("pic") && screen->GetChild<ui::Image>("pic")->texture());
+}
+
+TEST_F(UIToolkitPackage, AFolderWithADuplicateOrAStrayItemIsRefusedWithOneErrorLine) {
+  const std::string head = R"({"$type": "UIPackage", "name": "D"})";
+  auto part = [](const std::string& members) { return R"({"$type": "UIPackagePart", )" + members + "}"; };
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> files;  // name in the folder, text
+    const char* line;
+  };
+  const Case cases[] = {
+      {{{"package", head}, {"a", part(R"("components": {"Row": {}})")}, {"b", part(R"("components": {"Row": {}})")}},
+       "component 'Row' is in both 'FGUI/D0/a' and 'FGUI/D0/b'"},
+      {{{"package", head}, {"a", part(R"("components": {"Row": {}, "Row": {"type": "button"}})")}},
+       "'FGUI/D1/a': the key 'Row' is given twice in one object"},
+      {{{"package", head}, {"a", part(R"("images": {"pic": {}})")}, {"b", part(R"("images": {"pic": {}})")}},
+       "image 'pic' is in both"},
+      {{{"a", part(R"("components": {"Row": {}})")}}, "the folder holds no package.json"},
+      {{{"package", head}, {"a", R"({"$type": "UIPackage", "name": "D"})"}}, "'FGUI/D4/a' is not a UI package part"},
+      {{{"package", head}, {"a", part(R"("name": "E")")}}, "'FGUI/D5/a' may hold only images and components"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string path = "FGUI/D" + std::to_string(n++);
+    for (const auto& [name, text] : c.files) WriteResource(path + "/" + name, text);
+    ExpectError(c.line);
+    ClearLog();
+    EXPECT_EQ(ui::Package::AddPackage(path), nullptr) << c.line;
+    EXPECT_EQ(CountLogged(Level::Error, ""), 1u) << c.line;
+    EXPECT_EQ(CountLogged(Level::Error, c.line), 1u) << c.line;
+  }
+  EXPECT_TRUE(ui::Package::Packages().empty());
 }
 
 TEST_F(UIToolkitPackage, AFileThatIsNoJsonIsRefusedWithoutACrash) {

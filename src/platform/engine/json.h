@@ -18,8 +18,9 @@ namespace json {
 constexpr int kMaxDepth = 256;
 
 // Parses without throwing; a broken text, or one nested deeper than kMaxDepth, gives a
-// discarded value and `error` set.
-Json Parse(std::string_view text, std::string* error = nullptr);
+// discarded value and `error` set. With `uniqueKeys`, so does a key given twice in one
+// object (which would otherwise keep its last value silently).
+Json Parse(std::string_view text, std::string* error = nullptr, bool uniqueKeys = false);
 // A short account of a value for an error line ("an array", "\"butn\"", "12"), never the
 // whole of a large or deep value.
 std::string Describe(const Json& v);

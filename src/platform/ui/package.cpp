@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/engine/log.h"
@@ -675,6 +676,75 @@ class PackageBuilder {
   }
 };
 
+// ---------------------------------------------------------------- reading a package
+
+namespace {
+constexpr size_t kMaxPackageFiles = 1000;
+
+// The data of the package at `path`: the file "<path>.json", or the folder "<path>/" read
+// as one (its "package.json" and every other JSON file in it, whose images and components
+// join the package's). None, with the error line in `line`, when it is missing or broken.
+std::optional<Json> ReadPackage(const std::string& path, std::string& line) {
+  namespace res = engine::resources;
+  const std::string name = "UI package '" + path + "'";
+  auto broken = [&](const std::string& why) {
+    line = name + " is broken: " + why;
+    return std::nullopt;
+  };
+  const bool folder = res::IsFolder(path);
+  if (!folder && !res::Exists(path)) {
+    line = name + " not found";
+    return std::nullopt;
+  }
+  if (folder && res::Exists(path)) return broken("it is both a file and a folder");
+  if (!folder) {
+    std::string why;
+    auto data = res::LoadObject(path, &why, /*uniqueKeys=*/true);
+    if (!data) return broken(why);
+    if (json::GetString(*data, "$type") != "UIPackage") {
+      line = name + " is not a UI package";
+      return std::nullopt;
+    }
+    return data;
+  }
+
+  const std::vector<std::string> files = res::JsonFilesIn(path);
+  const std::string headPath = path + "/package";
+  if (files.size() > kMaxPackageFiles)
+    return broken("the folder holds more than " + std::to_string(kMaxPackageFiles) + " files");
+  if (std::find(files.begin(), files.end(), headPath) == files.end()) return broken("the folder holds no package.json");
+  std::map<std::string, std::string> from;  // "<kind> <name>" -> the file that gave it
+  Json data;
+  for (const std::string& file : files) {
+    std::string why;
+    auto part = res::LoadObject(file, &why, /*uniqueKeys=*/true);
+    if (!part) return broken("'" + file + "': " + why);
+    const bool head = file == headPath;
+    if (json::GetString(*part, "$type") != (head ? "UIPackage" : "UIPackagePart"))
+      return broken("'" + file + "' is not a UI package" + (head ? "" : " part"));
+    for (auto& [key, value] : part->items()) {
+      if (key == "images" || key == "components") {
+        if (!value.is_object()) return broken("'" + file + "': " + key + " must be an object");
+        const std::string kind = key == "images" ? "image" : "component";
+        Json& into = data[key];
+        if (into.is_null()) into = Json::object();
+        for (auto& [item, def] : value.items()) {
+          auto [at, fresh] = from.emplace(kind + " " + item, file);
+          if (!fresh)
+            return broken(kind + " '" + json::Clip(item) + "' is in both '" + at->second + "' and '" + file + "'");
+          into[item] = std::move(def);
+        }
+      } else if (head) {
+        data[key] = std::move(value);  // $type, name, dependencies
+      } else if (key != "$type") {
+        return broken("'" + file + "' may hold only images and components");
+      }
+    }
+  }
+  return data;
+}
+}  // namespace
+
 // ---------------------------------------------------------------- Package
 
 Package::Package(std::string path, Json data) : path_(std::move(path)), data_(std::move(data)) {
@@ -709,13 +779,10 @@ std::shared_ptr<Package> Package::AddPackage(std::string_view resourcePath) {
   for (const auto& p : s.packages)
     if (p->resourcePath() == resourcePath) return p;
   const std::string path(resourcePath);
-  std::string error;
-  auto data = engine::resources::LoadObject(path, &error);
-  if (!data || json::GetString(*data, "$type") != "UIPackage") {
-    engine::log::Error(!engine::resources::Exists(path) ? "UI package '" + path + "' not found"
-                       : error.empty()                  ? "UI package '" + path + "' is not a UI package"
-                                                        : "UI package '" + path + "' is broken: " + error,
-                       detail::kTag);
+  std::string line;
+  auto data = ReadPackage(path, line);
+  if (!data) {
+    engine::log::Error(line, detail::kTag);
     return nullptr;
   }
   const std::string name = json::GetString(*data, "name");
