@@ -11,8 +11,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return entity_->transform(); }
-const std::string& Component::name() const { return entity_->name(); }
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -23,8 +21,6 @@ void Component::setEnabled(bool enabled) {
   else
     detail::EntityTree::NotifyDisable(this);
 }
-
-bool Component::isActiveAndEnabled() const { return enabled_ && entity_->activeInHierarchy(); }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
   return detail::Routines::Launch(this, std::move(routine), std::move(name));

@@ -252,6 +252,11 @@ class Entity : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Inline: the frame loop and the physics queries ask these of every component.
+inline Transform& Component::transform() const { return entity_->transform(); }
+inline const std::string& Component::name() const { return entity_->name(); }
+inline bool Component::isActiveAndEnabled() const { return enabled_ && entity_->activeInHierarchy(); }
+
 // Requests the end-of-frame destroy of an entity (with its children) or a component.
 void Destroy(Entity* entity);
 void Destroy(Component* component);
