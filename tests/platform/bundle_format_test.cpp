@@ -55,7 +55,7 @@ void PutU64(std::string& s, size_t at, uint64_t v) {
   for (int i = 0; i < 8; ++i) s[at + i] = static_cast<char>(v >> (8 * i) & 0xff);
 }
 
-class BundleFormat : public test::EngineTest {
+class BundleFormat : public test::Refusals<test::EngineTest> {
  protected:
   fs::path Write(const std::string& name, const std::string& bytes) {
     const fs::path p = dir.path() / name;
@@ -308,13 +308,7 @@ TEST_F(BundleFormat, DeepOrExplodingEntityDataIsRefusedWithOneErrorLine) {
       {[&] { return bool(bundle->LoadSceneData("Deep")); }, "scene 'Deep' is not a JSON object (nested deeper"},
       {[&] { return bool(bundle->LoadSceneData("Crowd")); }, "scene 'Crowd' is refused: it expands past 100000 entities"},
   };
-  for (const auto& c : cases) {
-    ClearLog();
-    ExpectError(c.line);
-    EXPECT_FALSE(c.load()) << c.line;
-    EXPECT_EQ(CountLogged(log::Level::Error, ""), 1u) << c.line;
-    EXPECT_EQ(CountLogged(log::Level::Error, c.line), 1u) << c.line;
-  }
+  for (const auto& c : cases) ExpectRefused(c.load, c.line);
   auto small = bundle->LoadAsset<TemplateAsset>("t6");
   ASSERT_TRUE(small) << "ten references of one template load";
   EXPECT_EQ(small->Instantiate()->transform().childCount(), 10);

@@ -31,7 +31,7 @@ class Tagged : public Component {
 };
 
 // Each test gets its own packaged data folder with the scenes it writes.
-class EngineScene : public test::EngineTest {
+class EngineScene : public test::Refusals<test::EngineTest> {
  protected:
   test::TempDir data;
   test::FixtureOptions Options() override {
@@ -106,13 +106,7 @@ TEST_F(EngineScene, DeepOrCrowdedDataIsRefusedWholeWithOneErrorLine) {
       {[] { return resources::LoadTyped("Cfg/Deep", "Template").has_value(); }, "'Cfg/Deep' is not a JSON object (nested deeper"},
       {[] { return !BuildEntities(json::Parse(test::NestedEntities(65)), nullptr, 1).empty(); }, "entity data refused: entities nest"},
   };
-  for (const auto& c : cases) {
-    ClearLog();
-    ExpectError(c.line);
-    EXPECT_FALSE(c.load()) << c.line;
-    EXPECT_EQ(CountLogged(log::Level::Error, ""), 1u) << c.line;
-    EXPECT_EQ(CountLogged(log::Level::Error, c.line), 1u) << c.line;
-  }
+  for (const auto& c : cases) ExpectRefused(c.load, c.line);
   EXPECT_NE(find::ByName("home"), nullptr) << "a refused scene leaves the loaded one in place";
   EXPECT_EQ(Engine::EntityCount(), 1u);
   std::string error;

@@ -11,7 +11,13 @@
 namespace {
 
 using engine::log::Level;
-using UIToolkitPackage = test::UIToolkitTest;
+class UIToolkitPackage : public test::Refusals<test::UIToolkitTest> {
+ protected:
+  // Adding the package at `path` fails with one error line, one that holds `line`.
+  void ExpectAddRefused(const std::string& path, const std::string& line) {
+    ExpectRefused([&] { return ui::Package::AddPackage(path) != nullptr; }, line);
+  }
+};
 
 constexpr const char* kSample = R"(
   "Row": {"type": "button", "size": [100, 40], "children": [
@@ -132,11 +138,7 @@ TEST_F(UIToolkitPackage, ABrokenPackageLogsOneLineNamingItsFirstProblemAndIsNotA
   for (const auto& c : cases) {
     const std::string path = "FGUI/Broken" + std::to_string(n++);
     WriteResource(path, c.text);
-    ExpectError(c.line);
-    ClearLog();
-    EXPECT_EQ(ui::Package::AddPackage(path), nullptr) << c.line;
-    EXPECT_EQ(CountLogged(Level::Error, ""), 1u) << c.line;
-    EXPECT_EQ(CountLogged(Level::Error, c.line), 1u) << c.line;
+    ExpectAddRefused(path, c.line);
   }
   EXPECT_TRUE(ui::Package::Packages().empty());
   ExpectError("not found");
@@ -170,11 +172,7 @@ TEST_F(UIToolkitPackage, HostilePackagesAreRefusedWithOneShortErrorLine) {
   for (const auto& c : cases) {
     const std::string path = "FGUI/Hostile" + std::to_string(n++);
     WriteResource(path, c.text);
-    ExpectError(c.line);
-    ClearLog();
-    EXPECT_EQ(ui::Package::AddPackage(path), nullptr) << c.line;
-    EXPECT_EQ(CountLogged(Level::Error, ""), 1u) << c.line;
-    EXPECT_EQ(CountLogged(Level::Error, c.line), 1u) << c.line;
+    ExpectAddRefused(path, c.line);
     for (const auto& l : LogLines()) EXPECT_LT(l.text.size(), 300u) << c.line;
   }
 
@@ -235,11 +233,7 @@ TEST_F(UIToolkitPackage, AFolderWithADuplicateOrAStrayItemIsRefusedWithOneErrorL
   for (const auto& c : cases) {
     const std::string path = "FGUI/D" + std::to_string(n++);
     for (const auto& [name, text] : c.files) WriteResource(path + "/" + name, text);
-    ExpectError(c.line);
-    ClearLog();
-    EXPECT_EQ(ui::Package::AddPackage(path), nullptr) << c.line;
-    EXPECT_EQ(CountLogged(Level::Error, ""), 1u) << c.line;
-    EXPECT_EQ(CountLogged(Level::Error, c.line), 1u) << c.line;
+    ExpectAddRefused(path, c.line);
   }
   EXPECT_TRUE(ui::Package::Packages().empty());
 }
