@@ -1,20 +1,12 @@
 #include "framework/event_manager_handle.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/per_run.h"
 
 namespace Tovu {
 
 EventManagerHandle::ModuleMap& EventManagerHandle::broadcastDic() {
-  static ModuleMap map;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    engine::Engine::AddResetHook([] {
-      map.clear();
-      hooked = false;
-    });
-  }
-  return map;
+  static engine::PerRun<ModuleMap> map;
+  return *map;
 }
 
 void EventManagerHandle::InitModule(std::string_view module) {

@@ -12,7 +12,7 @@
 // Family counters live until the engine shuts down. Main thread only; not atomic.
 #include <cstdint>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/per_run.h"
 
 namespace Tovu {
 
@@ -55,21 +55,17 @@ class S_SimpleUID : public SimpleUID {
     return _uid;
   }
   // Advances the family counter.
-  static int64_t NewUID_S() {
-    if (!resetHooked) {
-      resetHooked = true;
-      engine::Engine::AddResetHook([] {
-        _sUID = Invalid_UID;
-        resetHooked = false;
-      });
-    }
-    return GenerateNewUID(_sUID);
+  static int64_t NewUID_S() { return GenerateNewUID(sCounter->uid); }
+  static int64_t LastUID_S() noexcept {
+    const Counter* c = sCounter.Peek();
+    return c ? c->uid : Invalid_UID;
   }
-  static int64_t LastUID_S() noexcept { return _sUID; }
 
  private:
-  inline static int64_t _sUID = Invalid_UID;
-  inline static bool resetHooked = false;
+  struct Counter {
+    int64_t uid = Invalid_UID;
+  };
+  inline static engine::PerRun<Counter> sCounter;
 };
 
 // The face of objects that carry an identifier.

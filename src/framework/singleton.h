@@ -37,6 +37,7 @@
 #include "framework/type_name.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/entity.h"
+#include "platform/engine/per_run.h"
 
 namespace Tovu {
 
@@ -60,29 +61,29 @@ class Singleton : public engine::Component {
 
  public:
   static T* Instance() {
-    if (T* cached = sInstance.get()) return cached;
+    if (T* cached = Cached()) return cached;
     std::lock_guard<std::recursive_mutex> lock(locker());
     Cache(engine::find::FirstOfType<T>());
-    if (T* found = sInstance.get()) return found;
+    if (T* found = Cached()) return found;
     engine::Entity* root = detail::ManagerRoot();
     if constexpr (std::is_same_v<TMode, IDependeniceMode>) {
       Cache(root->GetComponent<T>());
-      if (!sInstance) Cache(root->AddComponent<T>());
+      if (!Cached()) Cache(root->AddComponent<T>());
     } else {
       const std::string& name = TypeName<T>::Simple();
       if (engine::Entity* child = detail::DirectChild(*root, name)) {
         Cache(child->GetComponent<T>());
-        if (!sInstance) Cache(child->AddComponent<T>());
+        if (!Cached()) Cache(child->AddComponent<T>());
       } else {
         engine::Entity* created = engine::Entity::Create(name);
         created->transform().SetParent(&root->transform(), false);
         Cache(created->AddComponent<T>());
       }
     }
-    return sInstance.get();
+    return Cached();
   }
 
-  static bool Exists() { return static_cast<bool>(sInstance); }
+  static bool Exists() { return Cached() != nullptr; }
   static bool ManageMode() { return true; }
 
   // The manager's start-up work; never run by Instance.
@@ -98,38 +99,28 @@ class Singleton : public engine::Component {
     static std::recursive_mutex m;
     return m;
   }
+  static T* Cached() {
+    const engine::Ref<T>* r = sInstance.Peek();
+    return r ? r->get() : nullptr;
+  }
   static void Cache(T* component) {
     // A re-entrant Instance from the creation hook may have cached it already.
-    if (component || !sInstance) sInstance = engine::Ref<T>(component);
-    if (!resetHooked) {
-      resetHooked = true;
-      engine::Engine::AddResetHook([] {
-        sInstance.reset();
-        resetHooked = false;
-      });
-    }
+    if (component || !Cached()) *sInstance = engine::Ref<T>(component);
   }
-  inline static engine::Ref<T> sInstance;
-  inline static bool resetHooked = false;
+  inline static engine::PerRun<engine::Ref<T>> sInstance;
 };
 
 template <class T>
 class SingletonLite {
  public:
-  static T& Instance() {
-    if (!sInstance) {
-      sInstance = std::make_unique<T>();
-      engine::Engine::AddResetHook([] { sInstance.reset(); });
-    }
-    return *sInstance;
-  }
-  static bool Exists() { return static_cast<bool>(sInstance); }
+  static T& Instance() { return *sInstance; }
+  static bool Exists() { return sInstance.Peek() != nullptr; }
 
  protected:
   SingletonLite() = default;
 
  private:
-  inline static std::unique_ptr<T> sInstance;
+  inline static engine::PerRun<T> sInstance;
 };
 
 }  // namespace Tovu

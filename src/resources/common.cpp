@@ -1,12 +1,12 @@
 #include "resources/common.h"
 
 #include <filesystem>
-#include <optional>
 #include <stdexcept>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/files.h"
 #include "platform/engine/log.h"
+#include "platform/engine/per_run.h"
 #include "resources/platform.h"
 
 namespace Tovu {
@@ -17,26 +17,19 @@ struct Paths {
   std::string persistentDir, streamingDir, cache, updaterCache, downloadCache;
 };
 
-std::optional<Paths>& PathsSlot() {
-  static std::optional<Paths> p;
-  return p;
-}
+engine::PerRun<Paths> g_paths;
 
 const Paths& P() {
-  auto& slot = PathsSlot();
-  if (!slot) {
-    Paths p;
-    p.streaming = engine::app::DataPath().string();
-    p.persistent = engine::app::PersistentDataPath().string();
-    p.persistentDir = p.persistent + "/AssetBundle";
-    p.streamingDir = p.streaming + "/AssetBundle";
-    p.cache = p.persistentDir + "/Cache";
-    p.updaterCache = p.persistentDir + "/UpdaterCache";
-    p.downloadCache = p.updaterCache + "/" + std::string(Bundle::Common::DOWNLOADCACHE_FILE_NAME);
-    slot = std::move(p);
-    engine::Engine::AddResetHook([] { PathsSlot().reset(); });
-  }
-  return *slot;
+  if (const Paths* known = g_paths.Peek()) return *known;
+  auto p = std::make_unique<Paths>();
+  p->streaming = engine::app::DataPath().string();
+  p->persistent = engine::app::PersistentDataPath().string();
+  p->persistentDir = p->persistent + "/AssetBundle";
+  p->streamingDir = p->streaming + "/AssetBundle";
+  p->cache = p->persistentDir + "/Cache";
+  p->updaterCache = p->persistentDir + "/UpdaterCache";
+  p->downloadCache = p->updaterCache + "/" + std::string(Bundle::Common::DOWNLOADCACHE_FILE_NAME);
+  return g_paths.Set(std::move(p));
 }
 }  // namespace
 

@@ -3,7 +3,7 @@
 // into the application, or the bundles first and then the built-in resources.
 #include <memory>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/per_run.h"
 
 namespace Tovu::Bundle {
 
@@ -39,23 +39,18 @@ class OriginalResourcesLoadPattern : public ILoadPattern {
 class LoadPatternSlot {
  public:
   LoadPatternSlot& operator=(std::shared_ptr<ILoadPattern> pattern) {
-    if (!hooked_) {
-      hooked_ = true;
-      engine::Engine::AddResetHook([this] {
-        pattern_.reset();
-        hooked_ = false;
-      });
-    }
-    pattern_ = std::move(pattern);
+    *pattern_ = std::move(pattern);
     return *this;
   }
-  const ILoadPattern* operator->() const { return pattern_ ? pattern_.get() : &default_; }
+  const ILoadPattern* operator->() const {
+    const auto* p = pattern_.Peek();
+    return p && *p ? p->get() : &default_;
+  }
   const ILoadPattern& operator*() const { return *operator->(); }
 
  private:
-  std::shared_ptr<ILoadPattern> pattern_;
+  engine::PerRun<std::shared_ptr<ILoadPattern>> pattern_;
   DefaultLoadPattern default_;
-  bool hooked_ = false;
 };
 
 }  // namespace Tovu::Bundle

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/view/view_manager.h"
+#include "platform/engine/per_run.h"
 #include "resources/scene_resources_manager.h"
 #include "services/coroutine_utils.h"
 
@@ -11,17 +12,10 @@ namespace Tovu::Bundle {
 namespace {
 struct Hooks {
   std::function<void()> cameraStack;
-  bool resetRegistered = false;
 };
 
-Hooks& H() {
-  static Hooks h;
-  if (!h.resetRegistered) {
-    h.resetRegistered = true;
-    engine::Engine::AddResetHook([] { H() = Hooks{}; });
-  }
-  return h;
-}
+engine::PerRun<Hooks> g_hooks;
+Hooks& H() { return *g_hooks; }
 }  // namespace
 
 // ---------------------------------------------------------------- LoadMGR

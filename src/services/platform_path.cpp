@@ -3,13 +3,13 @@
 #include <cstdlib>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/per_run.h"
 #include "services/service_settings.h"
 
 namespace Tovu {
 
 namespace {
-std::string _runtimeAssetsPath;
-bool g_hooked = false;
+engine::PerRun<std::string> g_runtimeAssetsPath;
 
 std::string Http(std::string_view host, int port, std::string_view folder) {
   return "http://" + std::string(host) + ":" + std::to_string(port) + "/" + std::string(folder);
@@ -19,21 +19,15 @@ std::string Http(std::string_view host, int port, std::string_view folder) {
 std::string PlatformPath::StreamingAssetPath() {
   using engine::app::Platform;
   const std::string folder = engine::Engine::IsStarted() ? engine::app::DataPath().generic_string() : std::string();
+  std::string& path = *g_runtimeAssetsPath;
   if (engine::app::RunningPlatform() == Platform::Android)
-    _runtimeAssetsPath = "jar:file://" + folder + "!/assets/";
+    path = "jar:file://" + folder + "!/assets/";
   else
-    _runtimeAssetsPath = "file://" + folder + "/";
-  if (!g_hooked) {
-    g_hooked = true;
-    engine::Engine::AddResetHook([] {
-      _runtimeAssetsPath.clear();
-      g_hooked = false;
-    });
-  }
-  return _runtimeAssetsPath;
+    path = "file://" + folder + "/";
+  return path;
 }
 
-const std::string& PlatformPath::RuntimeAssetsPath() { return _runtimeAssetsPath; }
+const std::string& PlatformPath::RuntimeAssetsPath() { return *g_runtimeAssetsPath; }
 
 std::filesystem::path PlatformPath::DefaultPersistentDataPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "hollowmere";

@@ -1,6 +1,6 @@
 #include "services/ui_framework_config.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/per_run.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 
@@ -8,19 +8,9 @@ namespace Tovu {
 
 namespace {
 constexpr const char* kTag = "UIFrameworkConfig";
-std::shared_ptr<UIFrameworkConfig> _ins;
-bool g_hooked = false;
+engine::PerRun<std::shared_ptr<UIFrameworkConfig>> g_instance;
 
-void Hold(std::shared_ptr<UIFrameworkConfig> config) {
-  _ins = std::move(config);
-  if (!g_hooked) {
-    g_hooked = true;
-    engine::Engine::AddResetHook([] {
-      _ins.reset();
-      g_hooked = false;
-    });
-  }
-}
+void Hold(std::shared_ptr<UIFrameworkConfig> config) { *g_instance = std::move(config); }
 }  // namespace
 
 std::shared_ptr<UIFrameworkConfig> UIFrameworkConfig::FromJson(const engine::Json& data) {
@@ -54,13 +44,14 @@ std::shared_ptr<UIFrameworkConfig> UIFrameworkConfig::Load(std::string_view path
 }
 
 std::shared_ptr<UIFrameworkConfig> UIFrameworkConfig::Instance() {
-  if (_ins) return _ins;
+  const auto& held = *g_instance;
+  if (held) return held;
   if (auto loaded = Load(DEFAULT_ASSET_PATH))
     Hold(std::move(loaded));
   else if (!engine::resources::Exists(DEFAULT_ASSET_PATH))
     Hold(std::make_shared<UIFrameworkConfig>());
-  if (!_ins) engine::log::Error("no config exist", kTag);
-  return _ins;
+  if (!held) engine::log::Error("no config exist", kTag);
+  return held;
 }
 
 void UIFrameworkConfig::Initialize(std::string_view configPath) {

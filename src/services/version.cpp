@@ -3,27 +3,18 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/json.h"
 #include "platform/engine/log.h"
+#include "platform/engine/per_run.h"
 #include "platform/engine/resources.h"
 
 namespace Tovu {
 
 namespace {
-std::shared_ptr<BuildNumber> g_current;
-bool g_hooked = false;
+engine::PerRun<std::shared_ptr<BuildNumber>> g_current;
 }  // namespace
 
-std::shared_ptr<BuildNumber> Version::CurBuildNumber() { return g_current; }
+std::shared_ptr<BuildNumber> Version::CurBuildNumber() { return *g_current; }
 
-void Version::SetCurBuildNumber(std::shared_ptr<BuildNumber> buildNumber) {
-  g_current = std::move(buildNumber);
-  if (!g_hooked) {
-    g_hooked = true;
-    engine::Engine::AddResetHook([] {
-      g_current.reset();
-      g_hooked = false;
-    });
-  }
-}
+void Version::SetCurBuildNumber(std::shared_ptr<BuildNumber> buildNumber) { *g_current = std::move(buildNumber); }
 
 void Version::LoadBuildNumber() {
   auto b = std::make_shared<BuildNumber>();
@@ -35,9 +26,9 @@ void Version::LoadBuildNumber() {
 }
 
 std::string Version::CurVersionString() {
-  if (!g_current) LoadBuildNumber();
+  if (!*g_current) LoadBuildNumber();
   return std::to_string(MAIN_VERISON) + "." + std::to_string(SUB_VERSION) + "." + std::to_string(DEBUG_VERSION) + "." +
-         std::to_string(g_current->BUILD_NUMBER);
+         std::to_string((*g_current)->BUILD_NUMBER);
 }
 
 }  // namespace Tovu

@@ -12,6 +12,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/files.h"
 #include "support/engine_fixture.h"
+#include "support/hostile_data.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void PutU64(std::string& s, size_t at, uint64_t v) {
   for (int i = 0; i < 8; ++i) s[at + i] = static_cast<char>(v >> (8 * i) & 0xff);
 }
 
-class BundleFormat : public test::EngineTest {
+class BundleFormat : public test::Refusals<test::EngineTest> {
  protected:
   fs::path Write(const std::string& name, const std::string& bytes) {
     const fs::path p = dir.path() / name;
@@ -272,6 +273,45 @@ TEST_F(BundleFormat, TemplateReferencesResolveAgainstOpenBundles) {
   EXPECT_TRUE(carBundle->LoadSceneData("Lot"));
   EXPECT_TRUE(Logged(log::Level::Warning, "template 'wheel'")) << "a closed bundle no longer resolves";
   EXPECT_FALSE(carBundle->LoadSceneAsync("Nowhere", scenes::LoadMode::Additive));
+}
+
+TEST_F(BundleFormat, DeepOrExplodingEntityDataIsRefusedWithOneErrorLine) {
+  format::SourceBundle b;
+  b.name = "hostile";
+  // t0 refers to t1 ten times, t1 to t2 ten times, ...: ten million entities from 500 bytes.
+  for (int i = 0; i < 7; ++i)
+    b.assets.push_back({AssetType::Template, "t" + std::to_string(i), {},
+                        R"({"name":"x","children":[)" +
+                            test::Repeated(R"({"template":"t)" + std::to_string(i + 1) + R"("})", 10) + "]}"});
+  b.assets.push_back({AssetType::Template, "t7", {}, R"({"name":"leaf"})"});
+  // r0 refers to r1, r1 to r2, ... twenty deep.
+  for (int i = 0; i < 20; ++i)
+    b.assets.push_back({AssetType::Template, "r" + std::to_string(i), {},
+                        R"({"name":"r","children":[{"template":"r)" + std::to_string(i + 1) + R"("}]})"});
+  b.assets.push_back({AssetType::Template, "r20", {}, R"({"name":"end"})"});
+  b.assets.push_back({AssetType::Template, "deep", {}, test::NestedEntities(100000)});
+  b.assets.push_back({AssetType::Template, "tall", {}, test::NestedEntities(65)});
+  b.assets.push_back({AssetType::Scene, "assets/scenes/deep.scene", "Deep",
+                      R"({"objects":[)" + test::NestedEntities(100000) + "]}"});
+  b.assets.push_back({AssetType::Scene, "assets/scenes/crowd.scene", "Crowd", R"({"objects":[{"template":"t0"}]})"});
+  auto bundle = Bundle::Open(Write("hostile", format::Encode(b)));
+  ASSERT_TRUE(bundle);
+  struct Case {
+    std::function<bool()> load;
+    const char* line;
+  };
+  const Case cases[] = {
+      {[&] { return bool(bundle->LoadAsset<TemplateAsset>("deep")); }, "template 'deep' is not a JSON object (nested deeper"},
+      {[&] { return bool(bundle->LoadAsset<TemplateAsset>("tall")); }, "template 'tall' is refused: entities nest deeper than 64"},
+      {[&] { return bool(bundle->LoadAsset<TemplateAsset>("t0")); }, "template 't0' is refused: it expands past 100000 entities"},
+      {[&] { return bool(bundle->LoadAsset<TemplateAsset>("r0")); }, "template 'r0' is refused: template references nest deeper"},
+      {[&] { return bool(bundle->LoadSceneData("Deep")); }, "scene 'Deep' is not a JSON object (nested deeper"},
+      {[&] { return bool(bundle->LoadSceneData("Crowd")); }, "scene 'Crowd' is refused: it expands past 100000 entities"},
+  };
+  for (const auto& c : cases) ExpectRefused(c.load, c.line);
+  auto small = bundle->LoadAsset<TemplateAsset>("t6");
+  ASSERT_TRUE(small) << "ten references of one template load";
+  EXPECT_EQ(small->Instantiate()->transform().childCount(), 10);
 }
 
 TEST_F(BundleFormat, MainManifestListsBundlesDependenciesAndHashes) {

@@ -49,6 +49,28 @@ class Spawner : public Component {
   }
 };
 
+// Parents a new entity, with a probe on it, under its own entity as that one dies.
+class Adopter : public Component {
+  ENGINE_COMPONENT(Adopter)
+ public:
+  void OnDestroyed() override {
+    Entity* late = Entity::Create("adopted");
+    late->AddComponent<Probe>()->tag = "adopted";
+    late->transform().SetParent(&transform());
+  }
+};
+
+// Destroys an entity at once from its frame callback.
+class Killer : public Component {
+  ENGINE_COMPONENT(Killer)
+ public:
+  Entity* victim = nullptr;
+  void OnFrame() override {
+    if (victim) DestroyNow(victim);
+    victim = nullptr;
+  }
+};
+
 class EngineLifecycle : public test::EngineTest {
  protected:
   void SetUp() override {
@@ -98,6 +120,50 @@ TEST_F(EngineLifecycle, DestroyIsDeferredToTheEndOfTheFrameAndHandlesGoEmpty) {
   EXPECT_FALSE(p);
   EXPECT_FALSE(c);
   EXPECT_EQ(Engine::EntityCount(), 0u);
+}
+
+TEST_F(EngineLifecycle, AnEntityParentedUnderADyingEntityDiesWithIt) {
+  Entity* e = Entity::Create("dying");
+  e->AddComponent<Adopter>();
+  Frame();
+  Destroy(e);
+  Frame();
+  EXPECT_EQ(trace, (std::vector<std::string>{"p:create", "p:enable", "adopted:disable", "adopted:destroyed"}));
+  EXPECT_EQ(Engine::EntityCount(), 0u);
+  for (Entity* left : find::All()) left->transform().position();  // walks up to its parent
+}
+
+TEST_F(EngineLifecycle, DestroyNowInAFrameCallbackRunsEveryOtherCallbackOnce) {
+  for (int victim : {1, 2}) {  // the next one in the list, and the last one
+    trace.clear();
+    std::vector<Ref<Entity>> es;
+    auto* killer = Entity::Create("killer")->AddComponent<Killer>();
+    for (const char* tag : {"b", "c"}) {
+      es.push_back(Entity::Create(tag));
+      es.back()->AddComponent<Probe>()->tag = tag;
+    }
+    Frame();
+    trace.clear();
+    killer->victim = es[victim - 1].get();
+    Frame();
+    const std::string survivor = victim == 1 ? "c" : "b";
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), survivor + ":frame"), 1) << "victim " << victim;
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), survivor + ":late"), 1) << "victim " << victim;
+    Destroy(&killer->entity());
+    for (auto& x : es) Destroy(x.get());
+    Frame();
+  }
+}
+
+TEST_F(EngineLifecycle, ADestroyedComponentIsToldOnceWhenItsEntityGoesInTheSameFrame) {
+  Entity* e = Entity::Create("e");
+  auto* p = e->AddComponent<Probe>();
+  Frame();
+  trace.clear();
+  Destroy(p);
+  Destroy(e);
+  Frame();
+  EXPECT_EQ(trace, (std::vector<std::string>{"p:disable", "p:destroyed"}));
 }
 
 TEST_F(EngineLifecycle, AnExceptionIsLoggedAndTheLoopGoesOn) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -174,5 +176,47 @@ TEST_F(EngineRoutine, WaitForAnotherRoutineAndWaitUntil) {
   Frame();
   EXPECT_EQ(trail->steps.back(), "flag");
 }
+
+TEST_F(EngineRoutine, AHandleFromAnEarlierRunNeverReachesARoutineOfThisRun) {
+  RoutineHandle old = host->StartRoutine(Holding(trail));
+  Restart();
+  host = Entity::Create("host")->AddComponent<Host>();
+  RoutineHandle fresh = host->StartRoutine(Holding(trail));
+  auto waiter = host->StartRoutine(WaitsForOther(old, trail));
+  EXPECT_FALSE(old.IsRunning());
+  old.Stop();
+  host->StopRoutine(old);
+  EXPECT_TRUE(fresh.IsRunning());
+  Frame();
+  EXPECT_FALSE(waiter.IsRunning()) << "waiting for an ended routine of an earlier run ends at once";
+}
+
+TEST_F(EngineRoutine, WaitUntilWithANamedLambdaHoldingASharedPtr) {
+  auto flag = std::make_shared<bool>(false);
+  host->StartRoutine([](std::shared_ptr<bool> f, std::shared_ptr<Trail> t) -> Routine {
+    auto ready = [f] { return *f; };
+    co_await WaitUntil{ready};
+    std::function<bool()> again = [f] { return !*f; };
+    co_await WaitUntil{again};
+    t->steps.push_back("both");
+  }(flag, trail));
+  Frames(2);
+  *flag = true;
+  Frame();
+  *flag = false;
+  Frame();
+  EXPECT_EQ(trail->steps, (std::vector<std::string>{"both"}));
+  EXPECT_EQ(flag.use_count(), 1) << "the routine let go of its captures";
+}
+
+// A lambda written inside the co_await that captures something with a destructor is
+// destroyed twice by g++ 12, so WaitUntil refuses it; a named one, or plain captures, pass.
+auto kHolding = [p = std::make_shared<int>(1)] { return *p > 0; };
+auto kPlain = [] { return true; };
+static_assert(!std::is_constructible_v<WaitUntil, decltype(kHolding)>);
+static_assert(std::is_constructible_v<WaitUntil, decltype(kHolding)&>);
+static_assert(std::is_constructible_v<WaitUntil, const decltype(kHolding)&>);
+static_assert(std::is_constructible_v<WaitUntil, decltype(kPlain)>);
+static_assert(std::is_constructible_v<WaitUntil, std::function<bool()>&>);
 
 }  // namespace

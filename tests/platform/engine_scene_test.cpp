@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/files.h"
@@ -9,6 +10,7 @@
 #include "platform/engine/registry.h"
 #include "platform/engine/resources.h"
 #include "support/engine_fixture.h"
+#include "support/hostile_data.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ class Tagged : public Component {
 };
 
 // Each test gets its own packaged data folder with the scenes it writes.
-class EngineScene : public test::EngineTest {
+class EngineScene : public test::Refusals<test::EngineTest> {
  protected:
   test::TempDir data;
   test::FixtureOptions Options() override {
@@ -83,6 +85,34 @@ TEST_F(EngineScene, MissingOrBrokenScenesLoadNothing) {
   Frame();
   EXPECT_TRUE(op->isDone);
   EXPECT_TRUE(op->failed);
+}
+
+TEST_F(EngineScene, DeepOrCrowdedDataIsRefusedWholeWithOneErrorLine) {
+  WriteScene("Home", R"({"objects":[{"name":"home"}]})");
+  WriteScene("Deep", R"({"objects":[)" + test::NestedEntities(100000) + "]}");
+  WriteScene("Tall", R"({"objects":[)" + test::NestedEntities(65) + "]}");
+  WriteScene("Crowd", R"({"objects":[)" + test::Repeated("{}", 100001) + "]}");
+  files::WriteTextAtomic(data.path() / "Resources" / "Cfg" / "Deep.json",
+                         R"({"$type":"Template","children":[)" + test::NestedEntities(100000) + "]}");
+  ASSERT_TRUE(scenes::LoadNow("Home", scenes::LoadMode::Single));
+  struct Case {
+    std::function<bool()> load;
+    const char* line;
+  };
+  const Case cases[] = {
+      {[] { return scenes::LoadNow("Deep", scenes::LoadMode::Single); }, "scene 'Deep' is not valid JSON (nested deeper than 256"},
+      {[] { return scenes::LoadNow("Tall", scenes::LoadMode::Single); }, "scene 'Tall' is refused: entities nest deeper than 64"},
+      {[] { return scenes::LoadNow("Crowd", scenes::LoadMode::Single); }, "scene 'Crowd' is refused: it holds more than 100000"},
+      {[] { return resources::LoadTyped("Cfg/Deep", "Template").has_value(); }, "'Cfg/Deep' is not a JSON object (nested deeper"},
+      {[] { return !BuildEntities(json::Parse(test::NestedEntities(65)), nullptr, 1).empty(); }, "entity data refused: entities nest"},
+  };
+  for (const auto& c : cases) ExpectRefused(c.load, c.line);
+  EXPECT_NE(find::ByName("home"), nullptr) << "a refused scene leaves the loaded one in place";
+  EXPECT_EQ(Engine::EntityCount(), 1u);
+  std::string error;
+  EXPECT_FALSE(Template::FromJson("Tall", json::Parse(test::NestedEntities(65)), &error));
+  EXPECT_EQ(error, "template 'Tall' is refused: entities nest deeper than 64 levels");
+  EXPECT_TRUE(Template::FromJson("Fine", json::Parse(test::NestedEntities(63))));
 }
 
 TEST_F(EngineScene, DataBuildsPosesLayersAndRegisteredComponents) {

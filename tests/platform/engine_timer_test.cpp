@@ -83,4 +83,16 @@ TEST_F(EngineTimer, AHandleDisposedByAResetHookIsHarmless) {
   Restart();
 }
 
+TEST_F(EngineTimer, AHandleFromAnEarlierRunNeverReachesATimerOfThisRun) {
+  TimerHandle old = timers::Every(1.0f, [] {});
+  Restart();
+  int ran = 0;
+  TimerHandle fresh = timers::Every(0.01f, [&] { ++ran; });
+  EXPECT_FALSE(old.IsActive());
+  old.Dispose();
+  EXPECT_TRUE(fresh.IsActive());
+  Frame(0.02f);
+  EXPECT_EQ(ran, 1);
+}
+
 }  // namespace

@@ -1,12 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/ui/toolkit.h"
+#include "support/hostile_data.h"
 #include "ui_test_fixture.h"
 
 namespace {
 
 using engine::log::Level;
-using UIToolkitPackage = test::UIToolkitTest;
+class UIToolkitPackage : public test::Refusals<test::UIToolkitTest> {
+ protected:
+  // Adding the package at `path` fails with one error line, one that holds `line`.
+  void ExpectAddRefused(const std::string& path, const std::string& line) {
+    ExpectRefused([&] { return ui::Package::AddPackage(path) != nullptr; }, line);
+  }
+};
 
 constexpr const char* kSample = R"(
   "Row": {"type": "button", "size": [100, 40], "children": [
@@ -127,17 +138,104 @@ TEST_F(UIToolkitPackage, ABrokenPackageLogsOneLineNamingItsFirstProblemAndIsNotA
   for (const auto& c : cases) {
     const std::string path = "FGUI/Broken" + std::to_string(n++);
     WriteResource(path, c.text);
-    ExpectError(c.line);
-    ClearLog();
-    EXPECT_EQ(ui::Package::AddPackage(path), nullptr) << c.line;
-    EXPECT_EQ(CountLogged(Level::Error, ""), 1u) << c.line;
-    EXPECT_EQ(CountLogged(Level::Error, c.line), 1u) << c.line;
+    ExpectAddRefused(path, c.line);
   }
   EXPECT_TRUE(ui::Package::Packages().empty());
   ExpectError("not found");
   EXPECT_EQ(ui::Package::AddPackage("FGUI/Missing"), nullptr);
   ExpectError("../");
   EXPECT_EQ(ui::Package::AddPackage("../etc/passwd"), nullptr);
+}
+
+TEST_F(UIToolkitPackage, HostilePackagesAreRefusedWithOneShortErrorLine) {
+  auto pkg = [](const std::string& name, const std::string& components) {
+    return R"({"$type": "UIPackage", "name": ")" + name + R"(", "components": {)" + components + "}}";
+  };
+  // c0 holds ten instances of c1, c1 ten of c2, ...: a hundred million objects.
+  std::string chain;
+  for (int i = 0; i < 8; ++i)
+    chain += "\"c" + std::to_string(i) + R"(": {"children": [)" +
+             test::Repeated(R"({"src": "c)" + std::to_string(i + 1) + R"("})", 10) + "]}, ";
+  chain += R"("c8": {})";
+  struct Case {
+    std::string text;
+    const char* line;
+  };
+  const Case cases[] = {
+      {pkg("D", R"("A": {"children": [{"type": )" + test::NestedArrays(100000) + "}]}"), "nested deeper than 256"},
+      {pkg("W", R"("A": {"children": [{"type": [)" + test::Repeated("1", 10000) + "]}]}"), "unknown type an array"},
+      {pkg("N", R"("A": {"children": [{"name": ")" + std::string(100000, 'n') + R"(", "type": "buton"}]})"),
+       "unknown type \"buton\""},
+      {pkg("E", chain), "components.c4: it expands past 10000 objects"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string path = "FGUI/Hostile" + std::to_string(n++);
+    WriteResource(path, c.text);
+    ExpectAddRefused(path, c.line);
+    for (const auto& l : LogLines()) EXPECT_LT(l.text.size(), 300u) << c.line;
+  }
+
+  // Instances across packages are counted as they are built.
+  WriteResource("FGUI/P", pkg("P", R"("a0": {"children": [)" + test::Repeated(R"({"src": "ui://Q/b1"})", 10) +
+                                       R"(]}, "a2": {"children": [)" + test::Repeated(R"({"src": "ui://Q/b3"})", 10) +
+                                       "]}"));
+  WriteResource("FGUI/Q", pkg("Q", R"("b1": {"children": [)" + test::Repeated(R"({"src": "ui://P/a2"})", 10) +
+                                       R"(]}, "b3": {"children": [)" + test::Repeated(R"({"type": "graph"})", 10) +
+                                       "]}"));
+  ASSERT_TRUE(ui::Package::AddPackage("FGUI/P"));
+  ASSERT_TRUE(ui::Package::AddPackage("FGUI/Q"));
+  EXPECT_TRUE(ui::Package::CreateObject("P", "a2")) << "a hundred and eleven objects build";
+  ClearLog();
+  ExpectError("'ui://P/a0' expands past 10000 objects");
+  EXPECT_EQ(ui::Package::CreateObject("P", "a0"), nullptr);
+  EXPECT_EQ(CountLogged(Level::Error, ""), 1u);
+}
+
+TEST_F(UIToolkitPackage, AFolderIsOnePackageWithItsItemsFromEveryFile) {
+  WriteResource("FGUI/F/package", R"({"$type": "UIPackage", "name": "F"})");
+  WriteResource("FGUI/F/shared", R"({"$type": "UIPackagePart", "images": {"pic": {"size": [8, 9]}},
+                                     "components": {"Row": {"type": "button", "size": [100, 40]}}})");
+  WriteResource("FGUI/F/screen", R"({"$type": "UIPackagePart", "components": {"Screen": {"children": [
+                                     {"name": "row", "src": "Row"}, {"name": "pic", "type": "image", "image": "pic"}]}}})");
+  auto pkg = ui::Package::AddPackage("FGUI/F");
+  ASSERT_TRUE(pkg);
+  EXPECT_EQ(pkg->name(), "F");
+  EXPECT_EQ(pkg->resourcePath(), "FGUI/F");
+  EXPECT_EQ(pkg->items().size(), 3u);
+  EXPECT_EQ(ui::Package::AddPackage("FGUI/F"), pkg);
+  auto screen = std::dynamic_pointer_cast<ui::Component>(ui::Package::CreateObject("F", "Screen"));
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->GetChild<ui::Button>("row"));
+  EXPECT_FLOAT_EQ(screen->GetChild<ui::Button>("row")->width(), 100);
+  ASSERT_TRUE(screen->GetChild<ui::Image>("pic") && screen->GetChild<ui::Image>("pic")->texture());
+}
+
+TEST_F(UIToolkitPackage, AFolderWithADuplicateOrAStrayItemIsRefusedWithOneErrorLine) {
+  const std::string head = R"({"$type": "UIPackage", "name": "D"})";
+  auto part = [](const std::string& members) { return R"({"$type": "UIPackagePart", )" + members + "}"; };
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> files;  // name in the folder, text
+    const char* line;
+  };
+  const Case cases[] = {
+      {{{"package", head}, {"a", part(R"("components": {"Row": {}})")}, {"b", part(R"("components": {"Row": {}})")}},
+       "component 'Row' is in both 'FGUI/D0/a' and 'FGUI/D0/b'"},
+      {{{"package", head}, {"a", part(R"("components": {"Row": {}, "Row": {"type": "button"}})")}},
+       "'FGUI/D1/a': the key 'Row' is given twice in one object"},
+      {{{"package", head}, {"a", part(R"("images": {"pic": {}})")}, {"b", part(R"("images": {"pic": {}})")}},
+       "image 'pic' is in both"},
+      {{{"a", part(R"("components": {"Row": {}})")}}, "the folder holds no package.json"},
+      {{{"package", head}, {"a", R"({"$type": "UIPackage", "name": "D"})"}}, "'FGUI/D4/a' is not a UI package part"},
+      {{{"package", head}, {"a", part(R"("name": "E")")}}, "'FGUI/D5/a' may hold only images and components"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string path = "FGUI/D" + std::to_string(n++);
+    for (const auto& [name, text] : c.files) WriteResource(path + "/" + name, text);
+    ExpectAddRefused(path, c.line);
+  }
+  EXPECT_TRUE(ui::Package::Packages().empty());
 }
 
 TEST_F(UIToolkitPackage, AFileThatIsNoJsonIsRefusedWithoutACrash) {

@@ -78,7 +78,7 @@ TEST_F(Common, TextHelpers) {
 
 TEST_F(Common, IsSafeBundleNameAcceptsOnlyRelativeNamesInsideTheSet) {
   using C = Tovu::Bundle::Common;
-  for (const char* ok : {"models/cars", "a", "scenes/r1_in.unity3d", "x-y_z.1", "Caches/x", "a/Cache"})
+  for (const char* ok : {"models/cars", "a", "scenes/samplescene_min_outer", "x-y_z.1", "Caches/x", "a/Cache"})
     EXPECT_TRUE(C::IsSafeBundleName(ok)) << ok;
   const std::vector<std::string> bad = {"",
                                         "/etc/passwd",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -288,8 +289,11 @@ struct OfferRow : ui::Component, Tovu::FGUI::IBindable {
 };
 
 TEST_F(FGUISkinHelper, TheGamesRowsBindEveryDeclaredChild) {
-  std::ifstream in(test::SourcePath() / "data/Resources/FGUI/Hollowmere.json", std::ios::binary);
-  WriteResource("FGUI/Hollowmere", std::string(std::istreambuf_iterator<char>(in), {}));
+  for (const auto& file : std::filesystem::directory_iterator(test::SourcePath() / "data/Resources/FGUI/Hollowmere")) {
+    if (file.path().extension() != ".json") continue;
+    std::ifstream in(file.path(), std::ios::binary);
+    WriteResource("FGUI/Hollowmere/" + file.path().stem().string(), std::string(std::istreambuf_iterator<char>(in), {}));
+  }
   ASSERT_TRUE(ui::Package::AddPackage("FGUI/Hollowmere"));
   ui::Package::RegisterItemClass<ImproveRow>("ui://Hollowmere/UI_ListItem_Improve");
   auto improve = std::dynamic_pointer_cast<ImproveRow>(ui::Package::CreateObject("Hollowmere", "UI_ListItem_Improve"));

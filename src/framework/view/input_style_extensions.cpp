@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/per_run.h"
 
 namespace Tovu::FGUI {
 
@@ -14,16 +15,8 @@ struct Record {
 
 // Keyed by address, but an entry counts only while its input is that very object.
 std::unordered_map<const ui::TextInput*, Record>& Styles() {
-  static std::unordered_map<const ui::TextInput*, Record> styles;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    engine::Engine::AddResetHook([] {
-      Styles().clear();
-      hooked = false;
-    });
-  }
-  return styles;
+  static engine::PerRun<std::unordered_map<const ui::TextInput*, Record>> styles;
+  return *styles;
 }
 
 const char kFocusIn = 0, kFocusOut = 0, kKeyFilter = 0;

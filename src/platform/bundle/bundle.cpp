@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "platform/engine/log.h"
+#include "platform/engine/per_run.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/timer.h"
 
@@ -44,22 +45,8 @@ struct Store {
   uint64_t nextBundleId = 1;
 };
 
-Store*& StorePtr() {
-  static Store* s = nullptr;
-  return s;
-}
-
-Store& S() {
-  Store*& s = StorePtr();
-  if (!s) {
-    s = new Store();
-    Engine::AddResetHook([] {
-      delete StorePtr();
-      StorePtr() = nullptr;
-    });
-  }
-  return *s;
-}
+PerRun<Store> g_store;
+Store& S() { return *g_store; }
 
 std::string Key(const std::filesystem::path& path, const format::AssetEntry& e) {
   return path.string() + '\n' + Lower(e.name) + '\n' + std::to_string(static_cast<int>(e.type)) + '\n' +
@@ -73,50 +60,122 @@ void Prune() {
   });
 }
 
-// Finds the entity data of a template named `name` among the open bundles, `first` first.
-using Resolver = std::function<std::optional<Json>(const std::string& name)>;
+// The payload of the template named `name` among the open bundles; none when no open
+// bundle holds it or its payload is unreadable.
+using Resolver = std::function<std::optional<std::string>(const std::string& name)>;
 
-void Expand(Json& node, const Resolver& resolve, std::vector<std::string>& chain, const std::string& where);
+// Replaces the template references of entity data by the templates' data, within the
+// limits of one load: entity nesting and count (registry.h), template references nested
+// at most kMaxTemplateDepth deep, and at most kMaxExpandedBytes of template payload
+// copied in. Each referenced template is read once per load.
+class Expander {
+ public:
+  static constexpr uint64_t kMaxExpandedBytes = 64ull << 20;
 
-void ExpandList(Json& list, const Resolver& resolve, std::vector<std::string>& chain, const std::string& where) {
-  if (!list.is_array()) return;
-  for (Json& item : list) Expand(item, resolve, chain, where);
+  Expander(Resolver resolve, std::string where) : resolve_(std::move(resolve)), where_(std::move(where)) {}
+
+  // False, with problem() set, when the data is refused.
+  bool Node(Json& node, int depth);
+  bool List(Json& list, int depth) {
+    if (!list.is_array()) return true;
+    for (Json& item : list)
+      if (!Node(item, depth)) return false;
+    return true;
+  }
+  void Enter(std::string templateName) { chain_.push_back(std::move(templateName)); }
+  const std::string& problem() const { return problem_; }
+
+ private:
+  bool Refuse(std::string why) {
+    if (problem_.empty()) problem_ = std::move(why);
+    return false;
+  }
+  // One warning per kind and template name and load, however often the data repeats it.
+  void WarnOnce(const std::string& key, const std::string& line) {
+    if (warned_.insert(key).second) log::Warning(line, kTag);
+  }
+  const Json* Resolve(const std::string& name);
+
+  Resolver resolve_;
+  std::string where_;
+  std::vector<std::string> chain_;  // the templates being expanded, outermost first
+  struct Resolved {
+    std::optional<Json> data;
+    uint64_t bytes = 0;
+  };
+  std::map<std::string, Resolved> cache_;
+  std::unordered_set<std::string> warned_;
+  size_t entities_ = 0;
+  uint64_t bytes_ = 0;
+  std::string problem_;
+};
+
+const Json* Expander::Resolve(const std::string& name) {
+  auto it = cache_.find(name);
+  if (it == cache_.end()) {
+    Resolved r;
+    if (auto text = resolve_(name)) {
+      r.bytes = text->size();
+      if (Json j = json::Parse(*text); j.is_object()) r.data = std::move(j);
+    }
+    it = cache_.emplace(name, std::move(r)).first;
+  }
+  if (!it->second.data) return nullptr;
+  bytes_ += it->second.bytes;
+  return &*it->second.data;
 }
 
-void Expand(Json& node, const Resolver& resolve, std::vector<std::string>& chain, const std::string& where) {
-  if (!node.is_object()) return;
+bool Expander::Node(Json& node, int depth) {
+  if (!node.is_object()) return true;  // the builder skips it with a warning
+  if (depth > kMaxEntityDepth)
+    return Refuse("entities nest deeper than " + std::to_string(kMaxEntityDepth) + " levels");
+  if (++entities_ > kMaxEntitiesPerLoad)
+    return Refuse("it expands past " + std::to_string(kMaxEntitiesPerLoad) + " entities");
   auto it = node.find("template");
-  if (it != node.end()) {
-    const std::string ref = it->is_string() ? Lower(it->get<std::string>()) : std::string();
-    node.erase(it);
-    const std::string who = json::GetString(node, "name", "New Object");
-    std::optional<Json> base;
-    if (ref.empty()) {
-      log::Warning("'" + who + "' in '" + where + "' names no template; built from its own data", kTag);
-    } else if (std::find(chain.begin(), chain.end(), ref) != chain.end() ||
-               chain.size() >= static_cast<size_t>(kMaxTemplateDepth)) {
-      log::Warning("template '" + ref + "' refers to itself through '" + who + "' in '" + where + "'; not expanded",
-                   kTag);
-    } else if (!(base = resolve(ref)) || !base->is_object()) {
-      log::Warning("template '" + ref + "' for '" + who + "' in '" + where + "' is in no loaded bundle", kTag);
-      base.reset();
-    }
-    if (base) {
-      chain.push_back(ref);
-      Expand(*base, resolve, chain, where);
-      chain.pop_back();
-      for (auto& [k, v] : node.items()) {
-        Json& slot = (*base)[k];
-        if ((k == "components" || k == "children") && slot.is_array() && v.is_array()) {
-          for (const Json& x : v) slot.push_back(x);
-        } else {
-          slot = v;
-        }
-      }
-      node = std::move(*base);
+  if (it == node.end()) {
+    auto ch = node.find("children");
+    return ch == node.end() || List(*ch, depth + 1);
+  }
+  const std::string ref = it->is_string() ? Lower(it->get<std::string>()) : std::string();
+  node.erase(it);
+  const std::string who = json::Clip(json::GetString(node, "name", "New Object"));
+  const Json* found = nullptr;
+  if (ref.empty()) {
+    WarnOnce("\n", "'" + who + "' in '" + where_ + "' names no template; built from its own data");
+  } else if (std::find(chain_.begin(), chain_.end(), ref) != chain_.end()) {
+    WarnOnce("self\n" + ref, "template '" + json::Clip(ref) + "' refers to itself through '" + who + "' in '" +
+                                 where_ + "'; not expanded");
+  } else if (chain_.size() >= static_cast<size_t>(kMaxTemplateDepth)) {
+    return Refuse("template references nest deeper than " + std::to_string(kMaxTemplateDepth));
+  } else if (!(found = Resolve(ref))) {
+    WarnOnce("none\n" + ref, "template '" + json::Clip(ref) + "' for '" + who + "' in '" + where_ +
+                                 "' is in no loaded bundle");
+  }
+  if (!found) {
+    auto ch = node.find("children");
+    return ch == node.end() || List(*ch, depth + 1);
+  }
+  if (bytes_ > kMaxExpandedBytes)
+    return Refuse("it copies in more than " + std::to_string(kMaxExpandedBytes >> 20) + " MiB of templates");
+  // The template's root takes this node's place (and its count); the node's own members
+  // replace the root's, and its components and children follow the template's.
+  --entities_;
+  Json base = *found;
+  chain_.push_back(ref);
+  const bool ok = Node(base, depth);
+  chain_.pop_back();
+  if (!ok) return false;
+  if (auto ch = node.find("children"); ch != node.end() && !List(*ch, depth + 1)) return false;
+  for (auto& [k, v] : node.items()) {
+    Json& slot = base[k];
+    if ((k == "components" || k == "children") && slot.is_array() && v.is_array()) {
+      for (Json& x : v) slot.push_back(std::move(x));
+    } else {
+      slot = std::move(v);
     }
   }
-  if (auto ch = node.find("children"); ch != node.end()) ExpandList(*ch, resolve, chain, where);
+  node = std::move(base);
+  return true;
 }
 }  // namespace
 
@@ -296,35 +355,38 @@ std::optional<std::string> Bundle::ReadPayload(const format::AssetEntry& e) cons
 }
 
 std::optional<Json> Bundle::ReadEntityData(const format::AssetEntry& e, const char* what) {
+  const std::string name = e.type == AssetType::Scene ? e.levelName : e.name;
   auto payload = ReadPayload(e);
   if (!payload) return std::nullopt;
-  Json data = json::Parse(*payload);
+  std::string error;
+  Json data = json::Parse(*payload, &error);
   if (!data.is_object()) {
-    log::Error("bundle '" + path_.string() + "': " + what + " '" + e.name + "' is not a JSON object", kTag);
+    log::Error("bundle '" + path_.string() + "': " + what + " '" + name + "' is not a JSON object" +
+                   (error.empty() ? "" : " (" + error + ")"),
+               kTag);
     return std::nullopt;
   }
   auto self = shared_from_this();
-  Resolver resolve = [self](const std::string& ref) -> std::optional<Json> {
-    std::vector<std::shared_ptr<Bundle>> order{self};
-    for (auto& b : OpenBundles())
-      if (b != self) order.push_back(b);
-    for (auto& b : order) {
-      const auto* t = b->FindEntry(ref, AssetType::Template);
-      if (!t) continue;
-      auto text = b->ReadPayload(*t);
-      if (!text) return std::nullopt;
-      Json j = json::Parse(*text);
-      if (j.is_object()) return j;
-      return std::nullopt;
-    }
-    return std::nullopt;
-  };
-  std::vector<std::string> chain;
+  Expander expand(
+      [self](const std::string& ref) -> std::optional<std::string> {
+        std::vector<std::shared_ptr<Bundle>> order{self};
+        for (auto& b : OpenBundles())
+          if (b != self) order.push_back(b);
+        for (auto& b : order)
+          if (const auto* t = b->FindEntry(ref, AssetType::Template)) return b->ReadPayload(*t);
+        return std::nullopt;
+      },
+      name);
+  bool ok = true;
   if (e.type == AssetType::Template) {
-    chain.push_back(Lower(e.name));
-    Expand(data, resolve, chain, e.name);
+    expand.Enter(Lower(e.name));
+    ok = expand.Node(data, 1);
   } else if (auto objects = data.find("objects"); objects != data.end()) {
-    ExpandList(*objects, resolve, chain, e.levelName);
+    ok = expand.List(*objects, 1);
+  }
+  if (!ok) {
+    log::Error("bundle '" + path_.string() + "': " + what + " '" + name + "' is refused: " + expand.problem(), kTag);
+    return std::nullopt;
   }
   return data;
 }
@@ -486,6 +548,6 @@ Ref<SettingsAsset> LoadBuiltIn<SettingsAsset>(std::string_view path) {
   });
 }
 
-size_t LiveAssetCount() { return StorePtr() ? StorePtr()->byKey.size() : 0; }
+size_t LiveAssetCount() { return g_store.Peek() ? g_store.Peek()->byKey.size() : 0; }
 
 }  // namespace engine::bundle

@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/files.h"
+#include "platform/engine/per_run.h"
 #include "platform/engine/timer.h"
 
 namespace engine::packaged {
@@ -19,22 +20,8 @@ struct State {
   size_t started = 0;
 };
 
-State*& StatePtr() {
-  static State* s = nullptr;
-  return s;
-}
-
-State& St() {
-  State*& s = StatePtr();
-  if (!s) {
-    s = new State();
-    Engine::AddResetHook([] {
-      delete StatePtr();
-      StatePtr() = nullptr;
-    });
-  }
-  return *s;
-}
+PerRun<State> g_state;
+State& St() { return *g_state; }
 
 const Fault* FaultFor(std::string_view url) {
   for (const auto& [suffix, f] : St().faults)
@@ -102,7 +89,7 @@ struct RequestAccess {
 };
 
 FileRequest::~FileRequest() {
-  if (!done_ && StatePtr() && StatePtr()->inFlight) --StatePtr()->inFlight;
+  if (State* s = g_state.Peek(); !done_ && s && s->inFlight) --s->inFlight;
 }
 
 void FileRequest::Release() {
@@ -114,12 +101,12 @@ void FileRequest::Release() {
 
 std::shared_ptr<FileRequest> Request(std::string url) { return RequestAccess::Start(std::move(url)); }
 
-size_t InFlight() { return StatePtr() ? StatePtr()->inFlight : 0; }
-size_t RequestCount() { return StatePtr() ? StatePtr()->started : 0; }
+size_t InFlight() { return g_state.Peek() ? g_state.Peek()->inFlight : 0; }
+size_t RequestCount() { return g_state.Peek() ? g_state.Peek()->started : 0; }
 
 void SetFault(std::string suffix, Fault fault) { St().faults.emplace_back(std::move(suffix), std::move(fault)); }
 void ClearFaults() {
-  if (StatePtr()) StatePtr()->faults.clear();
+  if (State* s = g_state.Peek()) s->faults.clear();
 }
 
 }  // namespace engine::packaged

@@ -6,6 +6,7 @@
 #include "platform/engine/component_data.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/per_run.h"
 #include "platform/engine/resources.h"
 
 namespace engine {
@@ -14,20 +15,13 @@ namespace {
 struct Recorder {
   std::deque<audio::PlayRecord> records;
   uint64_t plays = 0;
-  bool resetInstalled = false;
 };
 
-Recorder& R() {
-  static Recorder r;
-  return r;
-}
+PerRun<Recorder> g_recorder;
+Recorder& R() { return *g_recorder; }
 
 void Record(const AudioClip& clip, bool oneShot, bool loop) {
   Recorder& r = R();
-  if (!r.resetInstalled && Engine::IsStarted()) {
-    r.resetInstalled = true;
-    Engine::AddResetHook([] { R() = Recorder{}; });
-  }
   r.records.push_back({clip.name, oneShot, loop, time::FrameCount()});
   if (r.records.size() > audio::kMaxRecords) r.records.pop_front();
   ++r.plays;

@@ -1,7 +1,8 @@
 #pragma once
 // The engine: one world of entities, stepped frame by frame by its owner (the runner
 // or a test). There is one engine at a time; Start creates it and Shutdown frees
-// everything, runs the reset hooks and leaves no state behind for the next Start.
+// everything, frees the per-run state of higher layers (per_run.h) and leaves no state
+// behind for the next Start.
 //
 // One frame, Engine::Step(dt):
 //   1. the game clock advances by dt;
@@ -46,14 +47,16 @@ enum class FramePhase { AfterFirstFrame, BeforePhysicsStep, AfterPhysics, AfterF
 class Engine {
  public:
   static void Start(const EngineOptions& options);
-  // Frees every object without quit callbacks, then runs the reset hooks.
+  // Destroys every object (destroy callbacks, no quit callbacks), ends every routine and
+  // timer, then runs the reset hooks.
   static void Shutdown();
   static bool IsStarted();
 
   static void Step(float dt);
   static void Run(int frames, float dt);
 
-  // One-shot hooks run at the next Shutdown, for static state of higher layers.
+  // One-shot hooks run at the next Shutdown. State of one run is better held by a
+  // PerRun (per_run.h), which uses these.
   static void AddResetHook(std::function<void()> hook);
   // Per-frame hooks of engine services (UI toolkit, tweens...). Returns an id.
   static uint64_t AddFrameHook(FramePhase phase, std::function<void(float dt)> hook);

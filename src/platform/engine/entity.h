@@ -89,7 +89,8 @@ class Transform {
 
  private:
   friend class Entity;
-  friend class EngineCore;
+  friend class detail::ObjectRegistry;
+  friend class detail::EntityTree;
   Entity* entity_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -134,12 +135,16 @@ class Component : public Object {
 
  private:
   friend class Entity;
-  friend class EngineCore;
+  friend class detail::EntityTree;
+  friend class detail::FrameLoop;
+  friend class detail::ObjectRegistry;
+  friend class detail::Routines;
   Entity* entity_ = nullptr;
   bool enabled_ = true;
   bool hadFirstFrame_ = false;
   bool inFirstFrameQueue_ = false;
   bool enableNotified_ = false;  // OnEnable delivered, OnDisable owed
+  bool destroyTold_ = false;     // OnDestroyed delivered
   unsigned callbacks_ = 0;      // which per-frame callbacks the type overrides
   int liveRoutines_ = 0;        // routines hosted here that have not ended
 };
@@ -230,8 +235,9 @@ class Entity : public Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
  private:
-  friend class EngineCore;
   friend class Transform;
+  friend class detail::ObjectRegistry;
+  friend class detail::EntityTree;
   explicit Entity(std::string name);
   void Attach(std::unique_ptr<Component> c, unsigned mask, bool create);
   void RefreshActiveInHierarchy(bool parentActive);
@@ -245,6 +251,11 @@ class Entity : public Object {
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
 };
+
+// Inline: the frame loop and the physics queries ask these of every component.
+inline Transform& Component::transform() const { return entity_->transform(); }
+inline const std::string& Component::name() const { return entity_->name(); }
+inline bool Component::isActiveAndEnabled() const { return enabled_ && entity_->activeInHierarchy(); }
 
 // Requests the end-of-frame destroy of an entity (with its children) or a component.
 void Destroy(Entity* entity);

@@ -7,7 +7,8 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/component_data.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/engine_core.h"
+#include "platform/engine/engine_internal.h"
+#include "platform/engine/per_run.h"
 #include "platform/engine/physics.h"
 
 namespace engine {
@@ -29,17 +30,10 @@ struct State {
   bool twist = true;
   int pickMask = layers::kAllLayers;
   Ref<Camera> pickCamera;
-  bool resetInstalled = false;
 };
 
-State& S() {
-  static State s;
-  if (!s.resetInstalled && Engine::IsStarted()) {
-    s.resetInstalled = true;
-    Engine::AddResetHook([] { S() = State{}; });
-  }
-  return s;
-}
+PerRun<State> g_state;
+State& S() { return *g_state; }
 
 bool IsPinchType(GestureType t) {
   return t == GestureType::Pinch || t == GestureType::PinchIn || t == GestureType::PinchOut ||
@@ -223,17 +217,10 @@ struct Buttons {
   int64_t upFrame[kButtonCount] = {-1, -1, -1};
   bool held[kButtonCount] = {false, false, false};
   Vector2 position;
-  bool resetInstalled = false;
 };
 
-Buttons& B() {
-  static Buttons b;
-  if (!b.resetInstalled && Engine::IsStarted()) {
-    b.resetInstalled = true;
-    Engine::AddResetHook([] { B() = Buttons{}; });
-  }
-  return b;
-}
+PerRun<Buttons> g_buttons;
+Buttons& B() { return *g_buttons; }
 
 bool Valid(int button) { return button >= 0 && button < kButtonCount; }
 }  // namespace

@@ -13,8 +13,19 @@ namespace engine {
 using Json = nlohmann::json;
 
 namespace json {
-// Parses without throwing; a broken text gives a discarded value and `error` set.
-Json Parse(std::string_view text, std::string* error = nullptr);
+// Arrays and objects nested deeper than this are refused by Parse: our content nests ten
+// deep, and a value this deep is still safe for the recursive copies and dumps.
+constexpr int kMaxDepth = 256;
+
+// Parses without throwing; a broken text, or one nested deeper than kMaxDepth, gives a
+// discarded value and `error` set. With `uniqueKeys`, so does a key given twice in one
+// object (which would otherwise keep its last value silently).
+Json Parse(std::string_view text, std::string* error = nullptr, bool uniqueKeys = false);
+// A short account of a value for an error line ("an array", "\"butn\"", "12"), never the
+// whole of a large or deep value.
+std::string Describe(const Json& v);
+// `text` cut to at most `max` characters for an error line.
+std::string Clip(std::string_view text, size_t max = 64);
 // Strips a leading UTF-8 byte-order mark.
 std::string_view StripBom(std::string_view text);
 

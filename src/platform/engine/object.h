@@ -10,6 +10,11 @@
 namespace engine {
 
 namespace detail {
+class ObjectRegistry;
+class EntityTree;
+class FrameLoop;
+class Routines;
+
 // Shared between an object and every handle to it.
 struct Life {
   bool alive = true;  // false once the object has been freed
@@ -30,7 +35,7 @@ class Object {
   const std::shared_ptr<detail::Life>& life() const { return life_; }
 
  protected:
-  friend class EngineCore;
+  friend class detail::ObjectRegistry;
   std::shared_ptr<detail::Life> life_;
   uint64_t id_;
   bool destroying_ = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/per_run.h"
 
 namespace engine {
 
@@ -95,12 +96,19 @@ struct World {
   std::vector<uint32_t> fill;
   std::vector<uint32_t> seen;
   uint32_t stamp = 0;
+
+  World() = default;
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  // Colliders that outlive the run forget their slots.
+  ~World() {
+    for (BoxCollider* c : slots)
+      if (c) PhysicsWorldAccess::Slot(*c) = std::numeric_limits<uint32_t>::max();
+  }
 };
 
-World& W() {
-  static World w;
-  return w;
-}
+PerRun<World> g_world;
+World& W() { return *g_world; }
 
 bool GridValid(const World& w) { return w.builtSerial != kNoSerial; }
 
@@ -130,12 +138,6 @@ void Install(World& w) {
     x.inStep = true;
   });
   Engine::AddFrameHook(FramePhase::AfterPhysics, [](float) { W().inStep = false; });
-  Engine::AddResetHook([] {
-    World& x = W();
-    for (BoxCollider* c : x.slots)
-      if (c) PhysicsWorldAccess::Slot(*c) = std::numeric_limits<uint32_t>::max();
-    x = World{};
-  });
 }
 
 void Register(BoxCollider* c) {
@@ -150,11 +152,12 @@ void Register(BoxCollider* c) {
 }
 
 void Unregister(BoxCollider* c) {
-  World& w = W();
+  World* w = g_world.Peek();
+  if (!w) return;
   const uint32_t s = PhysicsWorldAccess::Slot(*c);
-  if (s < w.slots.size() && w.slots[s] == c) {
-    w.slots[s] = nullptr;
-    --w.live;
+  if (s < w->slots.size() && w->slots[s] == c) {
+    w->slots[s] = nullptr;
+    --w->live;
   }
 }
 

@@ -4,14 +4,29 @@
 #include <map>
 #include <mutex>
 
-#include "platform/engine/engine_core.h"
+#include "platform/engine/engine_internal.h"
 #include "platform/engine/log.h"
 
 namespace engine {
 
 namespace {
 constexpr const char* kTag = "engine";
-constexpr int kMaxDepth = 64;
+
+// Counts the entities of `data` into `count`; false once past a limit.
+bool Measure(const Json& data, int depth, size_t& count, std::string& problem) {
+  if (depth > kMaxEntityDepth) {
+    problem = "entities nest deeper than " + std::to_string(kMaxEntityDepth) + " levels";
+    return false;
+  }
+  if (++count > kMaxEntitiesPerLoad) {
+    problem = "it holds more than " + std::to_string(kMaxEntitiesPerLoad) + " entities";
+    return false;
+  }
+  if (const Json* children = json::Find(data, "children"); children && children->is_array())
+    for (const Json& ch : *children)
+      if (ch.is_object() && !Measure(ch, depth + 1, count, problem)) return false;
+  return true;
+}
 
 struct Entry {
   ComponentFactory factory;
@@ -27,12 +42,11 @@ std::mutex& RegistryMutex() {
 }
 
 Entity* BuildOne(const Json& data, Transform* parent, int scene, int depth, std::vector<Component*>& created) {
-  EngineCore& core = EngineCore::Require();
   if (!data.is_object()) {
     log::Warning("entity data is not an object; skipped", kTag);
     return nullptr;
   }
-  Entity* e = core.NewEntity(json::GetString(data, "name", "New Object"), scene);
+  Entity* e = detail::ObjectRegistry::NewEntity(json::GetString(data, "name", "New Object"), scene);
   if (parent) e->transform().SetParent(parent, false);
   if (!json::GetBool(data, "active", true)) e->SetActive(false);
   e->setLayer(std::clamp(json::GetInt(data, "layer", 0), 0, 31));
@@ -67,13 +81,9 @@ Entity* BuildOne(const Json& data, Transform* parent, int scene, int depth, std:
       created.push_back(comp);
     }
   }
-  if (const Json* children = json::Find(data, "children"); children && children->is_array()) {
-    if (depth + 1 >= kMaxDepth) {
-      log::Warning("entity data nested deeper than 64 levels; the rest is skipped", kTag);
-    } else {
-      for (const Json& ch : *children) BuildOne(ch, &t, scene, depth + 1, created);
-    }
-  }
+  // Measured beforehand: the nesting stays within kMaxEntityDepth.
+  if (const Json* children = json::Find(data, "children"); children && children->is_array())
+    for (const Json& ch : *children) BuildOne(ch, &t, scene, depth + 1, created);
   return e;
 }
 }  // namespace
@@ -108,14 +118,30 @@ Component* Add(Entity& entity, std::string_view typeName, const Json* props) {
       LogCallbackError("Load", typeName, std::current_exception());
     }
   }
-  EngineCore::Require().FinishCreate(c);
+  detail::EntityTree::FinishCreate(c);
   return c;
 }
 }  // namespace registry
 
+std::string EntityDataProblem(const Json& list) {
+  size_t count = 0;
+  std::string problem;
+  if (list.is_array()) {
+    for (const Json& item : list)
+      if (item.is_object() && !Measure(item, 1, count, problem)) break;
+  } else if (list.is_object()) {
+    Measure(list, 1, count, problem);
+  }
+  return problem;
+}
+
 namespace {
 std::vector<Entity*> Build(const Json& list, Transform* parent, int scene, const Pose* rootPose) {
   std::vector<Entity*> roots;
+  if (std::string problem = EntityDataProblem(list); !problem.empty()) {
+    log::Error("entity data refused: " + problem, kTag);
+    return roots;
+  }
   std::vector<Component*> created;
   if (list.is_array()) {
     for (const Json& item : list)
@@ -127,7 +153,7 @@ std::vector<Entity*> Build(const Json& list, Transform* parent, int scene, const
     for (Entity* e : roots) e->transform().SetPositionAndRotation(rootPose->position, rootPose->rotation);
   std::vector<Ref<Component>> refs(created.begin(), created.end());
   for (auto& r : refs)
-    if (Component* c = r.get(); c && !c->isDestroying()) EngineCore::Require().FinishCreate(c);
+    if (Component* c = r.get(); c && !c->isDestroying()) detail::EntityTree::FinishCreate(c);
   return roots;
 }
 }  // namespace
@@ -141,6 +167,10 @@ std::shared_ptr<Template> Template::FromJson(std::string name, const Json& root,
     if (error) *error = "template '" + name + "' is not an entity object";
     return nullptr;
   }
+  if (std::string problem = EntityDataProblem(root); !problem.empty()) {
+    if (error) *error = "template '" + name + "' is refused: " + problem;
+    return nullptr;
+  }
   auto t = std::make_shared<Template>();
   t->name_ = std::move(name);
   t->root_ = root;
@@ -151,15 +181,15 @@ void Template::SetRootPosition(const Vector3& p) { root_["position"] = {p.x, p.y
 void Template::SetRootLayer(int layer) { root_["layer"] = layer; }
 
 Entity* Template::Instantiate(Transform* parent) const {
-  EngineCore& core = EngineCore::Require();
-  const int scene = parent ? parent->entity().scene() : core.activeScene;
+  detail::RequireStarted();
+  const int scene = parent ? parent->entity().scene() : scenes::ActiveScene();
   auto roots = Build(root_, parent, scene, nullptr);
   return roots.empty() ? nullptr : roots.front();
 }
 
 Entity* Template::Instantiate(const Vector3& position, const Quaternion& rotation, Transform* parent) const {
-  EngineCore& core = EngineCore::Require();
-  const int scene = parent ? parent->entity().scene() : core.activeScene;
+  detail::RequireStarted();
+  const int scene = parent ? parent->entity().scene() : scenes::ActiveScene();
   const Pose pose{position, rotation, Vector3::One()};
   auto roots = Build(root_, parent, scene, &pose);
   return roots.empty() ? nullptr : roots.front();

@@ -9,6 +9,10 @@
 //    "components": [{"type": "BoxCollider", "center": [0, 1, 0], "size": [2, 2, 4]}],
 //    "children": [ ...entity data... ]}
 // Positions, rotations (Euler degrees) and scales are local to the parent.
+//
+// One load of entity data (a scene, a template, one instance) may nest entities at most
+// kMaxEntityDepth deep and create at most kMaxEntitiesPerLoad of them; data beyond either
+// is refused whole, with one error line. Our scenes nest four deep and hold a few dozen.
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +24,12 @@
 namespace engine {
 
 using ComponentFactory = std::function<std::unique_ptr<Component>()>;
+
+constexpr int kMaxEntityDepth = 64;
+constexpr size_t kMaxEntitiesPerLoad = 100000;
+
+// The reason entity data (one entity or an array of them) breaks those limits, or "".
+std::string EntityDataProblem(const Json& list);
 
 namespace registry {
 void Register(std::string_view typeName, ComponentFactory factory, unsigned callbackMask);
@@ -33,13 +43,14 @@ Component* Add(Entity& entity, std::string_view typeName, const Json* props = nu
 }  // namespace registry
 
 // Builds every entity of an array of entity data under `parent` (or as roots in
-// `scene`), then runs OnCreate of every new component in order. Returns the roots.
+// `scene`), then runs OnCreate of every new component in order. Returns the roots; none,
+// with one error line, when the data breaks the limits above.
 std::vector<Entity*> BuildEntities(const Json& list, Transform* parent, int scene);
 
 // An object tree kept as data; every instance is a deep copy that outlives the template.
 class Template {
  public:
-  // None (with `error` set) when the data is not one entity object.
+  // None (with `error` set) when the data is not one entity object or breaks the limits.
   static std::shared_ptr<Template> FromJson(std::string name, const Json& root, std::string* error = nullptr);
 
   const std::string& name() const { return name_; }

@@ -13,15 +13,20 @@
 //   co_await Sub()   runs a nested routine to its end; its errors reach the awaiter.
 // An error escaping a hosted routine is logged at error level and ends that routine.
 //
-// g++ 12 destroys a lambda temporary inside a co_await expression twice, so a capture
-// with a destructor (a Ref, a shared_ptr, a string) breaks. Name the lambda first:
+// WaitUntil: name the predicate first, then wait on it:
 //   auto ready = [ref] { return ref && ref->done; };
 //   co_await WaitUntil{ready};
+// g++ 12 destroys a temporary made inside a co_await expression twice, so a lambda
+// written in place that captures something with a destructor (a Ref, a shared_ptr, a
+// string) would be freed twice; WaitUntil does not compile with one. A lambda written in
+// place with plain captures (pointers, numbers) is fine.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -30,11 +35,14 @@ struct RoutineTask;
 }
 
 // Identifies a started routine; stays valid (and reports not running) after it ends.
+// Ids restart with every engine run; the generation (the run) keeps a handle from an
+// earlier run from reaching a routine of this one.
 class RoutineHandle {
  public:
   RoutineHandle() = default;
-  explicit RoutineHandle(uint64_t id) : id_(id) {}
+  RoutineHandle(uint64_t id, uint32_t generation) : id_(id), generation_(generation) {}
   uint64_t id() const { return id_; }
+  uint32_t generation() const { return generation_; }
   bool valid() const { return id_ != 0; }
   bool IsRunning() const;
   void Stop() const;
@@ -42,6 +50,7 @@ class RoutineHandle {
 
  private:
   uint64_t id_ = 0;
+  uint32_t generation_ = 0;
 };
 
 class [[nodiscard]] Routine {
@@ -113,6 +122,12 @@ struct WaitFor {
 };
 
 struct WaitUntil {
+  // A named callable (copied), or a temporary one that owns nothing with a destructor.
+  template <class F>
+    requires std::is_invocable_r_v<bool, F&> &&
+             (std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>)
+  WaitUntil(F&& pred) : predicate(std::forward<F>(pred)) {}
+
   std::function<bool()> predicate;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;

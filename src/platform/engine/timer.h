@@ -8,17 +8,21 @@
 
 namespace engine {
 
+// Ids restart with every engine run; the generation (the run) keeps a handle from an
+// earlier run from reaching a timer of this one.
 class TimerHandle {
  public:
   TimerHandle() = default;
-  explicit TimerHandle(uint64_t id) : id_(id) {}
+  TimerHandle(uint64_t id, uint32_t generation) : id_(id), generation_(generation) {}
   uint64_t id() const { return id_; }
+  uint32_t generation() const { return generation_; }
   bool IsActive() const;
   void Dispose();
   friend bool operator==(const TimerHandle&, const TimerHandle&) = default;
 
  private:
   uint64_t id_ = 0;
+  uint32_t generation_ = 0;
 };
 
 namespace timers {

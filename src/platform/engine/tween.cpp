@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
-#include "platform/engine/engine_core.h"
+#include "platform/engine/engine_internal.h"
 #include "platform/engine/log.h"
+#include "platform/engine/per_run.h"
 
 namespace engine::tween {
 
@@ -40,10 +41,8 @@ struct State {
   bool installed = false;
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+PerRun<State> g_state;
+State& S() { return *g_state; }
 
 void End(State& s, Tween* t) {
   if (t->dead) return;
@@ -98,7 +97,6 @@ void Install(State& s) {
   if (s.installed) return;
   s.installed = true;
   Engine::AddFrameHook(FramePhase::AfterTimers, Pass);
-  Engine::AddResetHook([] { S() = State{}; });
 }
 
 bool Refuse(std::string_view property, float to, float duration, bool targetFinite) {
@@ -109,12 +107,12 @@ bool Refuse(std::string_view property, float to, float duration, bool targetFini
 
 Handle Start(std::unique_ptr<Tween> t, Object& owner) {
   State& s = S();
-  EngineCore& core = EngineCore::Require();
+  detail::RequireStarted();
   Install(s);
   if (owner.isDestroying()) return {};
   t->id = s.nextId++;
   t->owner = Ref<Object>(&owner);
-  t->minFrame = core.WaitFrame();
+  t->minFrame = detail::FrameLoop::WaitFrame();
   t->duration = std::max(t->duration, 0.0f);
   if (auto it = s.byKey.find(t->key); it != s.byKey.end()) End(s, it->second);
   s.byKey[t->key] = t.get();

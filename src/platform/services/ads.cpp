@@ -1,8 +1,8 @@
 #include "platform/services/ads.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/per_run.h"
 #include "platform/engine/timer.h"
-#include "platform/services/fake_state.h"
 
 namespace engine::ads {
 
@@ -24,7 +24,8 @@ struct State {
   std::vector<fake::LoadRecord> loads;
 };
 
-State& S() { return detail::FakeState<State>(); }
+PerRun<State> g_state;
+State& S() { return *g_state; }
 
 void Later(std::function<void()> action) { timers::Once(S().latency, std::move(action)); }
 

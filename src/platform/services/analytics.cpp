@@ -5,8 +5,8 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/per_run.h"
 #include "platform/engine/timer.h"
-#include "platform/services/fake_state.h"
 
 namespace engine::analytics {
 
@@ -23,7 +23,8 @@ struct State {
   bool writeFailed = false;  // reported once per run
 };
 
-State& S() { return detail::FakeState<State>(); }
+PerRun<State> g_state;
+State& S() { return *g_state; }
 
 void Append(const fake::Event& e) {
   Json line = Json::object();

@@ -5,7 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/timer.h"
-#include "platform/services/fake_state.h"
+#include "platform/engine/per_run.h"
 
 namespace engine::attribution {
 
@@ -18,7 +18,8 @@ struct State {
   std::vector<fake::LogEntry> log;
 };
 
-State& S() { return detail::FakeState<State>(); }
+PerRun<State> g_state;
+State& S() { return *g_state; }
 
 void Deliver(std::function<void(ConversionReceiver&)> call) {
   timers::NextFrame([call = std::move(call)] {

@@ -4,7 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/timer.h"
-#include "platform/services/fake_state.h"
+#include "platform/engine/per_run.h"
 
 namespace engine::games {
 
@@ -17,7 +17,8 @@ struct State {
   SignInStatus result = SignInStatus::NotAuthenticated;
 };
 
-State& S() { return detail::FakeState<State>(); }
+PerRun<State> g_state;
+State& S() { return *g_state; }
 }  // namespace
 
 void InitializeInstance(const ClientConfiguration& configuration) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/engine/log.h"
@@ -17,6 +18,10 @@ namespace json = engine::json;
 namespace {
 constexpr int kMaxDepth = 32;
 constexpr int kMaxPages = 1000;
+constexpr uint64_t kMaxObjects = Package::kMaxObjectsPerComponent;
+
+uint64_t SaturatedAdd(uint64_t a, uint64_t b) { return std::min(a + b, kMaxObjects + 1); }
+uint64_t SaturatedMul(uint64_t a, uint64_t b) { return b && a > (kMaxObjects + 1) / b ? kMaxObjects + 1 : std::min(a * b, kMaxObjects + 1); }
 
 const std::set<std::string, std::less<>> kItemTypes = {"component", "button",   "label", "progressbar",
                                                        "slider",    "combobox", "list",  "window"};
@@ -28,7 +33,7 @@ bool IsContainerType(std::string_view t) { return kItemTypes.count(t) > 0; }
 
 std::string QuotedName(const Json& el) {
   const std::string n = json::GetString(el, "name");
-  return n.empty() ? std::string() : " (" + n + ")";
+  return n.empty() ? std::string() : " (" + json::Clip(n) + ")";
 }
 
 bool IsNumberPair(const Json& v) { return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number(); }
@@ -80,8 +85,8 @@ class Checker {
       if (images->is_object()) {
         for (auto& [k, v] : images->items()) {
           if (k.empty() || k.find('/') != std::string::npos) return Fail("images", "bad image name '" + k + "'");
-          if (!v.is_object()) return Fail("images." + k, "an image must be an object");
-          if (const Json* s = json::Find(v, "size"); s && !IsNumberPair(*s)) return Fail("images." + k, "bad size");
+          if (!v.is_object()) return Fail("images." + json::Clip(k), "an image must be an object");
+          if (const Json* s = json::Find(v, "size"); s && !IsNumberPair(*s)) return Fail("images." + json::Clip(k), "bad size");
           images_.insert(k);
         }
       } else {
@@ -93,23 +98,25 @@ class Checker {
     if (comps && comps->is_object()) {
       for (auto& [k, v] : comps->items()) {
         if (k.empty() || k.find('/') != std::string::npos) return Fail("components", "bad component name '" + k + "'");
-        if (images_.count(k)) return Fail("components." + k, "an image has the same name");
+        if (images_.count(k)) return Fail("components." + json::Clip(k), "an image has the same name");
         components_.insert(k);
       }
       for (auto& [k, v] : comps->items()) {
-        if (!v.is_object()) return Fail("components." + k, "a component must be an object");
+        const std::string at = "components." + json::Clip(k);
+        if (!v.is_object()) return Fail(at, "a component must be an object");
         const std::string type = json::GetString(v, "type", "component");
-        if (!kItemTypes.count(type)) return Fail("components." + k, "unknown component type '" + type + "'");
+        if (!kItemTypes.count(type)) return Fail(at, "unknown component type '" + type + "'");
         current_ = k;
-        if (!Definition(v, "components." + k, 0)) return false;
+        if (!Definition(v, at, 0)) return false;
       }
-      if (!Cycles()) return false;
+      if (!Sizes()) return false;
     }
     return true;
   }
 
+  // Names and values from the file are cut short: the line never holds the whole input.
   bool Fail(const std::string& where, const std::string& what) {
-    if (error_.empty()) error_ = where + ": " + what;
+    if (error_.empty()) error_ = json::Clip(where, 160) + ": " + json::Clip(what, 120);
     return false;
   }
 
@@ -256,7 +263,7 @@ class Checker {
       if (!pages || !pages->is_array()) return Fail(at, std::string(what) + " needs a list of pages");
       for (const Json& p : *pages)
         if (!p.is_number_integer() || p.get<int>() < 0 || p.get<int>() >= count)
-          return Fail(at, "controller '" + ctrl + "' has no page " + p.dump());
+          return Fail(at, "controller '" + ctrl + "' has no page " + json::Describe(p));
     } else {
       if (!pages || !pages->is_object()) return Fail(at, std::string(what) + " needs texts by page");
       for (auto& [k, v] : pages->items()) {
@@ -283,13 +290,14 @@ class Checker {
       name = std::string(item);
     }
     if (!components_.count(name)) return Fail(at, "no component named '" + name + "'");
-    if (recordEdge) edges_[current_].insert(name);
+    if (recordEdge) ++uses_[current_][name];
     return true;
   }
 
   bool Element(const Json& el, const std::string& where, int depth, const Scope& scope) {
     const std::string at = where + QuotedName(el);
     if (!el.is_object()) return Fail(at, "an element must be an object");
+    if (!json::Find(el, "src")) ++local_[current_];
     if (const Json* n = json::Find(el, "name"); n && !n->is_string()) return Fail(at, "name must be a text");
     const Json* src = json::Find(el, "src");
     const Json* type = json::Find(el, "type");
@@ -303,7 +311,7 @@ class Checker {
         if (json::Find(el, key)) return Fail(at, std::string("an instance cannot set ") + key);
     } else {
       if (!type->is_string() || !kElementTypes.count(type->get<std::string>()))
-        return Fail(at, "unknown type " + type->dump());
+        return Fail(at, "unknown type " + json::Describe(*type));
       t = type->get<std::string>();
     }
     for (const char* key : {"xy", "size", "scale"})
@@ -311,7 +319,8 @@ class Checker {
     if (const Json* r = json::Find(el, "relations")) {
       if (!r->is_array()) return Fail(at, "relations must be a list");
       for (const Json& x : *r)
-        if (!x.is_string() || (x != "width" && x != "height" && x != "size")) return Fail(at, "unknown relation " + x.dump());
+        if (!x.is_string() || (x != "width" && x != "height" && x != "size"))
+          return Fail(at, "unknown relation " + json::Describe(x));
     }
     if (const Json* d = json::Find(el, "display"); d && !PageRule(*d, at + ".display", scope, "display", true)) return false;
     if (const Json* l = json::Find(el, "link")) {
@@ -335,21 +344,45 @@ class Checker {
     return true;
   }
 
-  // A component that contains itself, through any chain of instances, cannot be built.
-  bool Cycles() {
-    std::map<std::string, int> state;  // 1 visiting, 2 done
-    std::function<bool(const std::string&)> visit = [&](const std::string& n) {
-      int& s = state[n];
-      if (s == 2) return true;
-      if (s == 1) return Fail("components." + n, "contains itself");
-      s = 1;
-      for (const auto& m : edges_[n])
-        if (!visit(m)) return false;
-      state[n] = 2;
-      return true;
+  // A component that contains itself, through any chain of instances, cannot be built;
+  // nor one that would build more than kMaxObjects objects. Walked without recursion: a
+  // file may chain any number of components.
+  bool Sizes() {
+    std::map<std::string, int, std::less<>> state;  // 1 visiting, 2 sized
+    std::map<std::string, uint64_t, std::less<>> size;
+    using Uses = std::map<std::string, uint64_t>;
+    static const Uses kNone;
+    auto usesOf = [&](const std::string& n) -> const Uses& {
+      auto it = uses_.find(n);
+      return it == uses_.end() ? kNone : it->second;
     };
-    for (const auto& c : components_)
-      if (!visit(c)) return false;
+    for (const auto& root : components_) {
+      if (state[root] == 2) continue;
+      std::vector<std::pair<const std::string*, Uses::const_iterator>> stack;
+      state[root] = 1;
+      stack.emplace_back(&root, usesOf(root).begin());
+      while (!stack.empty()) {
+        const std::string& n = *stack.back().first;
+        const Uses& uses = usesOf(n);
+        if (stack.back().second != uses.end()) {
+          const std::string& m = (stack.back().second++)->first;
+          int& s = state[m];
+          if (s == 1) return Fail("components." + json::Clip(m), "contains itself");
+          if (s == 0) {
+            s = 1;
+            stack.emplace_back(&m, usesOf(m).begin());
+          }
+          continue;
+        }
+        uint64_t total = SaturatedAdd(1, local_[n]);
+        for (const auto& [m, times] : uses) total = SaturatedAdd(total, SaturatedMul(size[m], times));
+        if (total > kMaxObjects)
+          return Fail("components." + json::Clip(n), "it expands past " + std::to_string(kMaxObjects) + " objects");
+        size[n] = total;
+        state[n] = 2;
+        stack.pop_back();
+      }
+    }
     return true;
   }
 
@@ -357,7 +390,8 @@ class Checker {
   std::string name_;
   std::string current_;
   std::set<std::string> images_, components_;
-  std::map<std::string, std::set<std::string>> edges_;
+  std::map<std::string, std::map<std::string, uint64_t>> uses_;  // instances of this package's components
+  std::map<std::string, uint64_t> local_;  // elements other than instances, by component
   engine::Color dummy_;
   std::string error_;
 };
@@ -367,6 +401,25 @@ class Checker {
 
 class PackageBuilder {
  public:
+  // What one build may still make; spent once past kMaxObjects.
+  struct Budget {
+    uint64_t made = 0;
+    bool Take() { return ++made <= kMaxObjects; }
+    bool spent() const { return made > kMaxObjects; }
+  };
+
+  // The component at `item` with everything inside it; none, with one error line, when
+  // it would make more than kMaxObjects objects.
+  static std::shared_ptr<Object> Build(const PackageItem& item, const ItemCreator* creator) {
+    Budget budget;
+    auto root = BuildItem(item, creator, 0, budget);
+    if (!budget.spent()) return root;
+    engine::log::Error("UI package '" + item.owner->name() + "': '" + item.url + "' expands past " +
+                           std::to_string(kMaxObjects) + " objects; not built",
+                       detail::kTag);
+    return nullptr;
+  }
+
   static std::shared_ptr<Object> NewOfType(std::string_view type) {
     if (type == "component") return std::make_shared<Component>();
     if (type == "button") return std::make_shared<Button>();
@@ -398,11 +451,13 @@ class PackageBuilder {
     return dynamic_cast<const Component*>(o);
   }
 
-  static std::shared_ptr<Object> BuildItem(const PackageItem& item, const ItemCreator* creator, int depth) {
+  static std::shared_ptr<Object> BuildItem(const PackageItem& item, const ItemCreator* creator, int depth,
+                                           Budget& budget) {
     if (item.type != ItemType::Component || !item.definition) {
       engine::log::Error("'" + item.url + "' is not a component", detail::kTag);
       return nullptr;
     }
+    if (!budget.Take()) return nullptr;
     std::shared_ptr<Object> root;
     if (creator && *creator) {
       root = (*creator)();
@@ -419,13 +474,13 @@ class PackageBuilder {
     auto& c = static_cast<Component&>(*root);
     c.setName(item.name);
     c.packageURL_ = item.url;
-    ApplyDefinition(c, *item.definition, *item.owner, depth);
-    ApplyProperties(c, *item.definition, *item.owner, depth);
+    ApplyDefinition(c, *item.definition, *item.owner, depth, budget);
+    ApplyProperties(c, *item.definition, *item.owner, depth, budget);
     c.OnConstructFromPackage();
     return root;
   }
 
-  static void ApplyDefinition(Component& c, const Json& def, const Package& pkg, int depth) {
+  static void ApplyDefinition(Component& c, const Json& def, const Package& pkg, int depth, Budget& budget) {
     const engine::Vector2 size = Pair(def, "size", {0, 0});
     c.SetSize(size.x, size.y);
     c.sourceSize_ = size;
@@ -446,7 +501,7 @@ class PackageBuilder {
       std::vector<std::pair<std::shared_ptr<Object>, const Json*>> added;
       for (size_t i = 0; i < kids->size(); ++i) {
         const Json& el = (*kids)[i];
-        auto child = BuildElement(el, static_cast<int>(i), pkg, depth + 1);
+        auto child = BuildElement(el, static_cast<int>(i), pkg, depth + 1, budget);
         if (!child) continue;
         c.AddChild(child);
         added.emplace_back(child, &el);
@@ -485,8 +540,9 @@ class PackageBuilder {
       }
   }
 
-  static std::shared_ptr<Object> BuildElement(const Json& el, int index, const Package& pkg, int depth) {
-    if (depth > kMaxDepth) return nullptr;
+  static std::shared_ptr<Object> BuildElement(const Json& el, int index, const Package& pkg, int depth,
+                                              Budget& budget) {
+    if (depth > kMaxDepth || budget.spent()) return nullptr;
     std::shared_ptr<Object> obj;
     if (const Json* src = json::Find(el, "src"); src && src->is_string()) {
       const std::string ref = src->get<std::string>();
@@ -497,17 +553,17 @@ class PackageBuilder {
                            detail::kTag);
         return nullptr;
       }
-      obj = BuildItem(*item, nullptr, depth);
+      obj = BuildItem(*item, nullptr, depth, budget);
       if (!obj) return nullptr;
     } else {
       const std::string type = json::GetString(el, "type");
       obj = NewOfType(type);
-      if (!obj) return nullptr;
-      if (auto* c = dynamic_cast<Component*>(obj.get())) ApplyDefinition(*c, el, pkg, depth);
+      if (!obj || !budget.Take()) return nullptr;
+      if (auto* c = dynamic_cast<Component*>(obj.get())) ApplyDefinition(*c, el, pkg, depth, budget);
     }
     obj->setName(json::GetString(el, "name", "n" + std::to_string(index)));
     ApplyCommon(*obj, el);
-    ApplyProperties(*obj, el, pkg, depth);
+    ApplyProperties(*obj, el, pkg, depth, budget);
     if (!json::Find(el, "src"))
       if (auto* c = dynamic_cast<Component*>(obj.get())) c->OnConstructFromPackage();
     return obj;
@@ -536,7 +592,7 @@ class PackageBuilder {
     }
   }
 
-  static void ApplyProperties(Object& o, const Json& el, const Package& pkg, int depth) {
+  static void ApplyProperties(Object& o, const Json& el, const Package& pkg, int depth, Budget& budget) {
     engine::Color color;
     const bool hasColor = ParseColor(json::GetString(el, "color"), color);
     if (auto* t = dynamic_cast<TextField*>(&o)) {
@@ -603,7 +659,7 @@ class PackageBuilder {
       }
       if (const Json* items = json::Find(el, "items"); items && items->is_array())
         for (size_t i = 0; i < items->size(); ++i)
-          if (auto item = BuildElement((*items)[i], static_cast<int>(i), pkg, depth + 1)) list->AddChild(item);
+          if (auto item = BuildElement((*items)[i], static_cast<int>(i), pkg, depth + 1, budget)) list->AddChild(item);
     }
     if (auto* ld = dynamic_cast<Loader*>(&o))
       if (const Json* v = json::Find(el, "url"); v && v->is_string()) ld->setUrl(v->get<std::string>());
@@ -619,6 +675,75 @@ class PackageBuilder {
     }
   }
 };
+
+// ---------------------------------------------------------------- reading a package
+
+namespace {
+constexpr size_t kMaxPackageFiles = 1000;
+
+// The data of the package at `path`: the file "<path>.json", or the folder "<path>/" read
+// as one (its "package.json" and every other JSON file in it, whose images and components
+// join the package's). None, with the error line in `line`, when it is missing or broken.
+std::optional<Json> ReadPackage(const std::string& path, std::string& line) {
+  namespace res = engine::resources;
+  const std::string name = "UI package '" + path + "'";
+  auto broken = [&](const std::string& why) {
+    line = name + " is broken: " + why;
+    return std::nullopt;
+  };
+  const bool folder = res::IsFolder(path);
+  if (!folder && !res::Exists(path)) {
+    line = name + " not found";
+    return std::nullopt;
+  }
+  if (folder && res::Exists(path)) return broken("it is both a file and a folder");
+  if (!folder) {
+    std::string why;
+    auto data = res::LoadObject(path, &why, /*uniqueKeys=*/true);
+    if (!data) return broken(why);
+    if (json::GetString(*data, "$type") != "UIPackage") {
+      line = name + " is not a UI package";
+      return std::nullopt;
+    }
+    return data;
+  }
+
+  const std::vector<std::string> files = res::JsonFilesIn(path);
+  const std::string headPath = path + "/package";
+  if (files.size() > kMaxPackageFiles)
+    return broken("the folder holds more than " + std::to_string(kMaxPackageFiles) + " files");
+  if (std::find(files.begin(), files.end(), headPath) == files.end()) return broken("the folder holds no package.json");
+  std::map<std::string, std::string> from;  // "<kind> <name>" -> the file that gave it
+  Json data;
+  for (const std::string& file : files) {
+    std::string why;
+    auto part = res::LoadObject(file, &why, /*uniqueKeys=*/true);
+    if (!part) return broken("'" + file + "': " + why);
+    const bool head = file == headPath;
+    if (json::GetString(*part, "$type") != (head ? "UIPackage" : "UIPackagePart"))
+      return broken("'" + file + "' is not a UI package" + (head ? "" : " part"));
+    for (auto& [key, value] : part->items()) {
+      if (key == "images" || key == "components") {
+        if (!value.is_object()) return broken("'" + file + "': " + key + " must be an object");
+        const std::string kind = key == "images" ? "image" : "component";
+        Json& into = data[key];
+        if (into.is_null()) into = Json::object();
+        for (auto& [item, def] : value.items()) {
+          auto [at, fresh] = from.emplace(kind + " " + item, file);
+          if (!fresh)
+            return broken(kind + " '" + json::Clip(item) + "' is in both '" + at->second + "' and '" + file + "'");
+          into[item] = std::move(def);
+        }
+      } else if (head) {
+        data[key] = std::move(value);  // $type, name, dependencies
+      } else if (key != "$type") {
+        return broken("'" + file + "' may hold only images and components");
+      }
+    }
+  }
+  return data;
+}
+}  // namespace
 
 // ---------------------------------------------------------------- Package
 
@@ -654,11 +779,10 @@ std::shared_ptr<Package> Package::AddPackage(std::string_view resourcePath) {
   for (const auto& p : s.packages)
     if (p->resourcePath() == resourcePath) return p;
   const std::string path(resourcePath);
-  auto data = engine::resources::LoadTyped(path, "UIPackage");
+  std::string line;
+  auto data = ReadPackage(path, line);
   if (!data) {
-    engine::log::Error(engine::resources::Exists(path) ? "UI package '" + path + "' is not a UI package"
-                                                       : "UI package '" + path + "' not found",
-                       detail::kTag);
+    engine::log::Error(line, detail::kTag);
     return nullptr;
   }
   const std::string name = json::GetString(*data, "name");
@@ -713,7 +837,7 @@ std::shared_ptr<Object> Package::CreateObject(std::string_view componentName) co
     engine::log::Error("UI package '" + name_ + "' has no component '" + std::string(componentName) + "'", detail::kTag);
     return nullptr;
   }
-  return PackageBuilder::BuildItem(*item, nullptr, 0);
+  return PackageBuilder::Build(*item, nullptr);
 }
 
 std::shared_ptr<Object> Package::CreateObject(std::string_view packageName, std::string_view componentName) {
@@ -735,7 +859,7 @@ std::shared_ptr<Object> Package::CreateWith(std::string_view packageName, std::s
                        detail::kTag);
     return nullptr;
   }
-  return PackageBuilder::BuildItem(*item, creator ? &creator : nullptr, 0);
+  return PackageBuilder::Build(*item, creator ? &creator : nullptr);
 }
 
 std::shared_ptr<Object> Package::CreateObjectFromURL(std::string_view url) {

@@ -4,8 +4,7 @@
 // "ui://<package>/<item>" URL.
 //
 // ---------------------------------------------------------------- file format
-// A package is the resource "<path>.json" (for "FGUI/Hollowmere":
-// "Resources/FGUI/Hollowmere.json") holding one object:
+// A package is the resource "<path>.json" holding one object:
 //
 //   {
 //     "$type": "UIPackage",
@@ -17,6 +16,16 @@
 //       ...
 //     }
 //   }
+//
+// or the folder "<path>/" read as that one object (for "FGUI/Hollowmere":
+// "Resources/FGUI/Hollowmere/"): its "package.json" holds "$type": "UIPackage", the name
+// and the dependencies (and may hold images and components too); every other JSON file
+// right inside the folder is a part that adds images and components:
+//
+//   {"$type": "UIPackagePart", "images": {...}, "components": {...}}
+//
+// A component or image named in two files, or a key given twice in one object, breaks
+// the package. Files that are not JSON (a README) are left alone.
 //
 // Component definition (also the body of an inline sub-component):
 //   "type":        root class: "component" (default), "button", "label", "progressbar",
@@ -68,8 +77,10 @@
 //
 // Adding a package checks it whole: a file that is missing, not a package, or with any
 // bad entry (unknown type, unknown "src", controller or transition target, a component
-// that contains itself, nesting deeper than 32) logs one error line naming the first
-// problem, and no package is added. Later screens add their components to the same file.
+// that contains itself, nesting deeper than 32, a component that would build more than
+// kMaxObjectsPerComponent objects) logs one error line naming the first problem, and no
+// package is added. The line describes a bad value by its kind and cuts names short; it
+// never holds the whole input. Later screens add a file of their own to the folder.
 #include <functional>
 #include <memory>
 #include <string>
@@ -102,6 +113,9 @@ using ItemCreator = std::function<std::shared_ptr<Object>()>;
 class Package {
  public:
   static constexpr std::string_view kUrlPrefix = "ui://";
+  // Building one component, with every instance inside it, makes at most this many
+  // objects (our largest screen makes 30).
+  static constexpr uint64_t kMaxObjectsPerComponent = 10000;
 
   // Adds the package at a resource path; adding it again returns the same package. None
   // (with one error line) when the file is missing or broken.

@@ -6,6 +6,7 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/per_run.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/gesture.h"
 #include "platform/ui/state.h"
@@ -16,8 +17,10 @@ namespace ui {
 
 namespace detail {
 namespace {
-std::unique_ptr<State> g_state;
-bool g_tearingDown = false;
+// The root is disposed while the state is still reachable: disposing reaches it.
+engine::PerRun<State> g_state{[](State& s) {
+  if (s.root) s.root->Dispose();
+}};
 
 template <class F>
 void Guarded(const char* what, const std::string& name, F&& fn) {
@@ -71,27 +74,16 @@ void Step(float dt) {
   }
 }
 
-void Reset() {
-  if (!g_state) return;
-  g_tearingDown = true;
-  if (g_state->root) g_state->root->Dispose();
-  g_state.reset();
-  g_tearingDown = false;
-}
 }  // namespace
 
 State& Get() {
-  if (!g_state) {
-    g_state = std::make_unique<State>();
-    if (engine::Engine::IsStarted() && !g_tearingDown) {
-      g_state->hookId = engine::Engine::AddFrameHook(engine::FramePhase::AfterTimers, Step);
-      engine::Engine::AddResetHook([] { Reset(); });
-    }
-  }
-  return *g_state;
+  if (State* s = g_state.Peek()) return *s;
+  State& s = g_state.Get();
+  if (engine::Engine::IsStarted()) s.hookId = engine::Engine::AddFrameHook(engine::FramePhase::AfterTimers, Step);
+  return s;
 }
 
-State* Peek() { return g_state.get(); }
+State* Peek() { return g_state.Peek(); }
 
 void Track(std::vector<std::weak_ptr<Transition>>& list, const std::shared_ptr<Transition>& t) {
   for (auto& w : list)

@@ -3,15 +3,15 @@
 #include <chrono>
 #include <ctime>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/per_run.h"
 
 namespace Tovu::Restaurant {
 
 namespace {
 
 std::function<LocalDateTime()>& Override() {
-  static std::function<LocalDateTime()> fn;
-  return fn;
+  static engine::PerRun<std::function<LocalDateTime()>> fn;
+  return *fn;
 }
 
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
@@ -50,9 +50,7 @@ LocalDateTime LocalClock::Now() {
 }
 
 void LocalClock::SetForTests(std::function<LocalDateTime()> now) {
-  const bool first = !Override() && now;
   Override() = std::move(now);
-  if (first) engine::Engine::AddResetHook([] { Override() = nullptr; });
 }
 
 bool LocalClock::IsValid(const LocalDateTime& t) {

@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/log.h"
+#include "platform/engine/per_run.h"
 #include "platform/engine/random.h"
 #include "platform/ui/elements.h"
 #include "resources/resources_manager.h"
@@ -55,16 +56,8 @@ void PlaceAt(engine::Entity& e, const std::vector<engine::Vector3>& positions,
 DyModelMGR& DyModelMGR::Instance() { return World::Lazy<DyModelMGR>(); }
 
 TemplateSource& DyModelMGR::Source() {
-  static TemplateSource source;
-  static bool hooked = false;
-  if (!hooked && engine::Engine::IsStarted()) {
-    hooked = true;
-    engine::Engine::AddResetHook([] {
-      source = nullptr;
-      hooked = false;
-    });
-  }
-  return source;
+  static engine::PerRun<TemplateSource> source;
+  return *source;
 }
 
 DyModelMGR::~DyModelMGR() { productTimer_.Dispose(); }

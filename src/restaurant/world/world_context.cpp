@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/engine/engine.h"
 #include "restaurant/economy/ask_world.h"
 #include "restaurant/world/dy_model_mgr.h"
 #include "restaurant/world/employee_mgr.h"
@@ -13,7 +12,6 @@
 namespace Tovu::Restaurant {
 
 namespace {
-bool g_hooked = false;
 
 // The economy's questions that the context's managers answer, each manager built on the
 // first question that reaches it.
@@ -37,17 +35,8 @@ World::~World() {
 }
 
 World& World::Current() {
-  if (!instance_) {
-    instance_.reset(new World());
-    if (!g_hooked && engine::Engine::IsStarted()) {
-      g_hooked = true;
-      engine::Engine::AddResetHook([] {
-        g_hooked = false;
-        instance_.reset();
-      });
-    }
-  }
-  return *instance_;
+  if (World* w = instance_.Peek()) return *w;
+  return instance_.Set(std::unique_ptr<World>(new World()));
 }
 
 void World::Enter(std::type_index type) {
@@ -56,6 +45,6 @@ void World::Enter(std::type_index type) {
   building_.push_back(type);
 }
 
-void World::ResetForTests() { instance_.reset(); }
+void World::ResetForTests() { instance_.Reset(); }
 
 }  // namespace Tovu::Restaurant

@@ -15,6 +15,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/engine/per_run.h"
+
 namespace Tovu::Restaurant {
 
 class World {
@@ -38,8 +40,8 @@ class World {
   }
   template <class T>
   static bool Has() {
-    if (!instance_) return false;
-    for (auto& s : instance_->slots_)
+    if (!instance_.Peek()) return false;
+    for (auto& s : instance_.Peek()->slots_)
       if (s.type == std::type_index(typeid(T))) return true;
     return false;
   }
@@ -60,7 +62,7 @@ class World {
   };
   std::vector<Slot> slots_;
   std::vector<std::type_index> building_;
-  static inline std::unique_ptr<World> instance_;
+  static inline engine::PerRun<World> instance_;
 };
 
 }  // namespace Tovu::Restaurant

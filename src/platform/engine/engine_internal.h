@@ -1,0 +1,125 @@
+#pragma once
+// Engine internals shared by the engine's own sources; game code uses engine.h.
+// Each part of the engine keeps its state private to its own source file; these are the
+// calls the other parts make into it. Engine::Start and Engine::Shutdown (engine.cpp)
+// begin and end the parts, and Engine::Step runs a frame, in the order written there.
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/engine.h"
+
+namespace engine {
+
+// Reports an exception escaping a callback.
+void LogCallbackError(std::string_view where, std::string_view type, const std::exception_ptr& e);
+
+#define ENGINE_GUARD(where, type, stmt)                      \
+  try {                                                      \
+    stmt;                                                    \
+  } catch (...) {                                            \
+    LogCallbackError(where, type, std::current_exception()); \
+  }
+
+namespace detail {
+
+// Throws when no engine is started.
+void RequireStarted();
+
+// Counts engine starts, from 1. Routine and timer handles carry the run they were made
+// in, so a handle from an earlier run reaches nothing.
+uint32_t RunGeneration();
+
+// The frame loop and the game clock (engine.cpp).
+class FrameLoop {
+ public:
+  static double Now();
+  // The first frame in which a wait that starts now may end.
+  static int64_t WaitFrame();
+  // A new component waits for its first frame.
+  static void QueueFirstFrame(Component* c);
+  // Freed components leave the callback lists; while a list is walked, their places
+  // only go empty.
+  static void DropFreed();
+  // First-frame callbacks of the components created since; they join the callback lists.
+  static void RunFirstFrames();
+};
+
+// Every entity in creation order, and the end-of-frame destroys (objects.cpp).
+class ObjectRegistry {
+ public:
+  static void Begin();
+  // Destroys every entity with its destroy callbacks (shutdown, before the reset hooks).
+  static void DestroyAll();
+  // Frees what is left without callbacks.
+  static void End();
+  static Entity* NewEntity(std::string name, int scene);
+  static const std::vector<std::unique_ptr<Entity>>& Entities();
+  static void RequestDestroy(Entity* e);
+  static void RequestDestroy(Component* c);
+  static void DestroyNow(Entity* e);
+  // Destroys everything queued, including what the destroy callbacks queue in turn.
+  static void RunDestroys();
+
+ private:
+  static void TellDestroyed(Component* c);
+  static std::vector<Entity*> TellSubtree(Entity* e);
+};
+
+// Component lifecycle inside the entity tree (entity.cpp).
+class EntityTree {
+ public:
+  // OnCreate, then OnEnable when the component is active.
+  static void FinishCreate(Component* c);
+  static void NotifyEnable(Component* c);
+  static void NotifyDisable(Component* c);
+  static void MoveSubtreeToScene(Entity* e, int scene);
+};
+
+// Routines and their hosts (routine.cpp).
+class Routines {
+ public:
+  static void Begin();
+  // Stops every routine and frees its frames; routines may still start afterwards.
+  static void Clear();
+  static void End();
+  static RoutineHandle Launch(Component* host, Routine r, std::string name);
+  // Routines hosted by `host` that have not ended.
+  static int& HostedCount(Component& host);
+  static void KillHosted(Component* host);
+  static void KillHosted(Component* host, std::string_view name);
+  static void StopIfHostedBy(Component* host, const RoutineHandle& handle);
+  // Resumes the routines whose wait is over, in start order.
+  static void RunDue();
+};
+
+// Main-thread timers (timer.cpp).
+class Timers {
+ public:
+  static void Begin();
+  // Drops every timer; timers may still start afterwards.
+  static void Clear();
+  static void End();
+  static void RunDue();
+};
+
+// Loaded scenes and pending scene loads (scene.cpp).
+class Scenes {
+ public:
+  static void Begin();
+  static void End();
+  static void RunPending();
+};
+
+// The application around the game (app.cpp).
+class Application {
+ public:
+  static void Begin(const EngineOptions& options);
+  static void End();
+};
+
+}  // namespace detail
+}  // namespace engine

@@ -1,0 +1,119 @@
+// The entity tree: entities, their components, active flags and the component
+// lifecycle calls that follow them.
+#include "platform/engine/entity.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/engine_internal.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------- components
+
+Component::~Component() = default;
+
+
+void Component::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!Engine::IsStarted() || !entity_->activeInHierarchy()) return;
+  if (enabled)
+    detail::EntityTree::NotifyEnable(this);
+  else
+    detail::EntityTree::NotifyDisable(this);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
+  return detail::Routines::Launch(this, std::move(routine), std::move(name));
+}
+void Component::StopRoutine(RoutineHandle handle) {
+  if (Engine::IsStarted()) detail::Routines::StopIfHostedBy(this, handle);
+}
+void Component::StopRoutine(std::string_view name) {
+  if (Engine::IsStarted()) detail::Routines::KillHosted(this, name);
+}
+void Component::StopAllRoutines() {
+  if (Engine::IsStarted()) detail::Routines::KillHosted(this);
+}
+
+// ---------------------------------------------------------------- entities
+
+Entity::Entity(std::string name) : name_(std::move(name)) {}
+Entity::~Entity() = default;
+
+Entity* Entity::Create(std::string name) {
+  detail::RequireStarted();
+  return detail::ObjectRegistry::NewEntity(std::move(name), scenes::ActiveScene());
+}
+
+void Entity::Attach(std::unique_ptr<Component> c, unsigned mask, bool create) {
+  detail::RequireStarted();
+  Component* raw = c.get();
+  raw->entity_ = this;
+  raw->callbacks_ = mask;
+  components_.push_back(std::move(c));
+  detail::FrameLoop::QueueFirstFrame(raw);
+  if (create) detail::EntityTree::FinishCreate(raw);
+}
+
+Component* Entity::AddComponent(std::unique_ptr<Component> c, unsigned callbackMask, bool create) {
+  Component* raw = c.get();
+  Attach(std::move(c), callbackMask, create);
+  return raw;
+}
+
+void Entity::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  const Transform* p = transform_.parent();
+  RefreshActiveInHierarchy(p ? p->entity().activeInHierarchy() : true);
+}
+
+void Entity::SetLayerRecursively(int layer) {
+  layer_ = layer;
+  for (Transform* ch : transform_.children()) ch->entity().SetLayerRecursively(layer);
+}
+
+void Entity::RefreshActiveInHierarchy(bool parentActive) {
+  const bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (Engine::IsStarted()) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i].get();
+      if (now && c->enabled())
+        detail::EntityTree::NotifyEnable(c);
+      else if (!now)
+        detail::EntityTree::NotifyDisable(c);
+    }
+  }
+  for (size_t i = 0; i < transform_.children_.size(); ++i) transform_.children_[i]->entity().RefreshActiveInHierarchy(now);
+}
+
+// ---------------------------------------------------------------- lifecycle calls
+
+namespace detail {
+
+void EntityTree::FinishCreate(Component* c) {
+  ENGINE_GUARD("OnCreate", c->typeName(), c->OnCreate());
+  if (!c->isDestroying() && c->isActiveAndEnabled()) NotifyEnable(c);
+}
+
+void EntityTree::NotifyEnable(Component* c) {
+  if (c->enableNotified_ || c->isDestroying()) return;
+  c->enableNotified_ = true;
+  ENGINE_GUARD("OnEnable", c->typeName(), c->OnEnable());
+}
+
+void EntityTree::NotifyDisable(Component* c) {
+  if (!c->enableNotified_) return;
+  c->enableNotified_ = false;
+  ENGINE_GUARD("OnDisable", c->typeName(), c->OnDisable());
+}
+
+void EntityTree::MoveSubtreeToScene(Entity* e, int scene) {
+  e->scene_ = scene;
+  for (Transform* ch : e->transform_.children_) MoveSubtreeToScene(&ch->entity(), scene);
+}
+
+}  // namespace detail
+}  // namespace engine
