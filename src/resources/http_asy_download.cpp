@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "platform/engine/files.h"
 #include "platform/engine/log.h"
@@ -44,26 +45,29 @@ int64_t NowTicks() {
   return DownloadContent::TicksFromUnixSeconds(s.count());
 }
 
+// The number right after `unit` at the start of `text`, and the text after it; none
+// without such a number.
+std::optional<std::pair<int64_t, std::string_view>> NumberAfter(std::string_view text, std::string_view unit) {
+  if (text.substr(0, unit.size()) != unit) return std::nullopt;
+  text.remove_prefix(unit.size());
+  int64_t n = -1;
+  const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc()) return std::nullopt;
+  return std::pair{n, text.substr(static_cast<size_t>(p - text.data()))};
+}
+
 // "bytes N-M/T": the first byte N, or none.
 std::optional<int64_t> RangeStart(std::string_view contentRange) {
-  constexpr std::string_view kUnit = "bytes ";
-  if (contentRange.substr(0, kUnit.size()) != kUnit) return std::nullopt;
-  contentRange.remove_prefix(kUnit.size());
-  int64_t start = -1;
-  const auto [p, ec] = std::from_chars(contentRange.data(), contentRange.data() + contentRange.size(), start);
-  if (ec != std::errc() || p == contentRange.data() + contentRange.size() || *p != '-') return std::nullopt;
-  return start;
+  const auto n = NumberAfter(contentRange, "bytes ");
+  if (!n || n->second.empty() || n->second.front() != '-') return std::nullopt;
+  return n->first;
 }
 
 // "bytes */T" of a 416 reply: the file's length T, or none.
 std::optional<int64_t> UnsatisfiedRangeLength(std::string_view contentRange) {
-  constexpr std::string_view kUnit = "bytes */";
-  if (contentRange.substr(0, kUnit.size()) != kUnit) return std::nullopt;
-  contentRange.remove_prefix(kUnit.size());
-  int64_t length = -1;
-  const auto [p, ec] = std::from_chars(contentRange.data(), contentRange.data() + contentRange.size(), length);
-  if (ec != std::errc() || p != contentRange.data() + contentRange.size()) return std::nullopt;
-  return length;
+  const auto n = NumberAfter(contentRange, "bytes */");
+  if (!n || !n->second.empty()) return std::nullopt;
+  return n->first;
 }
 }  // namespace
 
