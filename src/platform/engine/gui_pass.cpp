@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/engine/engine_core.h"
+#include "platform/engine/engine_internal.h"
 
 namespace engine::gui {
 
