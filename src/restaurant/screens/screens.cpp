@@ -4,22 +4,81 @@
 
 #include "restaurant/core/screen_registry.h"
 #include "restaurant/core/ui_mgr.h"
+#include "restaurant/progress/guide_screens.h"
 #include "restaurant/screens/dept_ui.h"
+#include "restaurant/screens/guide_ui.h"
 #include "restaurant/screens/machine_ui.h"
+#include "restaurant/screens/main_ui.h"
 #include "restaurant/screens/resource_bar.h"
+#include "restaurant/screens/return_ui.h"
 #include "restaurant/world/ask_screens.h"
 
 namespace Tovu::Restaurant {
 
+namespace {
+template <class T>
+std::shared_ptr<T> ScreenOnStack(BaseUI& screen) {
+  return std::dynamic_pointer_cast<T>(screen.shared_from_this());
+}
+
+// The target of a mask type on the screen the type names.
+std::optional<engine::Rect> TargetRect(MaskType type, BaseUI& screen) {
+  switch (type) {
+    case MaskType::RATING:
+      if (auto bar = ScreenOnStack<ResourceBar>(screen)) return bar->GetRatingRect();
+      break;
+    case MaskType::PRESTIGE:
+      if (auto bar = ScreenOnStack<ResourceBar>(screen)) return bar->GetPrestigeRect();
+      break;
+    case MaskType::AD:
+      if (auto main = ScreenOnStack<MainUI>(screen)) return main->GetButtonADRect();
+      break;
+    case MaskType::BUTTON_MANAGE:
+      if (auto main = ScreenOnStack<MainUI>(screen)) return main->GetButtonManageRect();
+      break;
+    case MaskType::BUTTON_EXPAND:
+      if (auto main = ScreenOnStack<MainUI>(screen)) return main->GetButtonExpandRect();
+      break;
+    default: break;
+  }
+  return std::nullopt;
+}
+
+void FillGuideAnswers() {
+  GuideScreenAnswers& g = AskGuideScreens();
+  g.pushDialog = [](const std::string& des) { UIMGR::Instance().Push(std::make_shared<GuideUI>(des), UIMode::NONE); };
+  g.pushPointer = [](GuidePointer which) {
+    std::shared_ptr<BaseUI> pointer;
+    switch (which) {
+      case GuidePointer::Mask: pointer = std::make_shared<GuideMaskUI>(); break;
+      case GuidePointer::Highlight: pointer = std::make_shared<GuideHighlightUI>(); break;
+      case GuidePointer::Finger: pointer = std::make_shared<GuideFingerUI>(); break;
+    }
+    UIMGR::Instance().Push(pointer, UIMode::NONE);
+  };
+  g.pushMain = [](UIMode mode) { UIMGR::Instance().Push(std::make_shared<MainUI>(), mode); };
+  g.pushResourceBar = [] { UIMGR::Instance().Push(std::make_shared<ResourceBar>(), UIMode::HIDE); };
+  g.targetRect = TargetRect;
+}
+}  // namespace
+
 void RegisterScreens() {
   // MachineUI and DeptUI join once their components are authored.
-  ScreenRegistry::Instance().Add<ResourceBar>();
+  ScreenRegistry& registry = ScreenRegistry::Instance();
+  registry.Add<ResourceBar>();
+  registry.Add<MainUI>();
+  registry.Add<ReturnUI>();
+  registry.Add<GuideUI>();
+  registry.Add<GuideMaskUI>();
+  registry.Add<GuideFingerUI>();
+  registry.Add<GuideHighlightUI>();
 
   ScreenAnswers& s = AskScreens();
   s.openMachine = [](const std::string& id) {
     UIMGR::Instance().Push(std::make_shared<MachineUI>(id), UIMode::HIDE);
   };
   s.openDept = [](DeptType type) { UIMGR::Instance().Push(std::make_shared<DeptUI>(type), UIMode::HIDE); };
+  FillGuideAnswers();
 }
 
 }  // namespace Tovu::Restaurant
