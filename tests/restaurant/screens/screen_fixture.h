@@ -3,6 +3,7 @@
 // package, the game event bus, the registered screens, an analytics component (its events
 // recorded by the service's fake) and a main camera. A test writes the guide rows it needs
 // before the guides are built.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ namespace screentest {
 namespace R = Tovu::Restaurant;
 using Names = std::vector<std::string>;
 using progresstest::Cells;
+using Box = std::array<float, 4>;  // a rectangle as gtest compares and prints it
+
+inline Box AsBox(const engine::Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
 class ScreenTest : public hmtest::PresentationTest {
  protected:
@@ -76,6 +80,7 @@ class ScreenTest : public hmtest::PresentationTest {
   void StartGame() {
     MakeMainCamera();
     R::EventManager::Instance()->Initialize();
+    R::UIMGR::Instance();  // loads the UI package
     R::RegisterScreens();
     engine::Entity::Create("Analytics")->AddComponent<R::AnalyticsMGR>();
     // The resource bar's effects, one particle system each.
