@@ -1,6 +1,7 @@
 # The runner plays the real game (run by ctest with cmake -P):
 #   cmake -DRUNNER=hollowmere -DSAVE=first_guide_finished.json -DWORK=dir -DMODE=... -P runner_check.cmake
-# MODE first_start: an empty save folder boots R1 at its starting money into the first guide.
+# MODE first_start: an empty save folder boots R1 at its starting money into the first guide,
+#                   its welcome dialog open.
 # MODE saved:       a save with the first guide finished plays ten minutes and saves at the quit.
 # MODE no_network:  the updater screen waits on its page 1 and nothing loads.
 # MODE same_seed:   two runs of one save and seed print the same summary, wall time aside.
@@ -75,7 +76,7 @@ if(MODE STREQUAL "first_start")
   run_game("${WORK}/save" s --seconds 5)
   expect("${s}" restaurant R1)
   expect("${s}" money 40.0)
-  expect_screens("${s}" ResourceBarUI)
+  expect_screens("${s}" ResourceBarUI GuideUI)
   expect("${s}" guide FIRST)
 elseif(MODE STREQUAL "saved")
   place_save("${WORK}/save")
