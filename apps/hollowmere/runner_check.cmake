@@ -5,6 +5,8 @@
 # MODE saved:       a save with the first guide finished plays ten minutes and saves at the quit.
 # MODE no_network:  the updater screen waits on its page 1 and nothing loads.
 # MODE same_seed:   two runs of one save and seed print the same summary, wall time aside.
+# MODE bot:         the player bot from an empty save finishes the first guide, upgrades and
+#                   leaves a save; two runs with one seed print the same summary.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
@@ -65,6 +67,7 @@ function(expect_screens json)
   endif()
 endfunction()
 
+# `key` may be a path "a;b" into nested objects.
 function(expect_above json key floor)
   string(JSON got GET "${json}" ${key})
   if(NOT got GREATER floor)
@@ -112,6 +115,27 @@ elseif(MODE STREQUAL "same_seed")
     message(FATAL_ERROR "two runs differ:\n${s_a}\n${s_b}")
   endif()
   expect_above("${s_a}" sales 0)
+elseif(MODE STREQUAL "bot")
+  foreach(run a b)
+    run_game("${WORK}/${run}" s_${run} --seconds 600 --seed 7 --bot)
+    foreach(wall wallSeconds framesPerWallSecond bootSeconds)
+      string(JSON s_${run} REMOVE "${s_${run}}" ${wall})
+    endforeach()
+  endforeach()
+  if(NOT s_a STREQUAL s_b)
+    message(FATAL_ERROR "two runs differ:\n${s_a}\n${s_b}")
+  endif()
+  expect_above("${s_a}" "bot;guidesFinished" 0)
+  expect_above("${s_a}" "bot;upgrades" 0)
+  file(GLOB files "${WORK}/a/brackenfold*.json")
+  if(NOT files)
+    message(FATAL_ERROR "the bot's run left no save: ${s_a}")
+  endif()
+  file(READ "${files}" saved)
+  string(JSON first GET "${saved}" firstGuideFinished)
+  if(NOT first)
+    message(FATAL_ERROR "the save does not record the first guide as finished")
+  endif()
 else()
   message(FATAL_ERROR "unknown MODE ${MODE}")
 endif()
