@@ -1,6 +1,7 @@
 #include "platform/engine/aabb_tree.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine::detail {
 
@@ -58,6 +59,100 @@ void AabbTree::Insert(uint32_t item, const Aabb& box) {
   links_[item].in = true;
   ++leaves_;
   Attach(LeafRef(item), box);
+}
+
+void AabbTree::InsertMany(std::vector<Entry>& entries) {
+  if (entries.empty()) return;
+  for (const Entry& e : entries) {
+    if (e.item >= links_.size()) links_.resize(e.item + 1);
+    links_[e.item].in = true;
+  }
+  leaves_ += entries.size();
+  Aabb box;
+  const int32_t top = Build(entries, 0, entries.size(), box);
+  Attach(top, box);
+}
+
+namespace {
+constexpr int kBins = 12;
+
+// Where to split entries [begin, end): of the planes between kBins slices of their centres
+// along the widest spread, the one whose two sides cost least (area times count); the
+// middle one when the centres do not spread.
+size_t Split(std::vector<AabbTree::Entry>& entries, size_t begin, size_t end) {
+  auto centre = [](const AabbTree::Entry& e) { return e.box.lo + e.box.hi; };  // twice it
+  Vector3 lo = centre(entries[begin]), hi = lo;
+  for (size_t i = begin + 1; i < end; ++i) {
+    lo = Vector3::Min(lo, centre(entries[i]));
+    hi = Vector3::Max(hi, centre(entries[i]));
+  }
+  const Vector3 d = hi - lo;
+  const int axis = d.x >= d.y && d.x >= d.z ? 0 : (d.y >= d.z ? 1 : 2);
+  const auto first = entries.begin() + static_cast<std::ptrdiff_t>(begin);
+  const auto last = entries.begin() + static_cast<std::ptrdiff_t>(end);
+  const size_t mid = begin + (end - begin) / 2;
+  if (!(d[axis] > 0.0f)) {
+    std::nth_element(first, entries.begin() + static_cast<std::ptrdiff_t>(mid), last,
+                     [&](const AabbTree::Entry& a, const AabbTree::Entry& b) { return centre(a)[axis] < centre(b)[axis]; });
+    return mid;
+  }
+  const float scale = kBins / d[axis];
+  auto bin = [&](const AabbTree::Entry& e) { return std::min(kBins - 1, static_cast<int>((centre(e)[axis] - lo[axis]) * scale)); };
+  int count[kBins] = {};
+  Aabb box[kBins];
+  for (size_t i = begin; i < end; ++i) {
+    const int k = bin(entries[i]);
+    box[k] = count[k]++ ? Aabb::Union(box[k], entries[i].box) : entries[i].box;
+  }
+  // Costs of the planes after slice k, from the left and from the right.
+  float left[kBins - 1];
+  Aabb acc;
+  int n = 0;
+  for (int k = 0; k < kBins - 1; ++k) {
+    if (count[k]) acc = n ? Aabb::Union(acc, box[k]) : box[k];
+    n += count[k];
+    left[k] = n ? acc.HalfArea() * static_cast<float>(n) : 0.0f;
+  }
+  float best = std::numeric_limits<float>::infinity();
+  int plane = -1;
+  n = 0;
+  for (int k = kBins - 1; k > 0; --k) {
+    if (count[k]) acc = n ? Aabb::Union(acc, box[k]) : box[k];
+    n += count[k];
+    const size_t onLeft = end - begin - static_cast<size_t>(n);
+    if (n == 0 || onLeft == 0) continue;
+    const float cost = left[k - 1] + acc.HalfArea() * static_cast<float>(n);
+    if (cost < best) {
+      best = cost;
+      plane = k;
+    }
+  }
+  if (plane < 0) {
+    std::nth_element(first, entries.begin() + static_cast<std::ptrdiff_t>(mid), last,
+                     [&](const AabbTree::Entry& a, const AabbTree::Entry& b) { return centre(a)[axis] < centre(b)[axis]; });
+    return mid;
+  }
+  return static_cast<size_t>(std::partition(first, last, [&](const AabbTree::Entry& e) { return bin(e) < plane; }) -
+                             entries.begin());
+}
+}  // namespace
+
+// Nodes are made parent first, so a subtree lies together in memory.
+int32_t AabbTree::Build(std::vector<Entry>& entries, size_t begin, size_t end, Aabb& box) {
+  if (end - begin == 1) {
+    box = entries[begin].box;
+    return LeafRef(entries[begin].item);
+  }
+  const size_t mid = Split(entries, begin, end);
+  const int32_t n = Allocate();
+  Aabb left, right;
+  const int32_t a = Build(entries, begin, mid, left);
+  const int32_t b = Build(entries, mid, end, right);
+  Hang(n, 0, a, left);
+  Hang(n, 1, b, right);
+  N(n).height = 1 + std::max(Height(a), Height(b));
+  box = Aabb::Union(left, right);
+  return n;
 }
 
 void AabbTree::Remove(uint32_t item) {

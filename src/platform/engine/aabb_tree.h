@@ -46,6 +46,13 @@ class AabbTree {
  public:
   bool Contains(uint32_t item) const { return item < links_.size() && links_[item].in; }
   void Insert(uint32_t item, const Aabb& box);
+  struct Entry {
+    uint32_t item;
+    Aabb box;
+  };
+  // Many new leaves at once: they are built into a subtree of their own, split at the
+  // middle of their widest spread, and that goes in as one. Reorders `entries`.
+  void InsertMany(std::vector<Entry>& entries);
   void Remove(uint32_t item);
   // Gives a leaf a new box (taken out and put back where the new box fits best).
   void Move(uint32_t item, const Aabb& box);
@@ -95,6 +102,8 @@ class AabbTree {
   // Walks up from `n`, rebalancing and refitting every node on the way.
   void Refit(int32_t n);
   int32_t Rotate(int32_t n);
+  // Builds `entries` [begin, end) into a subtree; returns its top and sets its box.
+  int32_t Build(std::vector<Entry>& entries, size_t begin, size_t end, Aabb& box);
   Node& N(int32_t n) { return nodes_[static_cast<size_t>(n)]; }
   const Node& N(int32_t n) const { return nodes_[static_cast<size_t>(n)]; }
 
@@ -157,6 +166,9 @@ void AabbTree::Cast(const Segment& s, float grow, float reach, Visit&& visit) {
         const Node& node = N(at);
         const float ta = s.Entry(node.box[0], grow, reach), tb = s.Entry(node.box[1], grow, reach);
         const bool hitA = ta <= reach, hitB = tb <= reach;
+        // Both child nodes are asked for at once: the walk waits on memory more than on sums.
+        if (hitA && !IsLeaf(node.child[0])) __builtin_prefetch(&N(node.child[0]));
+        if (hitB && !IsLeaf(node.child[1])) __builtin_prefetch(&N(node.child[1]));
         if (hitA && hitB) {
           const bool aFirst = ta <= tb;
           stack_.push_back(aFirst ? Pending{node.child[1], tb} : Pending{node.child[0], ta});

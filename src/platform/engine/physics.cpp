@@ -70,19 +70,24 @@ constexpr float kMargin = 0.1f;
 // the float rounding of the exact test.
 constexpr float kRounding = 1e-5f;
 constexpr float kParallel = 1e-12f;
+// From this many colliders new at once (a scene, a level) they are built into a subtree
+// of their own rather than put in one by one.
+constexpr size_t kBuildFrom = 64;
 
-struct Proxy {
+// One cache line: a query reads the first three fields of every leaf it reaches.
+struct alignas(64) Proxy {
   BoxCollider* collider = nullptr;  // null on a free slot
   uint64_t order = 0;               // creation order: of equal hits the first made wins
   OrientedBox box;                  // the world box at the last sync
-  uint32_t next = 0;    // the next collider on the same transform, slot + 1
-  bool queued = false;  // waits for the next sync
-  bool fresh = false;   // `box` is the collider's box now
-  bool linked = false;  // on its transform's list
-  bool off = false;     // disabled, inactive or dying: out of the tree
-  bool held = false;    // in the tree
-  bool wide = false;    // a box too large for float bounds: tested by every query
+  uint32_t next = 0;                // the next collider on the same transform, slot + 1
+  bool queued : 1 = false;          // waits for the next sync
+  bool fresh : 1 = false;           // `box` is the collider's box now
+  bool linked : 1 = false;          // on its transform's list
+  bool off : 1 = false;             // disabled, inactive or dying: out of the tree
+  bool held : 1 = false;            // in the tree
+  bool wide : 1 = false;            // a box too large for float bounds: tested by every query
 };
+static_assert(sizeof(Proxy) == 64);
 
 struct World {
   std::vector<Proxy> proxies;
@@ -90,6 +95,7 @@ struct World {
   std::vector<uint32_t> queue;  // made, moved, reshaped or enabled since the last query
   std::vector<uint32_t> wide;
   AabbTree tree;
+  std::vector<AabbTree::Entry> arrivals;  // of the sync under way
   size_t live = 0;
   uint64_t made = 0;
   physics::detail::BroadPhaseCounts counts;
@@ -208,7 +214,7 @@ void Place(World& w, uint32_t s, Proxy& p) {
   }
   if (p.wide) Leave(w, p);
   if (!p.held) {
-    w.tree.Insert(s, fat);
+    w.arrivals.push_back({s, fat});  // into the tree at the end of the sync
     p.held = true;
     return;
   }
@@ -241,6 +247,12 @@ void Sync(World& w) {
     Place(w, s, p);
   }
   w.queue.clear();
+  if (w.arrivals.size() >= kBuildFrom) {
+    w.tree.InsertMany(w.arrivals);
+  } else {
+    for (const AabbTree::Entry& e : w.arrivals) w.tree.Insert(e.item, e.box);
+  }
+  w.arrivals.clear();
 }
 
 }  // namespace
