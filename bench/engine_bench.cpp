@@ -38,11 +38,15 @@ class Agent : public Component {
   }
 };
 
+// Sweeps `casts` spheres (radius 0.5, reach 6) per physics step from random points of
+// the floor; with `withRays` every other one is a ray cast.
 class Caster : public Component {
   ENGINE_COMPONENT(Caster)
  public:
   float extent = 10;
   int casts = 100;
+  int mask = layers::Mask(layers::kAgents);
+  bool withRays = false;
   int hits = 0;
   std::mt19937 rng{11};
   void OnPhysicsStep() override {
@@ -50,27 +54,43 @@ class Caster : public Component {
     for (int i = 0; i < casts; ++i) {
       const float a = turn(rng);
       const Vector3 origin{pos(rng), 1, pos(rng)};
-      hits += physics::SphereCast(origin, 0.5f, {std::sin(a), 0, std::cos(a)}, 6, {layers::Mask(layers::kAgents)})
+      const Vector3 dir{std::sin(a), 0, std::cos(a)};
+      hits += (withRays && i % 2 == 0 ? physics::Raycast(origin, dir, 6, {mask})
+                                      : physics::SphereCast(origin, 0.5f, dir, 6, {mask}))
                   .has_value();
     }
   }
 };
 
-std::filesystem::path TempFolder() {
-  char pattern[] = "/tmp/hm-bench-XXXXXX";
-  const char* made = ::mkdtemp(pattern);
-  return made ? std::filesystem::path(made) : std::filesystem::temp_directory_path() / "hm-bench";
-}
+// An engine run on a fresh persistent folder, for the length of one benchmark.
+class BenchRun {
+ public:
+  BenchRun() {
+    char pattern[] = "/tmp/hm-bench-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    folder_ = made ? std::filesystem::path(made) : std::filesystem::temp_directory_path() / "hm-bench";
+    log::SetStderrLevel(log::Level::Warning);
+    EngineOptions o;
+    o.dataPath = HM_PACKAGED_DATA;
+    o.persistentPath = folder_;
+    Engine::Start(o);
+  }
+  ~BenchRun() {
+    Engine::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  BenchRun(const BenchRun&) = delete;
+  BenchRun& operator=(const BenchRun&) = delete;
+
+ private:
+  std::filesystem::path folder_;
+};
 
 void BM_FrameStep(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const int casts = static_cast<int>(state.range(1));
-  const auto folder = TempFolder();
-  log::SetStderrLevel(log::Level::Warning);
-  EngineOptions o;
-  o.dataPath = HM_PACKAGED_DATA;
-  o.persistentPath = folder;
-  Engine::Start(o);
+  BenchRun run;
   // Agents 3 units apart on a square, like a busy restaurant floor.
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
   const float spacing = 3.0f;
@@ -92,9 +112,6 @@ void BM_FrameStep(benchmark::State& state) {
   for (auto _ : state) Engine::Step(kFixedStep);
 
   state.counters["casts"] = casts;
-  Engine::Shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
 }
 
 // {objects, sphere casts per physics step}; the last shows the share of the casts.
@@ -106,34 +123,10 @@ BENCHMARK(BM_FrameStep)
     ->Args({10000, 0})
     ->Unit(benchmark::kMicrosecond);
 
-// Half ray casts, half sphere casts (radius 0.5), reach 6, from random points of the floor.
-class StaticCaster : public Component {
-  ENGINE_COMPONENT(StaticCaster)
- public:
-  float extent = 10;
-  int casts = 100;
-  int hits = 0;
-  std::mt19937 rng{5};
-  void OnPhysicsStep() override {
-    std::uniform_real_distribution<float> pos(-extent, extent), turn(0, 2 * kPi);
-    for (int i = 0; i < casts; ++i) {
-      const float a = turn(rng);
-      const Vector3 origin{pos(rng), 1, pos(rng)};
-      const Vector3 dir{std::sin(a), 0, std::cos(a)};
-      hits += (i % 2 ? physics::SphereCast(origin, 0.5f, dir, 6) : physics::Raycast(origin, dir, 6)).has_value();
-    }
-  }
-};
-
 void BM_CastStatic(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   constexpr int kCasts = 100;
-  const auto folder = TempFolder();
-  log::SetStderrLevel(log::Level::Warning);
-  EngineOptions o;
-  o.dataPath = HM_PACKAGED_DATA;
-  o.persistentPath = folder;
-  Engine::Start(o);
+  BenchRun run;
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
   const float spacing = 3.0f;
   std::mt19937 rng(3);
@@ -153,9 +146,13 @@ void BM_CastStatic(benchmark::State& state) {
     box->setCenter({0, 1, 0});
     box->setSize({size(rng), 2, size(rng)});
   }
-  auto* caster = Entity::Create("caster")->AddComponent<StaticCaster>();
+  // Half ray casts, half sphere casts, on every layer.
+  auto* caster = Entity::Create("caster")->AddComponent<Caster>();
   caster->extent = side * spacing * 0.5f;
   caster->casts = kCasts;
+  caster->mask = layers::kAllLayers;
+  caster->withRays = true;
+  caster->rng.seed(5);
   Engine::Run(10, kFixedStep);
   if (physics::ColliderCount() != static_cast<size_t>(n) || caster->hits == 0) {
     state.SkipWithError("the static world is not there");
@@ -166,9 +163,6 @@ void BM_CastStatic(benchmark::State& state) {
   state.counters["per_cast"] =
       benchmark::Counter(kCasts, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["hit_share"] = static_cast<double>(caster->hits) / (kCasts * (10.0 + state.iterations()));
-  Engine::Shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
 }
 
 BENCHMARK(BM_CastStatic)->ArgName("boxes")->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -25,7 +25,7 @@ void AabbTree::Free(int32_t n) {
 AabbTree::Link AabbTree::LinkOf(int32_t c) const {
   if (IsLeaf(c)) return links_[ItemOf(c)];
   const int32_t p = N(c).parent;
-  return {p, p == kNone ? 0 : (N(p).child[0] == c ? 0 : 1), true};
+  return {p, p == kNone ? 0 : (N(p).child[0] == c ? 0 : 1)};
 }
 
 void AabbTree::SetLink(int32_t c, int32_t parent, int32_t side) {
@@ -56,17 +56,14 @@ const Aabb& AabbTree::box(uint32_t item) const {
 
 void AabbTree::Insert(uint32_t item, const Aabb& box) {
   if (item >= links_.size()) links_.resize(item + 1);
-  links_[item].in = true;
   ++leaves_;
   Attach(LeafRef(item), box);
 }
 
 void AabbTree::InsertMany(std::vector<Entry>& entries) {
   if (entries.empty()) return;
-  for (const Entry& e : entries) {
+  for (const Entry& e : entries)
     if (e.item >= links_.size()) links_.resize(e.item + 1);
-    links_[e.item].in = true;
-  }
   leaves_ += entries.size();
   Aabb box;
   const int32_t top = Build(entries, 0, entries.size(), box);
@@ -90,48 +87,47 @@ size_t Split(std::vector<AabbTree::Entry>& entries, size_t begin, size_t end) {
   const int axis = d.x >= d.y && d.x >= d.z ? 0 : (d.y >= d.z ? 1 : 2);
   const auto first = entries.begin() + static_cast<std::ptrdiff_t>(begin);
   const auto last = entries.begin() + static_cast<std::ptrdiff_t>(end);
-  const size_t mid = begin + (end - begin) / 2;
-  if (!(d[axis] > 0.0f)) {
-    std::nth_element(first, entries.begin() + static_cast<std::ptrdiff_t>(mid), last,
-                     [&](const AabbTree::Entry& a, const AabbTree::Entry& b) { return centre(a)[axis] < centre(b)[axis]; });
+  auto middle = [&] {
+    const size_t mid = begin + (end - begin) / 2;
+    std::nth_element(
+        first, entries.begin() + static_cast<std::ptrdiff_t>(mid), last,
+        [&](const AabbTree::Entry& a, const AabbTree::Entry& b) { return centre(a)[axis] < centre(b)[axis]; });
     return mid;
-  }
-  const float scale = kBins / d[axis];
-  auto bin = [&](const AabbTree::Entry& e) { return std::min(kBins - 1, static_cast<int>((centre(e)[axis] - lo[axis]) * scale)); };
-  int count[kBins] = {};
+  };
+  const float scale = static_cast<float>(kBins) / d[axis];
+  if (!(d[axis] > 0.0f) || !std::isfinite(scale)) return middle();
+  auto bin = [&](const AabbTree::Entry& e) {
+    return std::min(kBins - 1, static_cast<int>((centre(e)[axis] - lo[axis]) * scale));
+  };
+  size_t count[kBins] = {};
   Aabb box[kBins];
   for (size_t i = begin; i < end; ++i) {
     const int k = bin(entries[i]);
     box[k] = count[k]++ ? Aabb::Union(box[k], entries[i].box) : entries[i].box;
   }
-  // Costs of the planes after slice k, from the left and from the right.
+  // The cost of the left side of the plane after slice k, then of the right side.
   float left[kBins - 1];
   Aabb acc;
-  int n = 0;
+  size_t n = 0;
   for (int k = 0; k < kBins - 1; ++k) {
     if (count[k]) acc = n ? Aabb::Union(acc, box[k]) : box[k];
     n += count[k];
     left[k] = n ? acc.HalfArea() * static_cast<float>(n) : 0.0f;
   }
   float best = std::numeric_limits<float>::infinity();
-  int plane = -1;
+  int plane = -1;  // the first slice on the right
   n = 0;
   for (int k = kBins - 1; k > 0; --k) {
     if (count[k]) acc = n ? Aabb::Union(acc, box[k]) : box[k];
     n += count[k];
-    const size_t onLeft = end - begin - static_cast<size_t>(n);
-    if (n == 0 || onLeft == 0) continue;
+    if (n == 0 || n == end - begin) continue;
     const float cost = left[k - 1] + acc.HalfArea() * static_cast<float>(n);
     if (cost < best) {
       best = cost;
       plane = k;
     }
   }
-  if (plane < 0) {
-    std::nth_element(first, entries.begin() + static_cast<std::ptrdiff_t>(mid), last,
-                     [&](const AabbTree::Entry& a, const AabbTree::Entry& b) { return centre(a)[axis] < centre(b)[axis]; });
-    return mid;
-  }
+  if (plane < 0) return middle();
   return static_cast<size_t>(std::partition(first, last, [&](const AabbTree::Entry& e) { return bin(e) < plane; }) -
                              entries.begin());
 }

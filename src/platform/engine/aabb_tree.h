@@ -3,8 +3,8 @@
 // inserted, moved and removed one at a time, and the tree stays balanced by rotations.
 // Internal to the engine (the physics world's broad phase). Main thread only.
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -40,18 +40,18 @@ struct Segment {
   float Entry(const Aabb& box, float grow, float maxT) const;
 };
 
-// Leaves are the caller's items (small non-negative numbers); a leaf's box is held in
+// Leaves are the caller's items (numbers below 2^31 - 1, kept small); a leaf's box is held in
 // its parent, so one node holds everything a walk needs to choose between two children.
 class AabbTree {
  public:
-  bool Contains(uint32_t item) const { return item < links_.size() && links_[item].in; }
   void Insert(uint32_t item, const Aabb& box);
   struct Entry {
     uint32_t item;
     Aabb box;
   };
-  // Many new leaves at once: they are built into a subtree of their own, split at the
-  // middle of their widest spread, and that goes in as one. Reorders `entries`.
+  // Many new leaves at once: they are built into a subtree of their own, top down, each
+  // split where the two sides' areas times counts are least, and that goes in as one.
+  // Reorders `entries`.
   void InsertMany(std::vector<Entry>& entries);
   void Remove(uint32_t item);
   // Gives a leaf a new box (taken out and put back where the new box fits best).
@@ -74,7 +74,7 @@ class AabbTree {
   static uint32_t ItemOf(int32_t c) { return static_cast<uint32_t>(~c); }
 
   struct alignas(64) Node {
-    Aabb box[2];  // of the children
+    Aabb box[2];                        // of the children
     int32_t child[2] = {kNone, kNone};  // >= 0 a node, else the leaf LeafRef(item)
     int32_t parent = kNone;
     int32_t height = 1;  // a leaf counts 0
@@ -83,7 +83,6 @@ class AabbTree {
   struct Link {
     int32_t parent = kNone;
     int32_t side = 0;
-    bool in = false;  // leaves only
   };
   struct Pending {
     int32_t node;
@@ -92,7 +91,7 @@ class AabbTree {
 
   int32_t Allocate();
   void Free(int32_t n);
-  int Height(int32_t c) const { return c == kNone || IsLeaf(c) ? 0 : nodes_[static_cast<size_t>(c)].height; }
+  int Height(int32_t c) const { return IsLeaf(c) ? 0 : nodes_[static_cast<size_t>(c)].height; }  // kNone too
   Link LinkOf(int32_t c) const;
   void SetLink(int32_t c, int32_t parent, int32_t side);
   // Hangs `c` (a leaf or a subtree) with its box as child `side` of `parent` (kNone: the root).
@@ -121,8 +120,7 @@ namespace aabb_detail {
 // A flat axis has 1 / d = 0, so it narrows nothing, and `open` = infinity keeps it from
 // closing the interval; only its inside test counts. A NaN bound (infinity times 0)
 // narrows nothing either, as std::min and std::max keep their first argument then.
-inline void Slab(float o, float inv, float open, bool flat, float lo, float hi, float& t0, float& t1,
-                 bool& inside) {
+inline void Slab(float o, float inv, float open, bool flat, float lo, float hi, float& t0, float& t1, bool& inside) {
   const float a = (lo - o) * inv, b = (hi - o) * inv;
   t0 = std::max(t0, std::min(a, b));
   t1 = std::min(t1, std::max(a, b) + open);

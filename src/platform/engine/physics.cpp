@@ -188,7 +188,8 @@ void Reshaped(BoxCollider* c) {
 }
 
 bool Usable(const OrientedBox& box) {
-  return box.center.IsFinite() && box.rotation.IsFinite() && (box.halfExtents + Vector3(kSkin, kSkin, kSkin)).IsFinite();
+  return box.center.IsFinite() && box.rotation.IsFinite() &&
+         (box.halfExtents + Vector3(kSkin, kSkin, kSkin)).IsFinite();
 }
 
 float Largest(const Vector3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
