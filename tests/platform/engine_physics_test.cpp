@@ -520,6 +520,7 @@ TEST_F(EnginePhysics, StaticCollidersEnterTheBroadPhaseOnceAndMoversOnlyLeaveIts
   EXPECT_GT(moved.refits - start.refits, 0u);
   EXPECT_LT(moved.refits - start.refits, 20u * 10u / 3);
   EXPECT_EQ(moved.leaves, 1010u);
+  EXPECT_LE(moved.height, 24) << "balanced: about twice log2 of 1010 at the most";
 
   // Disabled, deactivated or destroyed colliders leave the tree; enabled ones come back.
   for (int i = 0; i < 100; ++i) statics[i]->setEnabled(false);

@@ -463,7 +463,6 @@ std::optional<RaycastHit> Query(const Vector3& origin, float radius, const Vecto
   Cast q(origin, dir, radius, filter, maxDistance);
   World& w = W();
   Sync(w);
-  ++w.counts.queries;
   for (uint32_t s : w.wide) Test(w.proxies[s].collider, w.proxies[s].box, w.proxies[s].order, q);
   // The walk's bounds are grown by the radius and by the rounding of coordinates this far out.
   const float grow = q.radius + kSkin + kRounding * Largest(q.origin);

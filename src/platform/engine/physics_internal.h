@@ -21,7 +21,6 @@ std::optional<RaycastHit> CastEach(const std::vector<Candidate>& candidates, con
                                    const Vector3& direction, float maxDistance, const QueryFilter& filter);
 
 struct BroadPhaseCounts {
-  uint64_t queries = 0;
   uint64_t syncs = 0;   // world boxes recomputed
   uint64_t refits = 0;  // leaves moved in the tree
   size_t leaves = 0;    // colliders in the tree
