@@ -44,14 +44,14 @@ void AabbTree::Hang(int32_t parent, int32_t side, int32_t c, const Aabb& box) {
     rootBox_ = box;
   } else {
     N(parent).child[side] = c;
-    N(parent).box[side] = box;
+    N(parent).setBox(side, box);
   }
   SetLink(c, parent, side);
 }
 
-const Aabb& AabbTree::box(uint32_t item) const {
+Aabb AabbTree::box(uint32_t item) const {
   const Link& l = links_[item];
-  return l.parent == kNone ? rootBox_ : N(l.parent).box[l.side];
+  return l.parent == kNone ? rootBox_ : N(l.parent).box(l.side);
 }
 
 void AabbTree::Insert(uint32_t item, const Aabb& box) {
@@ -179,12 +179,13 @@ void AabbTree::Attach(int32_t c, const Aabb& box) {
     const float inherited = 2.0f * (combined - atBox.HalfArea());
     float cost[2];
     for (int k = 0; k < 2; ++k) {
-      const float grown = Aabb::Union(box, n.box[k]).HalfArea();
-      cost[k] = (IsLeaf(n.child[k]) ? grown : grown - n.box[k].HalfArea()) + inherited;
+      const Aabb childBox = n.box(k);
+      const float grown = Aabb::Union(box, childBox).HalfArea();
+      cost[k] = (IsLeaf(n.child[k]) ? grown : grown - childBox.HalfArea()) + inherited;
     }
     if (here < cost[0] && here < cost[1]) break;
     const int k = cost[0] < cost[1] ? 0 : 1;
-    atBox = n.box[k];
+    atBox = n.box(k);
     at = n.child[k];
   }
   const Link where = LinkOf(at);
@@ -204,7 +205,7 @@ void AabbTree::Detach(int32_t c) {
   const Link l = LinkOf(c);
   const Node& p = N(l.parent);
   const int32_t sibling = p.child[1 - l.side];
-  const Aabb siblingBox = p.box[1 - l.side];
+  const Aabb siblingBox = p.box(1 - l.side);
   const Link up = LinkOf(l.parent);
   Free(l.parent);
   Hang(up.parent, up.side, sibling, siblingBox);
@@ -216,13 +217,13 @@ void AabbTree::Refit(int32_t n) {
     n = Rotate(n);
     Node& x = N(n);
     x.height = 1 + std::max(Height(x.child[0]), Height(x.child[1]));
-    const Aabb all = Aabb::Union(x.box[0], x.box[1]);
+    const Aabb all = Aabb::Union(x.box(0), x.box(1));
     const int32_t p = x.parent;
     if (p == kNone) {
       rootBox_ = all;
     } else {
       Node& up = N(p);
-      up.box[up.child[0] == n ? 0 : 1] = all;
+      up.setBox(up.child[0] == n ? 0 : 1, all);
     }
     n = p;
   }
@@ -240,12 +241,12 @@ int32_t AabbTree::Rotate(int32_t n) {
   const int tallSide = Height(u.child[0]) > Height(u.child[1]) ? 0 : 1;
   const int32_t tall = u.child[tallSide], shortOne = u.child[1 - tallSide];
   const Link where = LinkOf(n);
-  const Aabb all = where.parent == kNone ? rootBox_ : N(where.parent).box[where.side];
+  const Aabb all = where.parent == kNone ? rootBox_ : N(where.parent).box(where.side);
 
-  Hang(n, upSide, shortOne, u.box[1 - tallSide]);
+  Hang(n, upSide, shortOne, u.box(1 - tallSide));
   N(n).height = 1 + std::max(Height(N(n).child[0]), Height(N(n).child[1]));
-  Hang(up, 1, tall, u.box[tallSide]);
-  Hang(up, 0, n, Aabb::Union(N(n).box[0], N(n).box[1]));
+  Hang(up, 1, tall, u.box(tallSide));
+  Hang(up, 0, n, Aabb::Union(N(n).box(0), N(n).box(1)));
   N(up).height = 1 + std::max(N(n).height, Height(tall));
   Hang(where.parent, where.side, up, all);  // the same leaves below: the same box
   return up;

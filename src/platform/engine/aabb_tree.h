@@ -28,16 +28,20 @@ struct Aabb {
   static Aabb Union(const Aabb& a, const Aabb& b) { return {Vector3::Min(a.lo, b.lo), Vector3::Max(a.hi, b.hi)}; }
 };
 
-// The line o + t d, t >= 0, with what the box walk needs of it precomputed.
+// Two floats worked on at once: one per child of a tree node.
+using Lanes = float __attribute__((vector_size(8)));
+using LaneMask = int32_t __attribute__((vector_size(8)));
+
+// The line o + t d, t >= 0, with what the box walk needs of it precomputed, per axis.
 struct Segment {
-  float o[3];
-  float inv[3];   // 1 / d, per axis; 0 where flat
-  float open[3];  // infinity where flat, else 0
-  bool flat[3];   // d is too small to invert: the line keeps this coordinate
+  Lanes o[3];
+  Lanes inv[3];      // 1 / d; 0 where flat
+  Lanes open[3];     // infinity where flat, else 0
+  LaneMask flat[3];  // all set where d is too small to invert: the line keeps this coordinate
   Segment(const Vector3& origin, const Vector3& dir);
-  // The first t in [0, maxT] at which the line lies in `box` grown by `grow`; NaN when
-  // there is none, so `Entry(...) <= maxT` says whether there is one.
-  float Entry(const Aabb& box, float grow, float maxT) const;
+  // For each lane, the first t in [0, maxT] at which the line lies in the box lo..hi
+  // grown by `grow`; NaN where there is none, so `t <= maxT` says whether there is one.
+  Lanes Entry(const Lanes (&lo)[3], const Lanes (&hi)[3], float grow, float maxT) const;
 };
 
 // Leaves are the caller's items (numbers below 2^31 - 1, kept small); a leaf's box is held in
@@ -56,7 +60,7 @@ class AabbTree {
   void Remove(uint32_t item);
   // Gives a leaf a new box (taken out and put back where the new box fits best).
   void Move(uint32_t item, const Aabb& box);
-  const Aabb& box(uint32_t item) const;
+  Aabb box(uint32_t item) const;
   size_t leafCount() const { return leaves_; }
   // Longest path from the root to a leaf; 0 for a single leaf or none.
   int height() const { return Height(root_); }
@@ -74,10 +78,16 @@ class AabbTree {
   static uint32_t ItemOf(int32_t c) { return static_cast<uint32_t>(~c); }
 
   struct alignas(64) Node {
-    Aabb box[2];                        // of the children
+    Lanes lo[3] = {}, hi[3] = {};       // the children's boxes, axis by axis: lane k is child k
     int32_t child[2] = {kNone, kNone};  // >= 0 a node, else the leaf LeafRef(item)
     int32_t parent = kNone;
     int32_t height = 1;  // a leaf counts 0
+
+    Aabb box(int k) const { return {{lo[0][k], lo[1][k], lo[2][k]}, {hi[0][k], hi[1][k], hi[2][k]}}; }
+    void setBox(int k, const Aabb& b) {
+      lo[0][k] = b.lo.x, lo[1][k] = b.lo.y, lo[2][k] = b.lo.z;
+      hi[0][k] = b.hi.x, hi[1][k] = b.hi.y, hi[2][k] = b.hi.z;
+    }
   };
   // Where a node or leaf hangs: its parent and the side there, or kNone at the root.
   struct Link {
@@ -116,36 +126,41 @@ class AabbTree {
 };
 
 namespace aabb_detail {
-// One slab of Segment::Entry, without branches: the walk's outcomes are hard to predict.
-// A flat axis has 1 / d = 0, so it narrows nothing, and `open` = infinity keeps it from
-// closing the interval; only its inside test counts. A NaN bound (infinity times 0)
-// narrows nothing either, as std::min and std::max keep their first argument then.
-inline void Slab(float o, float inv, float open, bool flat, float lo, float hi, float& t0, float& t1, bool& inside) {
-  const float a = (lo - o) * inv, b = (hi - o) * inv;
-  t0 = std::max(t0, std::min(a, b));
-  t1 = std::min(t1, std::max(a, b) + open);
-  inside &= (!flat) | ((o >= lo) & (o <= hi));
-}
 inline bool Flat(float d) { return !std::isfinite(1.0f / d); }
+inline Lanes Both(float v) { return Lanes{v, v}; }
 }  // namespace aabb_detail
 
-inline Segment::Segment(const Vector3& origin, const Vector3& dir) : o{origin.x, origin.y, origin.z} {
-  const float d[3] = {dir.x, dir.y, dir.z};
+inline Segment::Segment(const Vector3& origin, const Vector3& dir) {
+  using aabb_detail::Both;
+  const float p[3] = {origin.x, origin.y, origin.z}, d[3] = {dir.x, dir.y, dir.z};
   for (int i = 0; i < 3; ++i) {
-    flat[i] = aabb_detail::Flat(d[i]);
-    inv[i] = flat[i] ? 0.0f : 1.0f / d[i];
-    open[i] = flat[i] ? std::numeric_limits<float>::infinity() : 0.0f;
+    const bool f = aabb_detail::Flat(d[i]);
+    o[i] = Both(p[i]);
+    inv[i] = Both(f ? 0.0f : 1.0f / d[i]);
+    open[i] = Both(f ? std::numeric_limits<float>::infinity() : 0.0f);
+    flat[i] = LaneMask{f ? -1 : 0, f ? -1 : 0};
   }
 }
 
-[[gnu::always_inline]] inline float Segment::Entry(const Aabb& box, float grow, float maxT) const {
-  using aabb_detail::Slab;
-  float t0 = 0.0f, t1 = maxT;
-  bool inside = true;
-  Slab(o[0], inv[0], open[0], flat[0], box.lo.x - grow, box.hi.x + grow, t0, t1, inside);
-  Slab(o[1], inv[1], open[1], flat[1], box.lo.y - grow, box.hi.y + grow, t0, t1, inside);
-  Slab(o[2], inv[2], open[2], flat[2], box.lo.z - grow, box.hi.z + grow, t0, t1, inside);
-  return inside & (t0 <= t1) ? t0 : std::numeric_limits<float>::quiet_NaN();
+// Slab by slab, without branches: the walk's outcomes are hard to predict. A flat axis
+// has 1 / d = 0, so it narrows nothing, and `open` = infinity keeps it from closing the
+// interval; only its inside test counts. A NaN bound (infinity times 0) narrows nothing
+// either: the selects keep t0 and t1 then, as std::max(t0, x) and std::min(t1, x) would.
+[[gnu::always_inline]] inline Lanes Segment::Entry(const Lanes (&lo)[3], const Lanes (&hi)[3], float grow,
+                                                   float maxT) const {
+  const Lanes g = aabb_detail::Both(grow);
+  Lanes t0 = aabb_detail::Both(0.0f), t1 = aabb_detail::Both(maxT);
+  LaneMask inside = {-1, -1};
+  for (int i = 0; i < 3; ++i) {
+    const Lanes l = lo[i] - g, h = hi[i] + g;
+    const Lanes a = (l - o[i]) * inv[i], b = (h - o[i]) * inv[i];
+    const Lanes near = b < a ? b : a, far = (a < b ? b : a) + open[i];
+    t0 = t0 < near ? near : t0;
+    t1 = far < t1 ? far : t1;
+    inside &= ~flat[i] | ((o[i] >= l) & (o[i] <= h));
+  }
+  const Lanes none = aabb_detail::Both(std::numeric_limits<float>::quiet_NaN());
+  return (inside & (t0 <= t1)) ? t0 : none;
 }
 
 // The nearer child is walked at once and the farther waits on the stack, so the walk
@@ -153,7 +168,11 @@ inline Segment::Segment(const Vector3& origin, const Vector3& dir) : o{origin.x,
 template <class Visit>
 void AabbTree::Cast(const Segment& s, float grow, float reach, Visit&& visit) {
   if (root_ == kNone) return;
-  float t = s.Entry(rootBox_, grow, reach);
+  const Lanes rootLo[3] = {aabb_detail::Both(rootBox_.lo.x), aabb_detail::Both(rootBox_.lo.y),
+                           aabb_detail::Both(rootBox_.lo.z)};
+  const Lanes rootHi[3] = {aabb_detail::Both(rootBox_.hi.x), aabb_detail::Both(rootBox_.hi.y),
+                           aabb_detail::Both(rootBox_.hi.z)};
+  float t = s.Entry(rootLo, rootHi, grow, reach)[0];
   stack_.clear();
   int32_t at = root_;
   for (;;) {
@@ -162,7 +181,8 @@ void AabbTree::Cast(const Segment& s, float grow, float reach, Visit&& visit) {
         reach = visit(ItemOf(at));
       } else {
         const Node& node = N(at);
-        const float ta = s.Entry(node.box[0], grow, reach), tb = s.Entry(node.box[1], grow, reach);
+        const Lanes tt = s.Entry(node.lo, node.hi, grow, reach);
+        const float ta = tt[0], tb = tt[1];
         const bool hitA = ta <= reach, hitB = tb <= reach;
         // Both child nodes are asked for at once: the walk waits on memory more than on sums.
         if (hitA && !IsLeaf(node.child[0])) __builtin_prefetch(&N(node.child[0]));
