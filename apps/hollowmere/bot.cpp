@@ -188,8 +188,9 @@ bool PlayerBot::OnMainScreen() {
   }
   for (int i = 0, n = main.ListCount("slidelist"); i < n; ++i)
     if (Press(main.Row("slidelist", i), "button_acc")) return true;
-  if (main.Visible("button_manage/highlight") && Press(main, "button_manage")) return true;
-  if (main.Visible("button_expand/highlight") && Press(main, "button_expand")) return true;
+  // A button whose screen does not open is passed over.
+  if (main.Visible("button_manage/highlight") && Press(main, "button_manage") && OnStack("ManageUI")) return true;
+  if (main.Visible("button_expand/highlight") && Press(main, "button_expand") && OnStack("ExpandUI")) return true;
   return TapNextObject();
 }
 

@@ -1,11 +1,13 @@
 #include "restaurant/screens/main_ui.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/engine/log.h"
 #include "restaurant/core/event_manager.h"
 #include "restaurant/core/message_id.h"
 #include "restaurant/core/restarant_data_mgr.h"
+#include "restaurant/core/screen_registry.h"
 #include "restaurant/core/screen_text.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/economy/ad_data_mgr.h"
@@ -55,6 +57,15 @@ std::shared_ptr<ui::Transition> BreathOf(const std::shared_ptr<ui::Button>& butt
   return button ? button->GetTransition("breath") : nullptr;
 }
 
+// A screen a button opens over the main screen, which hides below it.
+void Open(const char* screen) {
+  if (auto ui = ScreenRegistry::Instance().Build(screen)) {
+    UIMGR::Instance().Push(ui, UIMode::HIDE);
+    return;
+  }
+  engine::log::Warning(std::string("the button opens nothing: no screen ") + screen, kTag);
+}
+
 void SendGuide(GuideMessage m) {
   EventManager::Instance()->SendEventMessage(MESSAGE_ID::GUIDE_ACTION, {Obj(m)});
   engine::log::Info("GUIDE_ACTION:" + std::string(ToString(m)), kTag);
@@ -71,6 +82,12 @@ void MainUI::Init() {
   trans_expand_breath = BreathOf(button_expand);
   trans_watchAD_breath = BreathOf(button_ad);
   if (trans_in) trans_in->Play();
+  for (const auto& [button, screen] : {std::pair{button_manage, "ManageUI"}, std::pair{button_expand, "ExpandUI"},
+                                       std::pair{button_improve, "ImproveUI"}, std::pair{button_setting, "SettingUI"},
+                                       std::pair{button_ad, "WatchAdUI"}})
+    if (button) button->onClick().Add([this, screen] {
+        if (!destroyed()) Open(screen);
+      });
 
   On(MESSAGE_ID::REFRESH_TASK_LIST, [this](const std::vector<Obj>* a) { UpdateTaskList(a); });
   On(MESSAGE_ID::REFRESH_SLIDEAD_LIST, [this](const std::vector<Obj>* a) { UpdateSlideList(a); });
