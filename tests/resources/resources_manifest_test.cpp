@@ -156,7 +156,7 @@ TEST_F(ResourcesManifest, UnsafeBundleNamesAreRefusedOneLineEachAndTheRestLoads)
                                            "AssetBundle", "Cache/x", "UpdaterCache/DownloadCache.cfg", "x.tmp",
                                            "y.download", "a//b", "a/./b", "sp ace"};
   std::string bundles = Entry("good/one", "\"car\"", "");
-  for (const auto& n : unsafe) bundles += "," + Entry(n, "\"car\"", "");
+  for (const auto& n : unsafe) bundles.append(",").append(Entry(n, "\"car\"", ""));
   bundles += ",\"alias\":{\"AssetBundleName\":\"other\",\"Assets\":[\"car\"]}";
   bundles += ",\"dup\":{\"AssetBundleName\":\"dup\",\"Size\":1},\"dup\":{\"AssetBundleName\":\"dup\",\"Size\":2}";
   auto m = Common::LoadResourcesManifestByPath(Put("rm.cfg", "{\"AssetBundles\":{" + bundles + "}}"));

@@ -29,8 +29,9 @@ bool ParseNumber(std::string_view s, float& out) {
 }
 
 std::string Vec(const engine::Vector3& v) {
-  return "(" + NumTool::FormatFixed(v.x, 4) + ", " + NumTool::FormatFixed(v.y, 4) + ", " +
-         NumTool::FormatFixed(v.z, 4) + ")";
+  std::string out = "(";
+  out.append(NumTool::FormatFixed(v.x, 4)).append(", ").append(NumTool::FormatFixed(v.y, 4)).append(", ");
+  return out.append(NumTool::FormatFixed(v.z, 4)).append(")");
 }
 }  // namespace
 
