@@ -2,6 +2,7 @@
 // 0.1 s in a loop and a box collider; one caster sweeps 100 spheres (radius 0.5, reach 6)
 // per physics step from random points of the floor.
 // Frames are stepped at the fixed step, so every frame holds exactly one physics step.
+// It fails when an agent missed its frames or routine, or the casts hit nothing.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_check.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
@@ -70,6 +72,7 @@ void BM_FrameStep(benchmark::State& state) {
   // Agents 3 units apart on a square, like a busy restaurant floor.
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
   const float spacing = 3.0f;
+  std::vector<Agent*> agents;
   for (int i = 0; i < n; ++i) {
     Entity* e = Entity::Create("agent");
     e->setLayer(layers::kAgents);
@@ -78,15 +81,20 @@ void BM_FrameStep(benchmark::State& state) {
     auto* box = e->AddComponent<BoxCollider>();
     box->setCenter({0, 1, 0});
     box->setSize({0.6f, 2, 0.6f});
-    e->AddComponent<Agent>();
+    agents.push_back(e->AddComponent<Agent>());
   }
   auto* caster = Entity::Create("caster")->AddComponent<Caster>();
   caster->extent = side * spacing * 0.5f;
   caster->casts = casts;
   Engine::Run(10, kFixedStep);  // past the first frames
 
+  const int hitsBefore = caster->hits;
   for (auto _ : state) Engine::Step(kFixedStep);
 
+  bool allRan = true;
+  for (const Agent* a : agents) allRan &= a->walked > 0 && a->ticks > 0;
+  bench::Require(state, allRan, "an agent missed its frame callbacks or its routine");
+  if (casts > 0) bench::Require(state, caster->hits > hitsBefore, "the sphere casts hit no agent");
   state.counters["casts"] = casts;
   Engine::Shutdown();
   std::error_code ec;
@@ -104,4 +112,4 @@ BENCHMARK(BM_FrameStep)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+HM_BENCHMARK_MAIN();
