@@ -119,6 +119,10 @@ TEST_F(UIToolkitObject, PointsConvertBetweenTwoElementsSpaces) {
   const engine::Rect r = button->LocalRectToGlobal(engine::Rect{0, 0, 100, 40});
   EXPECT_FLOAT_EQ(r.x, 420);
   EXPECT_FLOAT_EQ(r.width, 100);
+  // A rectangle into a scaled space: its corner moves, its size shrinks with the scale.
+  const engine::Rect inOverlay = button->TransformRect(engine::Rect{0, 0, 100, 40}, overlay.get());
+  EXPECT_EQ(engine::Vector2(inOverlay.x, inOverlay.y), engine::Vector2(210, 160));
+  EXPECT_EQ(engine::Vector2(inOverlay.width, inOverlay.height), engine::Vector2(50, 20));
 }
 
 TEST_F(UIToolkitObject, CentreAndFullScreenUseTheParentAndTheRoot) {

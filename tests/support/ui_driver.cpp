@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/gesture.h"
 #include "platform/engine/log.h"
 #include "restaurant/core/ui_mgr.h"
 
@@ -118,6 +120,25 @@ UIView UIDriver::Screen(std::string_view name) {
     for (const auto& s : Tovu::Restaurant::UIMGR::Instance().uilist())
       if (s->name == name) return UIView(s->view, std::string(name));
   return UIView(nullptr, std::string(name));
+}
+
+bool UIDriver::TapWorld(std::string_view objectName) {
+  engine::Entity* e = engine::find::ByName(objectName);
+  if (!e) {
+    engine::log::Warning("cannot tap '" + std::string(objectName) + "': no such object in the scene", kTag);
+    return false;
+  }
+  const float w = static_cast<float>(engine::app::ScreenWidth()), h = static_cast<float>(engine::app::ScreenHeight());
+  engine::Vector2 at{w / 2, h / 2};  // gesture pixels, from the bottom-left corner
+  if (const engine::Camera* cam = engine::Camera::Main()) {
+    const engine::Vector3 p = cam->WorldToScreenPoint(e->transform().position());
+    if (p.z > 0 && p.x > 0 && p.x < w && p.y > 0 && p.y < h) at = {p.x, p.y};
+  }
+  // The UI sees the same finger, from the top-left corner.
+  ui::stage::TouchMove(at.x, h - at.y);
+  if (engine::gestures::Tap(at, e)) return true;
+  engine::log::Warning("cannot tap '" + std::string(objectName) + "': the tap was not delivered", kTag);
+  return false;
 }
 
 std::vector<std::string> UIDriver::StackNames() {

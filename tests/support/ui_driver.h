@@ -5,6 +5,7 @@
 //   bar.Click("button_upgrade");          // false (with a warning) when it cannot be pressed
 //   test::UIDriver::Text("MachineUI", "progBar/text_level");
 //   test::UIDriver::StackNames();         // {"ResourceBarUI", "MainUI", "MachineUI"}
+//   test::UIDriver::TapWorld("Toggle_M1");  // a finger on the grill in the scene
 //
 // A press needs the element to exist, to be shown together with every ancestor and to
 // be enabled together with every ancestor. With `hitTest` set, a press covered by
@@ -76,6 +77,12 @@ class UIDriver {
   static UIView Row(std::string_view screen, std::string_view list, int index) { return Screen(screen).Row(list, index); }
   // The stack's screen names, bottom first.
   static std::vector<std::string> StackNames();
+  // A tap on the active scene object `objectName`, where it shows on the screen (at the
+  // screen's centre when the main camera does not show it), picked as that object: the
+  // world's tap input (UxMGR) gets it as from a finger, so a touchable UI element over
+  // the spot takes it instead, as on a device. False, with a warning, when there is no
+  // such object or the tap was not delivered.
+  static bool TapWorld(std::string_view objectName);
 };
 
 }  // namespace test

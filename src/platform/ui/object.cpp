@@ -239,11 +239,13 @@ Vector2 Object::TransformPoint(Vector2 p, const Object* target) const {
   return target ? target->GlobalToLocal(g) : g;
 }
 
-Rect Object::LocalRectToGlobal(const Rect& r) const {
-  const Vector2 a = LocalToGlobal(Vector2{r.x, r.y});
-  const Vector2 b = LocalToGlobal(Vector2{r.x + r.width, r.y + r.height});
+Rect Object::TransformRect(const Rect& r, const Object* target) const {
+  const Vector2 a = TransformPoint(Vector2{r.x, r.y}, target);
+  const Vector2 b = TransformPoint(Vector2{r.x + r.width, r.y + r.height}, target);
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
+
+Rect Object::LocalRectToGlobal(const Rect& r) const { return TransformRect(r, nullptr); }
 
 void Object::FireClick() {
   if (disposed_) return;

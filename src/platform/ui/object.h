@@ -110,6 +110,8 @@ class Object : public std::enable_shared_from_this<Object> {
   Vector2 LocalToGlobal(Vector2 p) const;
   Vector2 GlobalToLocal(Vector2 p) const;
   Vector2 TransformPoint(Vector2 p, const Object* target) const;
+  // A rectangle of this element's space in `target`'s space (the root's when none).
+  Rect TransformRect(const Rect& r, const Object* target) const;
   Rect LocalRectToGlobal(const Rect& r) const;
 
   EventListener& onClick() { return onClick_; }

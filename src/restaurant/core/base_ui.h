@@ -35,7 +35,7 @@
 #include "platform/engine/routine.h"
 #include "platform/engine/timer.h"
 #include "platform/ui/toolkit.h"
-#include "restaurant/core/event_manager.h"
+#include "restaurant/core/started_work.h"
 
 namespace Tovu::Restaurant {
 
@@ -67,27 +67,34 @@ class BaseUI : public Object, public FGUI::IBindable {
   std::shared_ptr<T> BuildViewAs(std::string_view packageName, std::string_view componentName);
 
   // A game-event handler with the screen as its owner, until Destroy.
-  void On(std::string_view event, std::function<void(const std::vector<Obj>*)> handler);
+  void On(std::string_view event, std::function<void(const std::vector<Obj>*)> handler) {
+    work_.On(event, std::move(handler));
+  }
   // Main-thread timers (engine/timer.h) that Destroy disposes.
-  engine::TimerHandle Every(float period, std::function<void()> action, float firstDelay = -1.0f);
-  engine::TimerHandle Once(float delay, std::function<void()> action);
+  engine::TimerHandle Every(float period, std::function<void()> action, float firstDelay = -1.0f) {
+    return work_.Every(period, std::move(action), firstDelay);
+  }
+  engine::TimerHandle Once(float delay, std::function<void()> action) { return work_.Once(delay, std::move(action)); }
   // A routine on the global host (CoroutineUtils) that Destroy stops.
-  engine::RoutineHandle StartRoutine(engine::Routine routine, std::string name = {});
+  engine::RoutineHandle StartRoutine(engine::Routine routine, std::string name = {}) {
+    return work_.StartRoutine(std::move(routine), std::move(name));
+  }
+  // Destroy has run: what the screen started is over.
+  bool destroyed() const { return work_.ended(); }
 
  private:
-  // False once Destroy has run: a handler or timer reached after that does nothing.
-  bool Alive() const { return *alive_; }
   bool HasComponent(std::string_view packageName, std::string_view componentName) const;
   void Finish(const std::shared_ptr<ui::Component>& built, std::string_view componentName);
-  void Bind(std::string_view componentName);
-  void EndOwned(bool unregister);
 
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  EventOwner owner_;
-  std::vector<std::string> events_;
-  std::vector<engine::TimerHandle> timers_;
-  std::vector<engine::RoutineHandle> routines_;
+  StartedWork work_;
 };
+
+// Fills the members `target` declares (FGUI_BINDINGS) from `view`: children by name or
+// path through the binder, controllers and transitions of the view by name. Logs one
+// error "<owner>: <component> has no <child|controller|transition> <name>" for each part
+// the view lacks (a missing child along a path is the binder's line).
+void BindDeclaredParts(FGUI::IBindable& target, ui::Component& view, std::string_view owner,
+                       std::string_view componentName);
 
 template <class T>
 std::shared_ptr<T> BaseUI::BuildViewAs(std::string_view packageName, std::string_view componentName) {

@@ -7,6 +7,7 @@
 #include "restaurant/core/message_id.h"
 #include "restaurant/core/num_tool.h"
 #include "restaurant/core/restarant_data_mgr.h"
+#include "restaurant/core/screen_text.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/economy/dept_data_mgr.h"
 #include "restaurant/world/dy_model_mgr.h"
@@ -36,7 +37,7 @@ ResourceBar::ResourceBar() {
   if (view) view->setSortingOrder(kSortingOrder);
   const DataMGR& wallet = DataMGR::Instance();
   if (text_dollar) text_dollar->setText(NumTool::ToStr(wallet.dollar, 0));
-  if (text_diamond) text_diamond->setText(std::to_string(wallet.diamond));
+  if (text_diamond) text_diamond->setText(ScreenText::Int(wallet.diamond));
 
   explodeBigFx = AddFx(FxType::FT_EXPLODE_MONEY_BIG, fx_ui_explodeBig);
   gatherMoneyFx = AddFx(FxType::FT_GATHER_MONEY, fx_ui_gatherMoney);
@@ -65,7 +66,7 @@ void ResourceBar::RefreshDollar(const std::vector<Obj>* args) {
 
 void ResourceBar::RefreshDiamond(const std::vector<Obj>* args) {
   if (const auto* n = First<int32_t>(args, MESSAGE_ID::REFRESH_DIAMOND); n && text_diamond)
-    text_diamond->setText(std::to_string(*n));
+    text_diamond->setText(ScreenText::Int(*n));
 }
 
 void ResourceBar::RefreshPrestige(const std::vector<Obj>* args) {
@@ -73,7 +74,7 @@ void ResourceBar::RefreshPrestige(const std::vector<Obj>* args) {
   if (!p) return;
   const int m = RestarantDataMGR::Instance().GetUnlockPrestige();
   if (text_prestige) {
-    text_prestige->SetVar("num", std::to_string(*p)).SetVar("max", std::to_string(m));
+    text_prestige->SetVar("num", ScreenText::Int(*p)).SetVar("max", ScreenText::Int(m));
     text_prestige->FlushVars();
   }
   // Beyond 100 is passed on: the bar shows full. Without a next restaurant it keeps its value.
@@ -84,7 +85,7 @@ void ResourceBar::RefreshPrestige(const std::vector<Obj>* args) {
 void ResourceBar::RefreshRating(const std::vector<Obj>* args) {
   const auto* r = First<float>(args, MESSAGE_ID::REFRESH_RATING);
   if (!r) return;
-  if (text_rating) text_rating->setText(NumTool::FormatFixed(static_cast<double>(*r) * 0.5, 2));
+  if (text_rating) text_rating->setText(ScreenText::Fixed(static_cast<double>(*r) * 0.5, 2));
   if (ratingbar) ratingbar->setValue(*r * 10.0f);
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
-#include "restaurant/core/num_tool.h"
+#include "restaurant/core/screen_text.h"
 #include "restaurant/world/panel_parts.h"
 
 namespace Tovu::Restaurant {
@@ -38,7 +38,7 @@ void DeptTimerUI::Reset() {
 
 void DeptTimerUI::OnFrame() {
   if (!running()) return;
-  if (timer_) timer_->setText(NumTool::FormatFixed(remaining_, 1));
+  if (timer_) timer_->setText(ScreenText::Fixed(remaining_, 1));
   if (pb_) pb_->setValue((1.0 - remaining_ / total_) * 100.0);
   remaining_ -= engine::time::Delta();
   if (remaining_ <= 0) {

@@ -15,6 +15,7 @@
 #include "restaurant/screens/machine_ui.h"
 #include "restaurant/screens/screens.h"
 #include "restaurant/world/camera_mgr.h"
+#include "support/ui_driver.h"
 
 namespace {
 
@@ -140,6 +141,24 @@ TEST_F(UxMGR, TapsAtTheScreenEdgeOverTheUIOrOnNothingAreIgnored) {
   gestures::Tap(kCentre, grill);  // on a button, with the machine below it
   EXPECT_EQ(UIMGR::Instance().uilist().size(), 1u);
   EXPECT_FALSE(below->hidden);
+}
+
+// The test driver's world tap: a finger where the object shows, which a UI element over
+// that spot takes instead.
+TEST_F(UxMGR, TheDriversWorldTapReachesTheObjectUnlessTheUIIsOverIt) {
+  Start();
+  Toggle("Toggle_M1", {5, 0, 5});
+  auto cover = std::make_shared<ui::Component>();
+  cover->MakeFullScreen();
+  cover->setOpaque(true);
+  ui::Root::Instance().AddChild(cover);
+  EXPECT_TRUE(test::UIDriver::TapWorld("Toggle_M1"));
+  EXPECT_EQ(UIMGR::Instance().uilist().size(), 1u) << "the finger was on the cover";
+  cover->Dispose();
+  EXPECT_TRUE(test::UIDriver::TapWorld("Toggle_M1"));
+  ASSERT_TRUE(std::dynamic_pointer_cast<Tovu::Restaurant::MachineUI>(Top()));
+  ExpectError("cannot tap 'Nowhere'");
+  EXPECT_FALSE(test::UIDriver::TapWorld("Nowhere"));
 }
 
 TEST_F(UxMGR, DuringTheFirstGuideOnlyTheStepsObjectMayBeTapped) {
