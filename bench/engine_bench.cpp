@@ -2,6 +2,7 @@
 // 0.1 s in a loop and a box collider; one caster sweeps 100 spheres (radius 0.5, reach 6)
 // per physics step from random points of the floor.
 // Frames are stepped at the fixed step, so every frame holds exactly one physics step.
+// It fails when an agent missed its frames or routine, or the casts hit nothing.
 //
 // BM_CastStatic: casts against N static boxes (3 units apart on a square, turned, a few
 // under a parent), made from a physics step like the game's look-aheads; the "per_cast"
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_check.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
@@ -94,6 +96,7 @@ void BM_FrameStep(benchmark::State& state) {
   // Agents 3 units apart on a square, like a busy restaurant floor.
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
   const float spacing = 3.0f;
+  std::vector<Agent*> agents;
   for (int i = 0; i < n; ++i) {
     Entity* e = Entity::Create("agent");
     e->setLayer(layers::kAgents);
@@ -102,15 +105,20 @@ void BM_FrameStep(benchmark::State& state) {
     auto* box = e->AddComponent<BoxCollider>();
     box->setCenter({0, 1, 0});
     box->setSize({0.6f, 2, 0.6f});
-    e->AddComponent<Agent>();
+    agents.push_back(e->AddComponent<Agent>());
   }
   auto* caster = Entity::Create("caster")->AddComponent<Caster>();
   caster->extent = side * spacing * 0.5f;
   caster->casts = casts;
   Engine::Run(10, kFixedStep);  // past the first frames
 
+  const int hitsBefore = caster->hits;
   for (auto _ : state) Engine::Step(kFixedStep);
 
+  bool allRan = true;
+  for (const Agent* a : agents) allRan &= a->walked > 0 && a->ticks > 0;
+  bench::Require(state, allRan, "an agent missed its frame callbacks or its routine");
+  if (casts > 0) bench::Require(state, caster->hits > hitsBefore, "the sphere casts hit no agent");
   state.counters["casts"] = casts;
 }
 
@@ -154,8 +162,9 @@ void BM_CastStatic(benchmark::State& state) {
   caster->withRays = true;
   caster->rng.seed(5);
   Engine::Run(10, kFixedStep);
-  if (physics::ColliderCount() != static_cast<size_t>(n) || caster->hits == 0) {
-    state.SkipWithError("the static world is not there");
+  if (!bench::Require(state, physics::ColliderCount() == static_cast<size_t>(n) && caster->hits > 0,
+                      "the static world is not there")) {
+    return;
   }
 
   for (auto _ : state) Engine::Step(kFixedStep);
@@ -169,4 +178,4 @@ BENCHMARK(BM_CastStatic)->ArgName("boxes")->Arg(100)->Arg(1000)->Arg(10000)->Arg
 
 }  // namespace
 
-BENCHMARK_MAIN();
+HM_BENCHMARK_MAIN();

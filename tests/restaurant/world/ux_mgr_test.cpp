@@ -118,7 +118,9 @@ TEST_F(UxMGR, AMachineThatIsNotUnlockedOpensOnlyADepartmentOfTheSameName) {
     const size_t before = UIMGR::Instance().uilist().size();
     gestures::Tap(kCentre, e);
     EXPECT_EQ(UIMGR::Instance().uilist().size(), before + c.opens) << c.toggle;
-    if (c.opens) EXPECT_EQ(std::dynamic_pointer_cast<Tovu::Restaurant::DeptUI>(Top())->deptType, c.dept);
+    if (c.opens) {
+      EXPECT_EQ(std::dynamic_pointer_cast<Tovu::Restaurant::DeptUI>(Top())->deptType, c.dept);
+    }
   }
   EXPECT_TRUE(Logged(log::Level::Info, "TryGetTypeByToggle failed: Fence"));
 }
