@@ -9,6 +9,7 @@
 #include "restaurant/core/bus_recorder.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/message_id.h"
+#include "restaurant/core/screen_registry.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/economy/ad_data_mgr.h"
 #include "restaurant/economy/push_ad_data_mgr.h"
@@ -109,6 +110,31 @@ TEST_F(MainUI, AnUnlockableRestaurantBreathesAndCallsItsGuideOncePerSecondWhileS
   RunFor(1.1f);
   EXPECT_FALSE(Main()->highlight_expand->visible());
   EXPECT_FALSE(Main()->trans_expand_breath->playing());
+}
+
+// Each button opens its screen, by name, over the main screen, which hides below it and
+// comes back when that screen goes.
+TEST_F(MainUI, EachButtonOpensItsScreenOverTheHiddenMainScreen) {
+  struct Opened : R::BaseUI {
+    explicit Opened(const char* screen) { name = screen; }
+  };
+  const std::pair<const char*, const char*> buttons[] = {{"button_manage", "ManageUI"},
+                                                         {"button_expand", "ExpandUI"},
+                                                         {"button_improve", "ImproveUI"},
+                                                         {"button_setting", "SettingUI"},
+                                                         {"button_ad", "WatchAdUI"}};
+  for (auto [button, screen] : buttons)
+    R::ScreenRegistry::Instance().Add(screen, [screen] { return std::make_shared<Opened>(screen); });
+  RunFor(0.5f);
+  for (auto [button, screen] : buttons) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(UIDriver::Click("MainUI", button));
+    EXPECT_EQ(Stack(), (Names{"ResourceBarUI", "MainUI", screen}));
+    EXPECT_TRUE(Main()->isHide);
+    EXPECT_FALSE(Main()->view->visible());
+    R::UIMGR::Instance().Pop();
+    EXPECT_FALSE(Main()->isHide);
+  }
 }
 
 // A destroyed main screen hears nothing more, not even in the frame it was destroyed.
