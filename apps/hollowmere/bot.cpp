@@ -57,20 +57,22 @@ bool Affordable(const UIView& view, const std::string& costPath) {
 }
 
 // A finger press where the guide's finger points: whatever button lies there takes it.
-bool TapUnderFinger() {
+// Gives the name of the button pressed, "" when there is none to press.
+std::string TapUnderFinger() {
   const UIView finger = UIDriver::Screen("GuideFingerUI");
   const auto tip = finger.Find("n1");
-  if (!tip) return false;
+  if (!tip) return {};
   const ui::Vector2 at = finger.root()->LocalToGlobal(tip->xy());
   for (auto hit = ui::stage::HitTest(at); hit; hit = hit->parentShared()) {
     if (!dynamic_cast<ui::Button*>(hit.get())) continue;
-    if (!hit->IsVisibleInTree()) return false;
+    if (!hit->IsVisibleInTree()) return {};
     for (const ui::Object* e = hit.get(); e; e = e->parent())
-      if (!e->enabled()) return false;
+      if (!e->enabled()) return {};
+    const std::string name = hit->name();
     hit->FireClick();
-    return true;
+    return name;
   }
-  return false;
+  return {};
 }
 
 // The objects of the current restaurant a player can tap: its machines, then the
@@ -136,8 +138,9 @@ bool PlayerBot::Look() {
 
 bool PlayerBot::FollowGuide() {
   if (Press(UIDriver::Screen("GuideUI"), "button_next")) return true;
-  if (TapUnderFinger()) {
-    if (TopScreen() == "MachineUI" || TopScreen() == "DeptUI") ++report_.upgrades;
+  if (const std::string pressed = TapUnderFinger(); !pressed.empty()) {
+    if (pressed == "button_upgrade") ++report_.upgrades;
+    if (pressed == "button_unlock") Unlocked();
     return true;
   }
   const R::GuideConf* row = R::GuideDataMGR::Instance().GetCurConf();
@@ -219,11 +222,15 @@ bool PlayerBot::InManageScreen() {
   const UIView manage = UIDriver::Screen("ManageUI");
   for (int i = 0, n = manage.ListCount("ScrollList"); i < n; ++i)
     if (Press(manage.Row("ScrollList", i), "button_unlock")) {
-      ++report_.unlocks;
-      if (!report_.firstUnlockMinutes) report_.firstUnlockMinutes = (engine::time::NowPrecise() - start_) / 60;
+      Unlocked();
       return true;
     }
   return Press(manage, "button_exit");
+}
+
+void PlayerBot::Unlocked() {
+  ++report_.unlocks;
+  if (!report_.firstUnlockMinutes) report_.firstUnlockMinutes = (engine::time::NowPrecise() - start_) / 60;
 }
 
 bool PlayerBot::InExpandScreen() {

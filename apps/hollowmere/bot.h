@@ -47,6 +47,7 @@ class PlayerBot {
   bool InExpandScreen();
   bool InOfferDialog();
   bool TapNextObject();
+  void Unlocked();
 
   float lookSeconds_;
   double nextLook_ = 0;

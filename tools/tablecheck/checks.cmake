@@ -11,7 +11,8 @@ foreach(pair
     "missing_seat_count|no row of CT_DINING_SEATS for count 7 in scene Min"
     "bad_utf8|TaskData: line 10 is not valid UTF-8"
     "guide_unknown_trigger|is not a guide message"
-    "guide_dialog_without_button|g1_00: UI_FullScreen_Guide has no button_next")
+    "guide_dialog_without_button|g1_00: UI_FullScreen_Guide has no button_next"
+    "guide_trigger_never_sent|tip_00: SHOW_TASK is never sent")
   string(REPLACE "|" ";" parts "${pair}")
   list(GET parts 0 name)
   list(GET parts 1 expect)
