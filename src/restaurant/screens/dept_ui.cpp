@@ -28,10 +28,6 @@ void DeptUI::Init() {
 
 bool DeptUI::IsUpgradeValid() const { return DeptDataMGR::Instance().IsUpgradeValid(deptType); }
 
-void DeptUI::UpdateValideButton() {
-  if (button_upgrade) button_upgrade->setEnabled(IsUpgradeValid());
-}
-
 void DeptUI::Update() {
   UpdateValideButton();
   const DeptDataMGR& depts = DeptDataMGR::Instance();

@@ -32,8 +32,6 @@ class DeptUI : public UpgradeUI {
 
   // Redraws level, cost, grade, figure and the maximum-level page.
   void Update();
-  // The upgrade button is enabled exactly while the next level is affordable.
-  void UpdateValideButton();
   // The free seats or places, live.
   void UpdateFree();
   void UpGrade() override;

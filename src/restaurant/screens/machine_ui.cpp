@@ -31,10 +31,6 @@ void MachineUI::Init() {
 
 bool MachineUI::IsUpgradeValid() const { return MachineDataMGR::Instance().isUpgradeValid(ID); }
 
-void MachineUI::UpdateValideButton() {
-  if (button_upgrade) button_upgrade->setEnabled(IsUpgradeValid());
-}
-
 void MachineUI::Update() {
   UpdateValideButton();
   const MachineData* m = MachineDataMGR::Instance().Find(ID);

@@ -41,8 +41,6 @@ class MachineUI : public UpgradeUI {
 
   // Redraws every field for the machine ID.
   void Update();
-  // The upgrade button is enabled exactly while the next level is affordable.
-  void UpdateValideButton();
   void UpGrade() override;
   // To the previous (false) or next (true) unlocked machine of the restaurant.
   void Move(bool forward);

@@ -25,6 +25,10 @@ engine::Routine UpgradeUI::CorLongPressed() {
   }
 }
 
+void UpgradeUI::UpdateValideButton() {
+  if (button_upgrade) button_upgrade->setEnabled(IsUpgradeValid());
+}
+
 void UpgradeUI::OnBtnExitClick() {
   if (button_exit) button_exit->onClick().Clear();
   if (button_exit2) button_exit2->onClick().Clear();

@@ -43,6 +43,8 @@ class UpgradeUI : public BaseUI {
   // One pass of the repeat.
   void LongUpGrade();
   engine::Routine CorLongPressed();
+  // The upgrade button is enabled exactly while the next level is affordable.
+  void UpdateValideButton();
   // Clears both exit buttons' listeners, plays "out" and then runs PopUI.
   void OnBtnExitClick();
   virtual void PopUI() = 0;
