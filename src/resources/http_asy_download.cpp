@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "platform/engine/files.h"
 #include "platform/engine/log.h"
@@ -44,15 +45,29 @@ int64_t NowTicks() {
   return DownloadContent::TicksFromUnixSeconds(s.count());
 }
 
+// The number right after `unit` at the start of `text`, and the text after it; none
+// without such a number.
+std::optional<std::pair<int64_t, std::string_view>> NumberAfter(std::string_view text, std::string_view unit) {
+  if (text.substr(0, unit.size()) != unit) return std::nullopt;
+  text.remove_prefix(unit.size());
+  int64_t n = -1;
+  const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc()) return std::nullopt;
+  return std::pair{n, text.substr(static_cast<size_t>(p - text.data()))};
+}
+
 // "bytes N-M/T": the first byte N, or none.
 std::optional<int64_t> RangeStart(std::string_view contentRange) {
-  constexpr std::string_view kUnit = "bytes ";
-  if (contentRange.substr(0, kUnit.size()) != kUnit) return std::nullopt;
-  contentRange.remove_prefix(kUnit.size());
-  int64_t start = -1;
-  const auto [p, ec] = std::from_chars(contentRange.data(), contentRange.data() + contentRange.size(), start);
-  if (ec != std::errc() || p == contentRange.data() + contentRange.size() || *p != '-') return std::nullopt;
-  return start;
+  const auto n = NumberAfter(contentRange, "bytes ");
+  if (!n || n->second.empty() || n->second.front() != '-') return std::nullopt;
+  return n->first;
+}
+
+// "bytes */T" of a 416 reply: the file's length T, or none.
+std::optional<int64_t> UnsatisfiedRangeLength(std::string_view contentRange) {
+  const auto n = NumberAfter(contentRange, "bytes */");
+  if (!n || !n->second.empty()) return std::nullopt;
+  return n->first;
 }
 }  // namespace
 
@@ -344,6 +359,12 @@ bool HttpAsyDownload::OnResponse(uint64_t request, bool range, const engine::htt
       SendLocked(true, out);
     } else if (r.status == 304) {
       FailLocked(emErrorCode::Abort, out);
+    } else if (r.status == 416 && content_->LastTimeCompletedLength > 0 &&
+               UnsatisfiedRangeLength(r.contentRange) == content_->LastTimeCompletedLength) {
+      // The kept data is the whole file: an earlier attempt stopped after its last byte.
+      http_request_.reset();
+      length_.store(content_->LastTimeCompletedLength);
+      CompleteLocked(out);
     } else {
       FailLocked(emErrorCode::NoResponse, out);
     }
@@ -383,7 +404,6 @@ void HttpAsyDownload::OnEnd(uint64_t request, const engine::http::Ending& e) {
     if (!Current(request)) return;
     http_request_.reset();
     const int64_t got = completed_length_.load();
-    std::string error;
     if (content_->State == DownloadContent::emState::Canceling) {
       FailLocked(emErrorCode::Cancel, out);
     } else if (e.outcome == Outcome::TimedOut) {
@@ -400,24 +420,29 @@ void HttpAsyDownload::OnEnd(uint64_t request, const engine::http::Ending& e) {
     } else if (expected_body_ >= 0 && got != expected_body_) {
       Warn("the body ended after " + std::to_string(got) + " of " + std::to_string(expected_body_) + " bytes");
       FailLocked(emErrorCode::DownloadError, out);
-    } else if (!content_->Complete(error)) {
-      Warn(error);
-      content_.reset();
-      finished_ = true;
-      error_code_.store(emErrorCode::DownloadError);
-      is_done_.store(true);
-      out.error = error_callback_;
     } else {
-      content_->State = DownloadContent::emState::Completed;
-      content_.reset();
-      finished_ = true;
-      if (length_.load() == 0) length_.store(got);
-      is_done_.store(true);
-      out.notify = notify_callback_;
-      out.bytes = 0;
+      CompleteLocked(out);
     }
   }
   out.Run(*this);
+}
+
+void HttpAsyDownload::CompleteLocked(Pending& out) {
+  std::string error;
+  finished_ = true;
+  is_done_.store(true);
+  if (!content_->Complete(error)) {
+    Warn(error);
+    content_.reset();
+    error_code_.store(emErrorCode::DownloadError);
+    out.error = error_callback_;
+    return;
+  }
+  content_->State = DownloadContent::emState::Completed;
+  content_.reset();
+  if (length_.load() == 0) length_.store(completed_length_.load());
+  out.notify = notify_callback_;
+  out.bytes = 0;
 }
 
 void HttpAsyDownload::Cancel() {

@@ -12,8 +12,10 @@
 //   ... c->IsDone(), c->ErrorCode()
 //
 // A download completes only when it received every byte the reply declared; a range
-// reply must start where the kept data ends. The reply's headers must arrive within
-// TIMEOUT_TIME and the body may pause no longer than that (TimeOut, data kept).
+// reply must start where the kept data ends, and a 416 to the range request that gives
+// the kept data's length as the file's completes with that data (an earlier attempt
+// stopped after the last byte). The reply's headers must arrive within TIMEOUT_TIME and
+// the body may pause no longer than that (TimeOut, data kept).
 //
 // Threads: callbacks run on the HTTP I/O thread, or on the calling thread for a failure
 // raised inside Start, Cancel or Abort. The connection's lock is never held while a
@@ -153,6 +155,8 @@ class HttpAsyDownload : public std::enable_shared_from_this<HttpAsyDownload> {
   bool OnData(uint64_t request, const char* data, size_t size);
   void OnEnd(uint64_t request, const engine::http::Ending& e);
   void FailLocked(emErrorCode code, Pending& out);
+  // Moves the data into place and ends the attempt, as completed or as DownloadError.
+  void CompleteLocked(Pending& out);
   void Warn(const std::string& message) const;
   bool Current(uint64_t request) const { return request == request_ && content_ && !finished_; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/view/view_manager.h"
+#include "platform/engine/log.h"
 #include "platform/engine/per_run.h"
 #include "resources/scene_resources_manager.h"
 #include "services/coroutine_utils.h"
@@ -13,6 +14,11 @@ namespace {
 struct Hooks {
   std::function<void()> cameraStack;
 };
+
+// The facade gives no request, and logs nothing, for a scene that no source can load.
+void NoScene(const char* loader, const std::string& sceneName) {
+  engine::log::Error(std::string(loader) + ": can't load scene (" + sceneName + ")!", "scene");
+}
 
 engine::PerRun<Hooks> g_hooks;
 Hooks& H() { return *g_hooks; }
@@ -29,7 +35,10 @@ void LoadMGR::LoadScene(const std::string& curSceneName, LoadFinishHandler handl
 engine::Routine LoadMGR::Load(std::string sceneName, LoadFinishHandler handler, LoadSceneMode mode) {
   std::shared_ptr<SceneLoadRequest> req;
   SceneResourcesManager::LoadSceneAsync(req, sceneName, {}, mode);
-  if (!req) co_return;
+  if (!req) {
+    NoScene("LoadMGR", sceneName);
+    co_return;
+  }
   while (!req->IsDone()) co_await engine::NextFrame{};
   if (!req->Failed() && handler) handler();
 }
@@ -64,6 +73,7 @@ engine::Routine LoadingManager::Load(engine::Ref<LoadingManager> self, std::stri
                                      LoadFinishHandler handler, bool showBar, LoadSceneMode mode) {
   std::shared_ptr<SceneLoadRequest> req;
   SceneResourcesManager::LoadSceneAsync(req, sceneName, {}, mode);
+  if (!req) NoScene("LoadingManager", sceneName);
   if (!req || !self) co_return;
   self->isLoading = true;
   while (!req->IsDone()) {

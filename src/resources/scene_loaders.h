@@ -6,8 +6,9 @@
 //   LoadingManager::Instance()->LoadScene("Scene1", {}, true);   // Progress() ramps to 1
 //
 // Each load calls the handler it was given, once, when its scene is in; a load whose
-// scene cannot be loaded (or whose bundle is broken) ends without it. `finishHandler`
-// holds the latest handler for readers.
+// scene cannot be loaded (or whose bundle is broken) ends without it, after one error
+// line that names the scene (the bundle manager's, or the loader's own when no source
+// has the scene). `finishHandler` holds the latest handler for readers.
 #include <functional>
 #include <string>
 

@@ -53,6 +53,7 @@ class LoginRoad : public test::EngineTest {
 
 TEST_F(LoginRoad, ASuccessfulReplyLogsInAndLoadsTheMainScene) {
   ExpectError("Socket Closed.");
+  ExpectError("LoadingManager: can't load scene (Scene1)!");  // no bundle set here
   ::login_ack ack;
   ack.mutable_common()->set_status(0);
   ack.mutable_player_info();

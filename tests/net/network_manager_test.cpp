@@ -129,6 +129,7 @@ TEST_F(S2C_Handler, UnregisterBeforeAnyUseCreatesNoManager) {
 }
 
 TEST_F(S2C_Handler, OnlyAStatusZeroReplyToAWaitingRequestLogsIn) {
+  ExpectError("LoadingManager: can't load scene (Scene1)!");  // no bundle set here
   ::login_ack noCommon;
   noCommon.set_is_new(true);
   ::login_ack emptyCommon;
@@ -186,6 +187,7 @@ TEST_F(S2C_Handler, ServerTextIsCleanedBeforeItReachesTheLog) {
 }
 
 TEST_F(S2C_Handler, ASuccessSavesTheRunningGameBeforeItsSceneIsReplaced) {
+  ExpectError("LoadingManager: can't load scene (Scene1)!");  // no bundle set here
   std::vector<bool> loadStartedAtSave;
   NetCalls().saveRunningGame = [&] { loadStartedAtSave.push_back(SceneLoadStarted()); };
   Handler::Register();

@@ -245,6 +245,8 @@ TEST_F(LoadMGR, OverlappingLoadsEachCallTheirOwnHandler) {
   mgr.LoadScene("Nowhere", [&] { ++first; });
   Frames(5);
   EXPECT_EQ(first, 1) << "a scene that cannot be loaded calls nothing";
+  EXPECT_EQ(CountLogged(engine::log::Level::Error, "Nowhere"), 1u);
+  ExpectError("LoadMGR: can't load scene (Nowhere)!");
 }
 
 // ---------------------------------------------------------------- LoadingManager
@@ -315,6 +317,8 @@ TEST_F(LoadingManager, ANameThatCannotLoadLeavesItIdleAndStoppingKeepsTheLastPro
   EXPECT_FLOAT_EQ(lm->Progress(), 1.0f);
   Frames(5);
   EXPECT_EQ(calls, 0);
+  EXPECT_EQ(CountLogged(engine::log::Level::Error, "Nowhere"), 1u);
+  ExpectError("LoadingManager: can't load scene (Nowhere)!");
 
   lm->LoadScene("Lot", [&] { ++calls; }, false);
   Frames(3);

@@ -11,7 +11,8 @@
 //
 // Creating the manager (the launcher does, on its creation) answers what the chain asks
 // of the scene flow, hooks the scene loader's camera check and registers the screens.
-// A scene that cannot be loaded ends the flow there, on the screen shown at that moment.
+// A scene that cannot be loaded ends the flow there, on the screen shown at that moment,
+// with one error line naming the scene.
 // Main thread only.
 #include <cstdint>
 #include <string>

@@ -119,6 +119,24 @@ TEST_F(HttpAsyDownload, AStalledBodyTimesOutKeepingItsDataAndTheNextStartResumes
   EXPECT_EQ(server->RequestsFor("files/data.bin").back().Header("range"), "bytes=20000-");
 }
 
+// An attempt stopped after the last byte but before the end of the reply (an abort, a
+// crash) keeps the whole file: the range request gets 416 for the file's length.
+TEST_F(HttpAsyDownload, AKeptPartHoldingTheWholeFileCompletesOnTheServersUnsatisfiableRange) {
+  engine::files::WriteTextAtomic(
+      Temp(), source + Tovu::DownloadContent::FormatTrailer(Tovu::DownloadContent::TicksFromUnixSeconds(1700000000)));
+  Run();
+  EXPECT_EQ(connection->ErrorCode(), Code::None) << Connection::ErrorCodeName(connection->ErrorCode());
+  EXPECT_EQ(log.completions, 1);
+  EXPECT_EQ(log.failures, 0);
+  EXPECT_EQ(connection->Length(), 100000);
+  EXPECT_EQ(connection->CompletedLength(), 0) << "no byte came again";
+  EXPECT_EQ(Read(Final()), source);
+  EXPECT_FALSE(engine::files::Exists(Temp()));
+  const auto requests = server->RequestsFor("files/data.bin");
+  ASSERT_EQ(requests.size(), 2u) << "304, then the range";
+  EXPECT_EQ(requests[1].Header("range"), "bytes=100000-");
+}
+
 TEST_F(HttpAsyDownload, AKeptPartBeyondTwoGiBAsksForItsRangeWithA64BitOffset) {
   constexpr int64_t kKept = (3ll << 30) + 5;  // a sparse file: no disk is used
   {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -155,6 +156,22 @@ TEST_F(Updater, ADownloadCutAfter40000BytesResumesWithARangeOnTheNextStart) {
   EXPECT_EQ(*md5, AssetBundleManager::Instance()->MainManifest->GetAssetBundleHash("models/trucks"));
   EXPECT_EQ(ReadInstalled("models/trucks"), ServedBundle("models/trucks"));
   ExpectError("DownloadFailed");
+}
+
+// What a run aborted after a bundle's last byte, but before its reply ended, leaves behind.
+TEST_F(Updater, ABundleWhoseWholeDataAnEarlierRunKeptIsTakenFromItsTemporaryFile) {
+  struct stat st {};
+  ASSERT_EQ(::stat((served.path() / "v2/AssetBundle/models/cars").c_str(), &st), 0);
+  const std::string trailer =
+      Tovu::DownloadContent::FormatTrailer(Tovu::DownloadContent::TicksFromUnixSeconds(st.st_mtime));
+  const std::string kept = ServedBundle("models/cars") + trailer;
+  engine::files::WriteBytesAtomic(Scratch() / "models/cars.download", kept.data(), kept.size());
+  Update();
+  EXPECT_EQ(updater->CurrentState, State::Completed) << Tovu::Bundle::ErrorCodeName(updater->ErrorCode);
+  EXPECT_EQ(ReadInstalled("models/cars"), ServedBundle("models/cars"));
+  const auto requests = server->RequestsFor("v2/AssetBundle/models/cars");
+  ASSERT_EQ(requests.size(), 2u) << "304, then a range past the end";
+  EXPECT_EQ(requests[1].Header("range"), "bytes=" + std::to_string(kept.size() - trailer.size()) + "-");
 }
 
 TEST_F(Updater, ACancelledRunRemembersItsCompleteBundlesAndTheNextRunSkipsThem) {

@@ -115,13 +115,26 @@ TEST_F(SceneMGR, TryGetTogglePosFindsAnActiveObjectOfTheOpenScenes) {
   }
 }
 
-// A scene the loader cannot load ends the flow: the updater screen stays, nothing is built.
-TEST_F(SceneMGR, AnInnerSceneThatCannotLoadLeavesTheUpdaterScreen) {
+// A scene the loader cannot load ends the flow with one error line naming it: the updater
+// screen stays, nothing is built. The outer scene's load ends so too, after the inner's.
+TEST_F(SceneMGR, ASceneThatCannotLoadEndsTheFlowOnTheUpdaterScreenWithOneErrorNamingIt) {
+  const std::string inner = R::SceneConfs::Instance().confs["Min"].inner_scene;
   R::SceneConfs::Instance().confs["Min"].inner_scene = "SampleScene_Gone";
   ASSERT_TRUE(engine::scenes::LoadNow("Boot", engine::scenes::LoadMode::Single));
   RunFor(5);
   EXPECT_EQ(Stack(), (Names{"UpdaterUI"}));
   EXPECT_FALSE(R::SceneMGR::Instance().IsBuilt());
+  EXPECT_EQ(CountLogged(engine::log::Level::Error, "SampleScene_Gone"), 1u);
+  ExpectError("LoadMGR: can't load scene (SampleScene_Gone)!");
+  ClearLog();
+
+  R::SceneMGR::Instance().InitScene(inner, "SampleScene_Lost");
+  RunFor(5);
+  EXPECT_TRUE(engine::scenes::IsLoaded(inner));
+  EXPECT_EQ(Stack(), (Names{"UpdaterUI"}));
+  EXPECT_FALSE(R::SceneMGR::Instance().IsBuilt());
+  EXPECT_EQ(CountLogged(engine::log::Level::Error, "SampleScene_Lost"), 1u);
+  ExpectError("LoadMGR: can't load scene (SampleScene_Lost)!");
 }
 
 }  // namespace

@@ -86,6 +86,7 @@ TEST_F(UpdaterUI, AFailedLaunchIsLoggedWithItsCodeAndTheLoadGoesOn) {
   ExpectError("parse error");  // the broken manifest
   ExpectError("Can't load ResourcesManifest file!");
   ExpectError("the asset bundles ended their start-up with LoadResourcesManifestFailed");
+  ExpectError("LoadMGR: can't load scene (SampleScene_Min)!");
   Start();
   ASSERT_TRUE(StepUntil([&] { return loads == 1; }));
   EXPECT_EQ(updater->pb->value(), 100);
