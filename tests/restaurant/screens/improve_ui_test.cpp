@@ -24,8 +24,9 @@ using Row = R::ImproveListItem;
 class ImproveScreenGame : public hmtest::ScreenGame {
  protected:
   void Open() {
-    R::UIMGR::Instance().Push(std::make_shared<R::ImproveUI>(), R::UIMode::HIDE);
+    ASSERT_TRUE(Driver::Click("MainUI", "button_improve"));
     RunFor(0.3f);
+    ASSERT_EQ(Stack().back(), "ImproveUI");
   }
   // The row of improvement `id`, as a view, and as the row object.
   static test::UIView RowOf(const std::string& id) {
@@ -94,6 +95,25 @@ TEST_F(ImproveListItem, ABuyPaysItsDiamondsAndRebuildsTheList) {
   EXPECT_TRUE(before->isDisposed());
   EXPECT_EQ(RowOf("I_M1").Text("text_level"), "Lv.1");
   EXPECT_EQ(RowOf("I_M1").Text("button_up/text_upCost"), "8");
+}
+
+// A buy whose diamonds' refresh clears the stack inside the row's own click: the rebuild
+// that follows reaches no one.
+TEST_F(ImproveListItem, AStackClearedInsideTheBuyClickRebuildsNothing) {
+  ASSERT_TRUE(BootWithSave());
+  Open();
+  auto list = Screen<R::ImproveUI>("ImproveUI")->list;
+  R::EventOwner owner;
+  R::EventManager::Instance()->RegisterEvent(R::MESSAGE_ID::REFRESH_DIAMOND, owner,
+                                             R::EventHandler([](const std::vector<Tovu::Obj>*) {
+                                               R::UIMGR::Instance().Clear();
+                                             }));
+  ASSERT_TRUE(RowOf("I_M1").Click("button_up"));
+  EXPECT_TRUE(Stack().empty());
+  EXPECT_EQ(Improve("I_M1").level, 1);
+  EXPECT_EQ(list->numChildren(), 0);
+  R::EventManager::Instance()->UnRegisterEvent(R::MESSAGE_ID::REFRESH_DIAMOND, owner);
+  RunFor(0.5f);
 }
 
 // At the cap the price is the list's closing 0, so the button stays enabled (the package

@@ -219,6 +219,19 @@ TEST_F(MachineUI, WithOneUnlockedMachineBothButtonsStayOnIt) {
   }
 }
 
+// A screen on a machine that is not unlocked (nothing opens one so, but an id can go
+// stale): the step finds no neighbour, the lookups log it and the screen stays put.
+TEST_F(MachineUI, ASteppingFromAMachineThatIsNotUnlockedStaysAndLogsTheLookups) {
+  ASSERT_TRUE(BootWithSave());
+  ExpectError("Machine GetNextID M2");
+  R::AskScreens().openMachine("M2");
+  RunFor(0.3f);
+  ASSERT_TRUE(Driver::Click("MachineUI", "button_right"));
+  EXPECT_EQ(Shown()->ID, "M2");
+  EXPECT_TRUE(Logged(engine::log::Level::Info, "TryGetMachineToggle failed: "));
+  EXPECT_EQ(Driver::Text("MachineUI", "text_machineName"), "Fryer");
+}
+
 // A second press of an exit does nothing more; "button_exit2" (beside the panel) leaves
 // only once the first guide has ended.
 TEST_F(MachineUI, ExitPressedTwiceLeavesOnceAndTheOtherExitWorksAfterTheFirstGuide) {

@@ -29,8 +29,9 @@ constexpr int kStaffs = 8;
 class ManageScreenGame : public hmtest::ScreenGame {
  protected:
   void Open() {
-    R::UIMGR::Instance().Push(std::make_shared<R::ManageUI>(), R::UIMode::HIDE);
+    ASSERT_TRUE(Driver::Click("MainUI", "button_manage"));
     RunFor(0.3f);
+    ASSERT_EQ(Stack().back(), "ManageUI");
   }
   static R::MachineData& Machine(const std::string& id) { return *R::MachineDataMGR::Instance().Find(id); }
   static std::shared_ptr<Row> RowAt(int i) {
@@ -169,6 +170,28 @@ TEST_F(ManageListItem, UnlockBuysTheMachineAndTheRebuiltListShowsTheNextOne) {
   EXPECT_EQ(PageOf(1), Row::kBest) << "the fryer sells dearer than the grill";
   EXPECT_EQ(PageOf(0), Row::kLeast);
   EXPECT_EQ(PageOf(2), Row::kRatingShort) << "the soda fountain is next, at rating 9";
+}
+
+// An unlock that ends a guide clears the stack inside the row's own click: the refresh
+// that follows reaches no one.
+TEST_F(ManageListItem, AStackClearedInsideTheUnlockClickRebuildsNothing) {
+  ASSERT_TRUE(BootWithSave([](Json& s) {
+    SetMoney(s, "3000");
+    SetDept(s, kStaffs, 3);
+  }));
+  Open();
+  auto list = Screen<R::ManageUI>("ManageUI")->ScrollList;
+  R::EventOwner owner;
+  R::EventManager::Instance()->RegisterEvent(R::MESSAGE_ID::GUIDE_ACTION, owner,
+                                             R::EventHandler([](const std::vector<Tovu::Obj>*) {
+                                               R::UIMGR::Instance().Clear();
+                                             }));
+  ASSERT_TRUE(Driver::Row("ManageUI", "ScrollList", 1).Click("button_unlock"));
+  EXPECT_TRUE(Stack().empty());
+  EXPECT_EQ(Machine("M2").lockMode, R::LockMode::UNLOCKED);
+  EXPECT_EQ(list->numChildren(), 0);
+  R::EventManager::Instance()->UnRegisterEvent(R::MESSAGE_ID::GUIDE_ACTION, owner);
+  RunFor(0.5f);
 }
 
 // No two machines of the tables ever sell at one price, so the grill is set to the

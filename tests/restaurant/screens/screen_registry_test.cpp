@@ -45,8 +45,9 @@ TEST_F(ScreenRegistry, EveryRegisteredScreenBuildsWithEveryPartItBinds) {
       for (int i = 0; list && i < list->numChildren(); ++i) {
         auto* row = dynamic_cast<Tovu::FGUI::IBindable*>(list->GetChildAt(i).get());
         if (!row) continue;
-        for (const auto& m : row->GetBindingTable().members())
+        for (const auto& m : row->GetBindingTable().members()) {
           if (m.attribute) EXPECT_FALSE(Tovu::FGUI::FGUISkinHelper::GetValue(m.name, *row).IsEmpty()) << m.name;
+        }
         ++rows;
       }
     }
