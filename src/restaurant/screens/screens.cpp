@@ -2,13 +2,16 @@
 
 #include <memory>
 
+#include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/screen_registry.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/progress/guide_screens.h"
 #include "restaurant/screens/dept_ui.h"
 #include "restaurant/screens/guide_ui.h"
+#include "restaurant/screens/improve_ui.h"
 #include "restaurant/screens/machine_ui.h"
 #include "restaurant/screens/main_ui.h"
+#include "restaurant/screens/manage_ui.h"
 #include "restaurant/screens/resource_bar.h"
 #include "restaurant/screens/return_ui.h"
 #include "restaurant/world/ask_screens.h"
@@ -16,6 +19,12 @@
 namespace Tovu::Restaurant {
 
 namespace {
+// The first machine of the current restaurant, the one every restaurant starts with.
+std::string FirstMachine() {
+  const auto& ids = RestarantDataMGR::Instance().GetCurrentData().conf->machineIDs;
+  return ids.empty() ? std::string() : ids.front();
+}
+
 template <class T>
 std::shared_ptr<T> ScreenOnStack(BaseUI& screen) {
   return std::dynamic_pointer_cast<T>(screen.shared_from_this());
@@ -24,6 +33,20 @@ std::shared_ptr<T> ScreenOnStack(BaseUI& screen) {
 // The target of a mask type on the screen the type names.
 std::optional<engine::Rect> TargetRect(MaskType type, BaseUI& screen) {
   switch (type) {
+    case MaskType::MACHINE_UP_LEVEL:
+    case MaskType::DEPT_UP_LEVEL:
+      if (auto upgrade = ScreenOnStack<UpgradeUI>(screen)) return upgrade->GetButtonUpRect();
+      break;
+    case MaskType::MACHINE_UI_CLOSE:
+    case MaskType::DEPT_UI_CLOSE:
+      if (auto upgrade = ScreenOnStack<UpgradeUI>(screen)) return upgrade->GetButtonExitRect();
+      break;
+    case MaskType::BUTTON_UNLOCK_MACHINE:
+      if (auto manage = ScreenOnStack<ManageUI>(screen)) return manage->GetRect();
+      break;
+    case MaskType::BUTTON_MANAGE_CLOSE:
+      if (auto manage = ScreenOnStack<ManageUI>(screen)) return manage->GetButtonExitRect();
+      break;
     case MaskType::RATING:
       if (auto bar = ScreenOnStack<ResourceBar>(screen)) return bar->GetRatingRect();
       break;
@@ -63,15 +86,21 @@ void FillGuideAnswers() {
 }  // namespace
 
 void RegisterScreens() {
-  // MachineUI and DeptUI join once their components are authored.
-  ScreenRegistry& registry = ScreenRegistry::Instance();
-  registry.Add<ResourceBar>();
-  registry.Add<MainUI>();
-  registry.Add<ReturnUI>();
-  registry.Add<GuideUI>();
-  registry.Add<GuideMaskUI>();
-  registry.Add<GuideFingerUI>();
-  registry.Add<GuideHighlightUI>();
+  ScreenRegistry& screens = ScreenRegistry::Instance();
+  screens.Add<ResourceBar>();
+  screens.Add<MainUI>();
+  screens.Add<ReturnUI>();
+  screens.Add<GuideUI>();
+  screens.Add<GuideMaskUI>();
+  screens.Add<GuideFingerUI>();
+  screens.Add<GuideHighlightUI>();
+  screens.Add(MachineUI::kName, [] { return std::make_shared<MachineUI>(FirstMachine()); });
+  screens.Add(DeptUI::kName, [] { return std::make_shared<DeptUI>(DeptType::DT_DINING); });
+  screens.Add<ManageUI>();
+  screens.Add<ImproveUI>();
+
+  ui::Package::RegisterItemClass<ManageListItem>(ManageListItem::kURL);
+  ui::Package::RegisterItemClass<ImproveListItem>(ImproveListItem::kURL);
 
   ScreenAnswers& s = AskScreens();
   s.openMachine = [](const std::string& id) {

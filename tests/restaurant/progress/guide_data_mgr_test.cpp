@@ -12,11 +12,13 @@
 #include "restaurant/economy/dept_data_mgr.h"
 #include "restaurant/economy/machine_data_mgr.h"
 #include "restaurant/progress/guide_screens.h"
-#include "restaurant/screens/screen_fixture.h"
+#include "restaurant/screens/screen_game.h"
 
 namespace {
 
-using namespace screentest;
+using namespace hmtest;
+namespace R = Tovu::Restaurant;
+using progresstest::Cells;
 using R::GuideType;
 
 // FIRST and TIPS rows interleaved, two UNLOCK_MACHINE rows, no UNLOCK_RESTARANT or

@@ -5,11 +5,13 @@
 #include <memory>
 
 #include "restaurant/screens/main_ui.h"
-#include "restaurant/screens/screen_fixture.h"
+#include "restaurant/screens/screen_game.h"
 
 namespace {
 
-using namespace screentest;
+using namespace hmtest;
+namespace R = Tovu::Restaurant;
+using progresstest::Cells;
 using test::UIDriver;
 
 // Rows laying pointers: a step of the first guide per test.

@@ -13,25 +13,24 @@
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/economy/ad_data_mgr.h"
 #include "restaurant/economy/push_ad_data_mgr.h"
-#include "support/game_fixture.h"
+#include "restaurant/screens/screen_game.h"
 
 namespace {
 
 namespace R = Tovu::Restaurant;
-using Names = std::vector<std::string>;
+using hmtest::Names;
 using test::UIDriver;
 
 // The running game from a save of a finished first guide, back within the minute: the
 // main screen over the resource bar.
-class MainUI : public test::GameFixture {
+class MainUI : public hmtest::ScreenGame {
  protected:
   void SetUp() override {
-    GameFixture::SetUp();
-    UseSave(test::FixturesPath() / "game/first_guide_finished.json");
-    ASSERT_TRUE(Boot());
+    ScreenGame::SetUp();
+    ASSERT_TRUE(BootWithSave());
     ASSERT_EQ(Stack(), (Names{"ResourceBarUI", "MainUI"}));
   }
-  static std::shared_ptr<R::MainUI> Main() { return R::UIMGR::Instance().GetUI<R::MainUI>("MainUI"); }
+  static std::shared_ptr<R::MainUI> Main() { return Screen<R::MainUI>("MainUI"); }
   // A screen pushed over the main screen, hiding it.
   static void Cover() {
     struct Over : R::BaseUI {
@@ -42,6 +41,9 @@ class MainUI : public test::GameFixture {
 };
 
 TEST_F(MainUI, OpensInFrontOfTheResourceBarWithItsButtonsRectanglesForTheGuide) {
+  // A new main screen replaces the one the boot opened, and comes in.
+  R::UIMGR::Instance().Push(std::make_shared<R::MainUI>(), R::UIMode::NONE);
+  ASSERT_EQ(Stack(), (Names{"ResourceBarUI", "MainUI"}));
   auto main = Main();
   ASSERT_TRUE(main->view);
   EXPECT_EQ(main->view->sortingOrder(), 101);

@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/services/ads.h"
 #include "platform/services/analytics.h"
@@ -14,29 +11,25 @@
 #include "restaurant/core/num_tool.h"
 #include "restaurant/core/bus_recorder.h"
 #include "restaurant/economy/offline_data_mgr.h"
-#include "support/game_fixture.h"
+#include "restaurant/screens/screen_game.h"
 
 namespace {
 
 namespace R = Tovu::Restaurant;
-using Names = std::vector<std::string>;
+using hmtest::Names;
 using test::UIDriver;
 
 // The running game from a save of a finished first guide (1000 dollars), started
 // `away` seconds after its offline time.
-class ReturnUI : public test::GameFixture {
+class ReturnUI : public hmtest::ScreenGame {
  protected:
   bool BootAway(int64_t away, int diamonds = 15) {
-    std::ifstream in(test::FixturesPath() / "game/first_guide_finished.json");
-    nlohmann::json save = nlohmann::json::parse(in);
-    save["data"]["diamond"] = diamonds;
-    WriteSave(save.dump());
+    WriteEditedSave([diamonds](hmtest::Json& save) { save["data"]["diamond"] = diamonds; });
     clock = R::LocalClock::AddSeconds(StartClock(), away);
     return booted_++ ? Reboot() : Boot();
   }
   // Lets the advertisement service load one, so x2 is pressable.
   void WaitForTheAd() { ASSERT_TRUE(StepUntil([] { return UIDriver::Enabled("ReturnUI", "button_double"); })); }
-  static double Money() { return R::DataMGR::Instance().dollar; }
   static double Shown() { return R::OfflineDataMGR::Instance().GetProfits(); }
   static std::string Amount(double v) { return R::NumTool::ToStr(v, 1); }
 
