@@ -66,12 +66,22 @@ void BindDeclaredParts(FGUI::IBindable& target, ui::Component& view, std::string
       if (m.kind != kind || !m.attribute) continue;
       const std::string& path = m.attribute->Path();
       const std::string part = path.empty() ? m.name : path;
-      if (m.type.fullName == transition) {
-        if (auto t = view.GetTransition(part)) FGUI::FGUISkinHelper::SetValue(target, m.name, FGUI::detail::ToValue(t));
-        else missing("transition", part);
-      } else if (m.type.fullName == controller) {
-        if (auto c = view.GetController(part)) FGUI::FGUISkinHelper::SetValue(target, m.name, FGUI::detail::ToValue(c));
-        else missing("controller", part);
+      if (m.type.fullName == transition || m.type.fullName == controller) {
+        // "c1" is the view's own; "staffs.c2" belongs to the child at "staffs".
+        const size_t dot = part.rfind('.');
+        const ui::Component* holder =
+            dot == std::string::npos ? &view : view.GetChildByPath<ui::Component>(part.substr(0, dot)).get();
+        const std::string own = dot == std::string::npos ? part : part.substr(dot + 1);
+        Obj value;
+        if (holder && m.type.fullName == transition) {
+          if (auto t = holder->GetTransition(own)) value = FGUI::detail::ToValue(t);
+        } else if (holder) {
+          if (auto c = holder->GetController(own)) value = FGUI::detail::ToValue(c);
+        }
+        if (!value.IsEmpty())
+          FGUI::FGUISkinHelper::SetValue(target, m.name, value);
+        else
+          missing(m.type.fullName == transition ? "transition" : "controller", part);
       } else {
         // A missing child along a path is logged by the binder; one named like the
         // member is not, so it is here.

@@ -90,7 +90,8 @@ class BaseUI : public Object, public FGUI::IBindable {
 };
 
 // Fills the members `target` declares (FGUI_BINDINGS) from `view`: children by name or
-// path through the binder, controllers and transitions of the view by name. Logs one
+// path through the binder, controllers and transitions by name ("c1", the view's own) or
+// by the path of the component that has them ("staffs.c2"). Logs one
 // error "<owner>: <component> has no <child|controller|transition> <name>" for each part
 // the view lacks (a missing child along a path is the binder's line).
 void BindDeclaredParts(FGUI::IBindable& target, ui::Component& view, std::string_view owner,

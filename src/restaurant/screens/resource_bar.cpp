@@ -10,7 +10,7 @@
 #include "restaurant/core/screen_text.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/economy/dept_data_mgr.h"
-#include "restaurant/world/dy_model_mgr.h"
+#include "restaurant/screens/screen_util.h"
 
 namespace Tovu::Restaurant {
 
@@ -25,10 +25,6 @@ const T* First(const std::vector<Obj>* args, const char* event) {
   return v;
 }
 
-FxList AddFx(FxType type, const std::shared_ptr<ui::Graph>& placeHolder) {
-  if (!placeHolder) return {};
-  return DyModelMGR::Instance().AddFx(type, *placeHolder);
-}
 }  // namespace
 
 ResourceBar::ResourceBar() {
@@ -39,10 +35,10 @@ ResourceBar::ResourceBar() {
   if (text_dollar) text_dollar->setText(NumTool::ToStr(wallet.dollar, 0));
   if (text_diamond) text_diamond->setText(ScreenText::Int(wallet.diamond));
 
-  explodeBigFx = AddFx(FxType::FT_EXPLODE_MONEY_BIG, fx_ui_explodeBig);
-  gatherMoneyFx = AddFx(FxType::FT_GATHER_MONEY, fx_ui_gatherMoney);
-  gatherDiamondFx = AddFx(FxType::FT_GATHER_DIAMOND, fx_ui_gatherDiamond);
-  explodeDiamondFx = AddFx(FxType::FT_EXPLODE_DIAMOND, fx_ui_explodeDiamond);
+  explodeBigFx = PlaceFx(FxType::FT_EXPLODE_MONEY_BIG, fx_ui_explodeBig);
+  gatherMoneyFx = PlaceFx(FxType::FT_GATHER_MONEY, fx_ui_gatherMoney);
+  gatherDiamondFx = PlaceFx(FxType::FT_GATHER_DIAMOND, fx_ui_gatherDiamond);
+  explodeDiamondFx = PlaceFx(FxType::FT_EXPLODE_DIAMOND, fx_ui_explodeDiamond);
 
   auto on = [this](const char* event, void (ResourceBar::*handler)(const std::vector<Obj>*)) {
     On(event, [this, handler](const std::vector<Obj>* a) { (this->*handler)(a); });

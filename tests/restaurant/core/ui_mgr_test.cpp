@@ -328,6 +328,16 @@ struct Bound : ScreenBase {
   }
 };
 
+// The main screen's component, binding a transition of one of its children.
+struct Nested : ScreenBase {
+  std::shared_ptr<ui::Transition> breath, lost;
+  FGUI_BINDINGS(Nested, FGUI_FIELD(breath, "button_manage.breath"), FGUI_FIELD(lost, "button_nope.breath"))
+  Nested() {
+    name = "Nested";
+    BuildView(Stack::packgeName, "UI_FullScreen_Main");
+  }
+};
+
 // Counts what it started, for as long as it runs.
 struct Busy : ScreenBase {
   int events = 0, ticks = 0, onces = 0, steps = 0;
@@ -359,6 +369,11 @@ TEST_F(BaseUI, BuildingBindsTheDeclaredPartsAndNamesEachOneTheComponentLacks) {
   EXPECT_EQ(s->c1, s->view->GetController("c1"));
   EXPECT_FALSE(s->nope || s->pages || s->in);
   EXPECT_EQ(CountLogged(Level::Error, ""), 3u);
+
+  ExpectError("Nested: UI_FullScreen_Main has no transition button_nope.breath");
+  auto nested = std::make_shared<Nested>();
+  EXPECT_EQ(nested->breath, nested->view->GetChild<ui::Component>("button_manage")->GetTransition("breath"));
+  EXPECT_FALSE(nested->lost);
 }
 
 TEST_F(BaseUI, DestroyEndsEveryHandlerTimerAndRoutineTheScreenStarted) {
