@@ -49,7 +49,30 @@ std::vector<int> Pages(const char* screen) {
   return pages;
 }
 
-class ExpandUI : public hmtest::PlayingOwnData {};
+class ExpandUI : public hmtest::PlayingOwnData {
+ protected:
+  // With `current` the current restaurant of the shipped chain of three, and money and
+  // prestige to spare: the rows, top down R3, R2, R1, show `pages`; only a TO_UNLOCK row
+  // shows its build button, and no other row's build changes anything.
+  void ExpectRowsFrom(const std::string& current, const std::vector<int>& pages) {
+    ASSERT_TRUE(BootWithSave([&](hmtest::Json& s) { SetRestaurant(s, current); }));
+    R::DataMGR::Instance().AddDollar(1e12);
+    R::DataMGR::Instance().AddPrestige(1000);
+    auto screen = Open<R::ExpandUI>();
+    EXPECT_EQ(RowIds(screen), (Names{"R3", "R2", "R1"}));
+    EXPECT_EQ(Pages("ExpandUI"), pages);
+    const ui::List& list = *screen->scroll;
+    EXPECT_FLOAT_EQ(list.scrollPosition(), std::min(list.GetChildAt(1)->y(), list.contentLength() - list.height()));
+    RunFor(0.3f);
+    for (int i = 0; i < 3; ++i) {
+      auto row = std::dynamic_pointer_cast<R::ExpandListItem>(list.GetChildAt(i));
+      EXPECT_EQ(UIDriver::Row("ExpandUI", "scroll", i).Visible("button_build"), pages[i] == 1) << row->id_;
+      if (pages[i] != 1) row->onClick();  // as if its button were shown: builds nothing
+    }
+    EXPECT_EQ(R::RestarantDataMGR::Instance().curID, current);
+    EXPECT_EQ(Stack().back(), "ExpandUI");
+  }
+};
 
 // A chain of five, the first current: the three nearest rows only, the farthest on top,
 // the view on the second row from the top.
@@ -59,7 +82,7 @@ TEST_F(ExpandUI, ListsTheChainUpToTheFirstLockedRestaurantFarthestOnTop) {
                                       "20K,6,2,2,7,R3,M1,M2,M3,M4,,Toggle_M1,Toggle_M2,Toggle_M3,Toggle_M4,,4,7,10,13,16,"
                                       "19,22,26,30,34",
                                       Far("R3", "2", "R4"), Far("R4", "3", "R5"), Far("R5", "4", "")}));
-  BootPlaying();
+  ASSERT_TRUE(BootWithSave());
   auto screen = Open<R::ExpandUI>();
   EXPECT_EQ(RowIds(screen), (Names{"R3", "R2", "R1"}));
   EXPECT_EQ(Pages("ExpandUI"), (std::vector<int>{2, 1, 0}));
@@ -69,9 +92,9 @@ TEST_F(ExpandUI, ListsTheChainUpToTheFirstLockedRestaurantFarthestOnTop) {
   ASSERT_GT(list.contentLength(), list.height()) << "the list scrolls";
   EXPECT_FLOAT_EQ(list.scrollPosition(), std::min(second, list.contentLength() - list.height()));
 
-  EXPECT_EQ(GuideCount(R::GuideMessage::EXPAND_UI_OPEN), 0u) << "sent once \"in\" has played";
+  EXPECT_EQ(Heard(R::GuideMessage::EXPAND_UI_OPEN), 0) << "sent once \"in\" has played";
   RunFor(0.3f);
-  EXPECT_EQ(GuideCount(R::GuideMessage::EXPAND_UI_OPEN), 1u);
+  EXPECT_EQ(Heard(R::GuideMessage::EXPAND_UI_OPEN), 1);
 
   ASSERT_TRUE(UIDriver::Click("ExpandUI", "button_exit"));
   EXPECT_TRUE(UIDriver::Click("ExpandUI", "button_exit")) << "still shown while \"out\" plays";
@@ -79,53 +102,28 @@ TEST_F(ExpandUI, ListsTheChainUpToTheFirstLockedRestaurantFarthestOnTop) {
   RunFor(0.3f);
   EXPECT_EQ(Stack(), kPlaying);
   EXPECT_TRUE(UIDriver::Screen("MainUI").Visible(""));
-  EXPECT_EQ(GuideCount(R::GuideMessage::EXPAND_UI_OPEN), 1u) << "nothing on leaving";
+  EXPECT_EQ(Heard(R::GuideMessage::EXPAND_UI_OPEN), 1) << "nothing on leaving";
 }
 
-// From the current restaurant to the end of the shipped chain of three.
-TEST_F(ExpandUI, RowsFollowTheLockStatesAndTheLastRestaurantBuildsNothing) {
-  struct Case {
-    const char* current;
-    std::vector<int> pages;  // top down: R3, R2, R1
-  } cases[] = {{"R2", {1, 0, 0}}, {"R3", {0, 0, 0}}};
-  bool again = false;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.current);
-    BootPlaying(c.current, again);
-    again = true;
-    R::DataMGR::Instance().AddDollar(1e12);
-    R::DataMGR::Instance().AddPrestige(1000);
-    auto screen = Open<R::ExpandUI>();
-    EXPECT_EQ(RowIds(screen), (Names{"R3", "R2", "R1"}));
-    EXPECT_EQ(Pages("ExpandUI"), c.pages);
-    EXPECT_FLOAT_EQ(screen->scroll->scrollPosition(),
-                    std::min(screen->scroll->GetChildAt(1)->y(), screen->scroll->contentLength() - screen->scroll->height()));
-    RunFor(0.3f);
-    for (int i = 0; i < 3; ++i) {
-      auto row = std::dynamic_pointer_cast<R::ExpandListItem>(screen->scroll->GetChildAt(i));
-      EXPECT_EQ(UIDriver::Row("ExpandUI", "scroll", i).Visible("button_build"), c.pages[i] == 1) << row->id_;
-      if (c.pages[i] != 1) row->onClick();  // as if its button were shown: builds nothing
-    }
-    EXPECT_EQ(R::RestarantDataMGR::Instance().curID, c.current);
-    EXPECT_EQ(Stack().back(), "ExpandUI");
-  }
-}
+TEST_F(ExpandUI, AllUnlockedButTheLastListsEveryRestaurantTheOneToUnlockOnTop) { ExpectRowsFrom("R2", {1, 0, 0}); }
+
+TEST_F(ExpandUI, OnTheLastRestaurantEveryRowIsUnlockedAndNothingBuilds) { ExpectRowsFrom("R3", {0, 0, 0}); }
 
 TEST_F(ExpandUI, AChainOfOneListsItsOnlyRestaurantAndScrollsNowhere) {
   WriteTable("RestaurantData", Chain({kR1 + kR1Tail}));
-  BootPlaying();
+  ASSERT_TRUE(BootWithSave());
   auto screen = Open<R::ExpandUI>();
   EXPECT_EQ(RowIds(screen), (Names{"R1"}));
   EXPECT_EQ(Pages("ExpandUI"), (std::vector<int>{0}));
   EXPECT_EQ(screen->scroll->scrollPosition(), 0.0f);
   RunFor(0.3f);
-  EXPECT_EQ(GuideCount(R::GuideMessage::EXPAND_UI_OPEN), 1u);
+  EXPECT_EQ(Heard(R::GuideMessage::EXPAND_UI_OPEN), 1);
 }
 
 // A refresh in the frame the screen went, and an "out" that ends after its screen was
 // replaced, do nothing.
 TEST_F(ExpandUI, ADestroyedScreenBuildsNoRowsAndPopsNothing) {
-  BootPlaying();
+  ASSERT_TRUE(BootWithSave());
   auto first = Open<R::ExpandUI>();
   RunFor(0.3f);
   R::UIMGR::Instance().Pop();
@@ -148,7 +146,7 @@ TEST_F(ExpandUI, ADestroyedScreenBuildsNoRowsAndPopsNothing) {
 class ExpandListItem : public hmtest::PlayingGame {};
 
 TEST_F(ExpandListItem, ShowsItsRestaurant) {
-  BootPlaying();
+  ASSERT_TRUE(BootWithSave());
   Open<R::ExpandUI>();
   const test::UIView r2 = UIDriver::Row("ExpandUI", "scroll", 1);
   const auto row = std::dynamic_pointer_cast<R::ExpandListItem>(r2.root());
@@ -167,7 +165,7 @@ TEST_F(ExpandListItem, ShowsItsRestaurant) {
 // Enough money, too little prestige: neither the row to unlock nor an unlocked row (whose
 // own price is paid) builds; the button turns on within 0.2 s of the prestige arriving.
 TEST_F(ExpandListItem, OnlyTheRowToUnlockBuildsAndOnlyWithMoneyAndPrestige) {
-  BootPlaying();
+  ASSERT_TRUE(BootWithSave());
   R::DataMGR& wallet = R::DataMGR::Instance();
   wallet.AddPrestige(-20);  // 10 of 25
   wallet.AddDollar(2e6);

@@ -24,7 +24,7 @@ class NewSceneUI : public hmtest::PlayingGame {};
 // With money and prestige given, the expansion screen's build unlocks R2; the screen fades
 // in, the world is rebuilt for R2 behind it, it fades out and the game plays on in R2.
 TEST_F(NewSceneUI, AnUnlockFromTheExpansionScreenFadesIntoTheNextRestaurant) {
-  BootPlaying();
+  ASSERT_TRUE(BootWithSave());
   R::DataMGR& wallet = R::DataMGR::Instance();
   wallet.AddDollar(R::RestarantConfs::Instance().Find("R2")->cost);  // 30 prestige of 25
   Open<R::ExpandUI>();
@@ -33,8 +33,8 @@ TEST_F(NewSceneUI, AnUnlockFromTheExpansionScreenFadesIntoTheNextRestaurant) {
   ASSERT_TRUE(build.Click("button_build"));
   EXPECT_FALSE(build.Click("button_build")) << "the row went with the screens";
   EXPECT_EQ(R::RestarantDataMGR::Instance().curID, "R2");
-  EXPECT_EQ(GuideCount(R::GuideMessage::UNLOCK_RESTARANT), 1u);
-  EXPECT_EQ(EventCount("restarant_unlock_R2"), 1u);
+  EXPECT_EQ(Heard(R::GuideMessage::UNLOCK_RESTARANT), 1);
+  EXPECT_EQ(EventCount("restarant_unlock_R2"), 1);
 
   ASSERT_EQ(Stack(), (Names{"NewSceneUI"}));
   auto screen = R::UIMGR::Instance().GetUI<R::NewSceneUI>("NewSceneUI");

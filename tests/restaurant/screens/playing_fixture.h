@@ -1,11 +1,11 @@
 #pragma once
 // The running game with the first guide finished, for screens opened as the player opens
-// them (pushed over the main screen, hiding it) and tapped through test::UIDriver. A
-// recorder hears "GUIDE_ACTION" from the boot on.
+// them (pushed over the main screen, hiding it) and tapped through test::UIDriver; the
+// guide messages heard since the boot.
 //
 //   class ExpandUI : public hmtest::PlayingGame {};
 //   TEST_F(ExpandUI, ...) {
-//     BootPlaying();
+//     ASSERT_TRUE(BootWithSave());
 //     Open<R::ExpandUI>();
 //     RunFor(0.3f);
 //     EXPECT_TRUE(test::UIDriver::Click("ExpandUI", "button_exit"));
@@ -13,37 +13,48 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/engine/json.h"
 #include "platform/services/analytics.h"
+#include "restaurant/core/event_manager.h"
 #include "restaurant/core/guide_message.h"
+#include "restaurant/core/message_id.h"
 #include "restaurant/core/ui_mgr.h"
-#include "restaurant/core/bus_recorder.h"
 #include "support/game_fixture.h"
 
 namespace hmtest {
 
+using engine::Json;
+using Tovu::Restaurant::GuideMessage;
+
 class PlayingGame : public test::GameFixture {
  protected:
-  // Boots from the save with the first guide finished (R1, 1000 dollars, 15 diamonds, 30
-  // prestige), its current restaurant replaced by `restaurant`; the stack is then the
-  // resource bar and the main screen. `again` starts a second run of the game first.
-  void BootPlaying(const std::string& restaurant = "R1", bool again = false) {
-    std::ifstream in(test::FixturesPath() / "game/first_guide_finished.json");
+  // The finished-guide save (R1, 1000 dollars, 15 diamonds, 30 prestige) with `edit`
+  // applied; boots, lets the tap input bind, listens.
+  bool BootWithSave(const std::function<void(Json&)>& edit = {}) {
+    std::ifstream in(test::FixturesPath() / "game/first_guide_finished.json", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    std::string save = text.str();
-    const std::string key = "\"restarantID\": \"R1\"";
-    save.replace(save.find(key), key.size(), "\"restarantID\": \"" + restaurant + "\"");
-    WriteSave(save);
-    ASSERT_TRUE(again ? Reboot() : Boot());
-    ASSERT_EQ(Stack(), (std::vector<std::string>{"ResourceBarUI", "MainUI"}));
-    guide = std::make_unique<BusRecorder>(std::initializer_list<const char*>{"GUIDE_ACTION"});
+    Json save = Json::parse(text.str());
+    if (edit) edit(save);
+    WriteSave(save.dump(2));
+    if (!Boot()) return false;
+    RunFor(0.3f);
+    Tovu::Restaurant::EventManager::Instance()->RegisterEvent(
+        Tovu::Restaurant::MESSAGE_ID::GUIDE_ACTION, owner_,
+        Tovu::Restaurant::EventHandler([this](const std::vector<Tovu::Obj>* args) {
+          if (const GuideMessage* m = args && !args->empty() ? (*args)[0].Ptr<GuideMessage>() : nullptr)
+            heard.push_back(*m);
+        }));
+    return true;
   }
+  static void SetRestaurant(Json& save, const std::string& id) { save["restarantID"] = id; }
 
   // A new screen T, pushed as the main screen's buttons push it.
   template <class T, class... A>
@@ -53,21 +64,18 @@ class PlayingGame : public test::GameFixture {
     return screen;
   }
 
-  // How often "GUIDE_ACTION" carried `message` since the boot.
-  size_t GuideCount(Tovu::Restaurant::GuideMessage message) const {
-    size_t n = 0;
-    for (const auto& e : guide->events)
-      n += !e.args.empty() && e.args[0].Is<Tovu::Restaurant::GuideMessage>() &&
-           e.args[0].As<Tovu::Restaurant::GuideMessage>() == message;
-    return n;
-  }
+  // Guide messages heard since the boot.
+  int Heard(GuideMessage m) const { return static_cast<int>(std::count(heard.begin(), heard.end(), m)); }
   // How often the analytics event `name` was logged.
-  static size_t EventCount(const std::string& name) {
+  static int EventCount(const std::string& name) {
     const auto names = engine::analytics::fake::EventNames();
-    return static_cast<size_t>(std::count(names.begin(), names.end(), name));
+    return static_cast<int>(std::count(names.begin(), names.end(), name));
   }
 
-  std::unique_ptr<BusRecorder> guide;
+  std::vector<GuideMessage> heard;
+
+ private:
+  Tovu::Restaurant::EventOwner owner_;
 };
 
 // The same on a copy of the packaged data folder, whose design tables a test may replace

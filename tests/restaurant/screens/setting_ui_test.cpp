@@ -9,6 +9,7 @@
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/save_info.h"
 #include "restaurant/economy/machine_data_mgr.h"
+#include "restaurant/core/bus_recorder.h"
 #include "restaurant/screens/playing_fixture.h"
 #include "services/service_settings.h"
 
@@ -21,7 +22,7 @@ using Names = std::vector<std::string>;
 class SettingUI : public hmtest::PlayingGame {
  protected:
   void OpenWithDevTools(bool on) {
-    BootPlaying();
+    ASSERT_TRUE(BootWithSave());
     Tovu::Settings::SetDevToolsEnabled(on);
     Open<R::SettingUI>();
     RunFor(0.3f);

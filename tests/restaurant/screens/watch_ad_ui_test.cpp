@@ -23,7 +23,7 @@ class WatchAdUI : public hmtest::PlayingGame {
  protected:
   // Once the first advertisement has loaded, as a player meets it.
   std::shared_ptr<R::WatchAdUI> OpenBoosts(bool adLoads = true) {
-    BootPlaying();
+    EXPECT_TRUE(BootWithSave());
     if (adLoads) EXPECT_TRUE(StepUntil([] { return Tovu::AdmobMGR::Instance()->IsLoaded(); }, 600));
     auto screen = Open<R::WatchAdUI>();
     RunFor(0.3f);
@@ -34,14 +34,14 @@ class WatchAdUI : public hmtest::PlayingGame {
 };
 
 TEST_F(WatchAdUI, OpensOnTheProfitsTabAndTellsTheGuideOnceInHasPlayed) {
-  BootPlaying();
+  ASSERT_TRUE(BootWithSave());
   auto screen = Open<R::WatchAdUI>();
-  EXPECT_EQ(EventCount("cv_ad_watchad_click"), 1u);
+  EXPECT_EQ(EventCount("cv_ad_watchad_click"), 1);
   EXPECT_EQ(UIDriver::Page(kScreen, "c2"), 0);
   EXPECT_EQ(UIDriver::Text(kScreen, "text_taskInfo"), "Take 3 boosts for 10 diamonds");
-  EXPECT_EQ(GuideCount(R::GuideMessage::AD_UI_OPEN), 0u);
+  EXPECT_EQ(Heard(R::GuideMessage::AD_UI_OPEN), 0);
   RunFor(0.3f);
-  EXPECT_EQ(GuideCount(R::GuideMessage::AD_UI_OPEN), 1u);
+  EXPECT_EQ(Heard(R::GuideMessage::AD_UI_OPEN), 1);
   // The guide's pointers land on the tab buttons.
   const engine::Rect profits = screen->GetTableProfitsRect(), car = screen->GetTableCarRect();
   EXPECT_EQ(engine::Vector2(profits.x, profits.y), engine::Vector2(130, 160));
@@ -137,7 +137,7 @@ TEST_F(WatchAdUI, TheExitPlaysOutAndPopsTheScreen) {
   RunFor(0.3f);
   EXPECT_EQ(Stack(), (Names{"ResourceBarUI", "MainUI"}));
   EXPECT_TRUE(UIDriver::Screen("MainUI").Visible(""));
-  EXPECT_EQ(GuideCount(R::GuideMessage::AD_UI_OPEN), 1u);
+  EXPECT_EQ(Heard(R::GuideMessage::AD_UI_OPEN), 1);
 }
 
 }  // namespace
