@@ -22,6 +22,7 @@
 
 #include "platform/engine/json.h"
 #include "platform/services/analytics.h"
+#include "restaurant/core/data_mgr.h"
 #include "restaurant/core/event_manager.h"
 #include "restaurant/core/guide_message.h"
 #include "restaurant/core/message_id.h"
@@ -71,6 +72,8 @@ class PlayingGame : public test::GameFixture {
     const auto names = engine::analytics::fake::EventNames();
     return static_cast<int>(std::count(names.begin(), names.end(), name));
   }
+
+  static double Money() { return Tovu::Restaurant::DataMGR::Instance().dollar; }
 
   std::vector<GuideMessage> heard;
 
