@@ -9,14 +9,6 @@
 
 namespace Tovu::Restaurant {
 
-namespace {
-void SetNum(const std::shared_ptr<ui::TextField>& text, std::string value) {
-  if (!text) return;
-  text->SetVar("num", std::move(value));
-  text->FlushVars();
-}
-}  // namespace
-
 void PushAdDialog::Init(const char* component, const char* openEvent) {
   BuildView(UIMGR::packgeName, component);
   if (button_cancel) button_cancel->onClick().Add([this] { OnBtnExitClick(); });
@@ -43,14 +35,22 @@ void PushAdDialog::OnBtnAdClick() {
   UIMGR::Instance().Pop();
 }
 
+void DrawingPushAdDialog::DrawReward() {
+  // Drawn even without the text: the claim grants what was drawn.
+  std::string drawn = Draw();
+  if (!text_profits) return;
+  text_profits->SetVar("num", std::move(drawn));
+  text_profits->FlushVars();
+}
+
 AccelerateUI::AccelerateUI() : PushAdDialog(PushADType::ACCELEARTE, kName) { Init(kComponent, "acc_02_click_push"); }
 
-ExtraUI::ExtraUI() : PushAdDialog(PushADType::EXTRACT, kName) { Init(kComponent, "bus_02_click_push"); }
+ExtraUI::ExtraUI() : DrawingPushAdDialog(PushADType::EXTRACT, kName) { Init(kComponent, "bus_02_click_push"); }
 
-void ExtraUI::DrawReward() { SetNum(text_profits, ScreenText::Int(PushAdDataMGR::Instance().GenerateExtraNum())); }
+std::string ExtraUI::Draw() { return ScreenText::Int(PushAdDataMGR::Instance().GenerateExtraNum()); }
 
-VipUI::VipUI() : PushAdDialog(PushADType::VIP, kName) { Init(kComponent, "vip_02_click_push"); }
+VipUI::VipUI() : DrawingPushAdDialog(PushADType::VIP, kName) { Init(kComponent, "vip_02_click_push"); }
 
-void VipUI::DrawReward() { SetNum(text_profits, NumTool::ToStr(PushAdDataMGR::Instance().ComputeVipProfits(), 1)); }
+std::string VipUI::Draw() { return NumTool::ToStr(PushAdDataMGR::Instance().ComputeVipProfits(), 1); }
 
 }  // namespace Tovu::Restaurant

@@ -6,6 +6,7 @@
 // "button_cancel" leaves without a reward; either closes the dialog (the topmost screen),
 // and once one was pressed neither acts again.
 #include <memory>
+#include <string>
 
 #include "platform/ui/toolkit.h"
 #include "restaurant/core/base_ui.h"
@@ -43,30 +44,37 @@ class AccelerateUI : public PushAdDialog {
   AccelerateUI();
 };
 
-class ExtraUI : public PushAdDialog {
+// A dialog that shows the number it drew on opening as "num" of "text_profits".
+class DrawingPushAdDialog : public PushAdDialog {
+ public:
+  std::shared_ptr<ui::TextField> text_profits;
+  FGUI_BINDINGS_FROM(DrawingPushAdDialog, PushAdDialog, FGUI_FIELD(text_profits, ""))
+
+ protected:
+  using PushAdDialog::PushAdDialog;
+  void DrawReward() override;
+  // Draws the number and returns its text.
+  virtual std::string Draw() = 0;
+};
+
+class ExtraUI : public DrawingPushAdDialog {
  public:
   static constexpr const char* kName = "ExtraUI";
   static constexpr const char* kComponent = "UI_Dialog_ExtraCustomers";
   ExtraUI();
 
-  std::shared_ptr<ui::TextField> text_profits;  // {num}: the guests
-  FGUI_BINDINGS_FROM(ExtraUI, PushAdDialog, FGUI_FIELD(text_profits, ""))
-
  protected:
-  void DrawReward() override;
+  std::string Draw() override;  // the guests
 };
 
-class VipUI : public PushAdDialog {
+class VipUI : public DrawingPushAdDialog {
  public:
   static constexpr const char* kName = "VipUI";
   static constexpr const char* kComponent = "UI_Dialog_VipInvestor";
   VipUI();
 
-  std::shared_ptr<ui::TextField> text_profits;  // {num}: the payout
-  FGUI_BINDINGS_FROM(VipUI, PushAdDialog, FGUI_FIELD(text_profits, ""))
-
  protected:
-  void DrawReward() override;
+  std::string Draw() override;  // the payout
 };
 
 }  // namespace Tovu::Restaurant
