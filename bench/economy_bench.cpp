@@ -2,7 +2,8 @@
 // and 20 improvements. A sale (DataMGR::BuyFood: the amount, then the wallet adds it and
 // announces the new money text on the event bus) and the profit per minute
 // (MachineDataMGR::GetProfits) run per customer and per screen refresh; the offline
-// earnings once per return. "allocs" counts heap allocations per call.
+// earnings once per return. "allocs" counts heap allocations per call. They fail when
+// the widened tables did not load (the test fixture's chain is missing).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 #include <string>
 
+#include "bench_check.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "restaurant/core/data_mgr.h"
@@ -50,19 +52,24 @@ constexpr int kImprovements = 20;
 
 void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
-// The minimal chain with its machine, restaurant and improvement tables widened.
+const fs::path kChain = fs::path(HM_SOURCE_DIR) / "tests/fixtures/minimal_chain";
+
+// The minimal chain with its machine, restaurant and improvement tables widened; empty
+// when the chain is missing.
 fs::path MakeData() {
+  std::error_code ec;
+  if (!fs::is_directory(kChain / "GameData", ec)) return {};
   const fs::path root = fs::temp_directory_path() / ("hm-economy-bench-" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "GameData");
-  for (const auto& e : fs::directory_iterator(fs::path(HM_SOURCE_DIR) / "tests/fixtures/minimal_chain/GameData"))
+  for (const auto& e : fs::directory_iterator(kChain / "GameData"))
     fs::copy_file(e.path(), root / "GameData" / e.path().filename());
 
   std::string m = "machines\ntypes\nID,des,name,unlock_cost,cost_basic,price_basic,price_growth,unlock_rating,icon1,"
                   "icon2,seg_num,model,product_model,seg_des1,seg_name1,seg_ratio1,seg_max1,seg_des2,seg_name2,"
                   "seg_ratio2,seg_max2,seg_des3,seg_name3,seg_ratio3,seg_max3\nnotes\n";
   for (int i = 1; i <= kMachines; ++i) {
-    const std::string id = "M" + std::to_string(i);
+    const std::string id = std::string("M").append(std::to_string(i));
     m += id + ",,," + std::to_string(i * 100) + "," + std::to_string(i * 100) + "," + std::to_string(i * 10) + "," +
          std::to_string(i * 2) + ",0,,,3,,,s1,s1,2,10,s2,s2,3,25,s3,s3,5,50\n";
   }
@@ -97,6 +104,7 @@ class Economy {
  public:
   Economy() {
     data_ = MakeData();
+    if (data_.empty()) return;
     persistent_ = data_ / "persistent";
     engine::log::SetStderrLevel(engine::log::Level::Error);
     engine::EngineOptions o;
@@ -131,18 +139,27 @@ class Economy {
     R::MachineDataMGR::Instance();
   }
   ~Economy() {
+    if (data_.empty()) return;
     engine::Engine::Shutdown();
     std::error_code ec;
     fs::remove_all(data_, ec);
   }
+  bool built() const { return !data_.empty(); }
 
  private:
   fs::path data_, persistent_;
 };
 
-Economy& World() {
+// The large restaurant, checked: every machine and improvement loaded and selling.
+bool World(benchmark::State& state) {
   static Economy economy;
-  return economy;
+  if (!bench::Require(state, economy.built(), "the test fixture '" + kChain.string() + "' is missing")) return false;
+  const auto& machines = R::MachineDataMGR::Instance();
+  return bench::Require(state,
+                        machines.datas.size() == static_cast<size_t>(kMachines) &&
+                            R::ImproveDataMGR::Instance().datas.size() == static_cast<size_t>(kImprovements) &&
+                            machines.GetPrice(true) > 0,
+                        "the widened machine and improvement tables did not load");
 }
 
 void ReportAllocs(benchmark::State& state, uint64_t before) {
@@ -151,7 +168,7 @@ void ReportAllocs(benchmark::State& state, uint64_t before) {
 }
 
 void BM_BuyFood(benchmark::State& state) {
-  World();
+  if (!World(state)) return;
   auto& wallet = R::DataMGR::Instance();
   const uint64_t before = g_allocs.load();
   for (auto _ : state) benchmark::DoNotOptimize(wallet.BuyFood());
@@ -162,7 +179,7 @@ BENCHMARK(BM_BuyFood);
 
 // The sale's amount alone, without the wallet's "REFRESH_DOLLAR" announcement.
 void BM_SalePrice(benchmark::State& state) {
-  World();
+  if (!World(state)) return;
   const auto& machines = R::MachineDataMGR::Instance();
   const uint64_t before = g_allocs.load();
   for (auto _ : state) benchmark::DoNotOptimize(machines.GetPrice(true));
@@ -174,7 +191,7 @@ void BM_SalePrice(benchmark::State& state) {
 BENCHMARK(BM_SalePrice);
 
 void BM_GetProfits(benchmark::State& state) {
-  World();
+  if (!World(state)) return;
   const auto& machines = R::MachineDataMGR::Instance();
   const uint64_t before = g_allocs.load();
   for (auto _ : state) benchmark::DoNotOptimize(machines.GetProfits(true));
@@ -186,15 +203,17 @@ void BM_GetProfits(benchmark::State& state) {
 BENCHMARK(BM_GetProfits);
 
 void BM_OfflineEarnings600Minutes(benchmark::State& state) {
-  World();
+  if (!World(state)) return;
   auto& offline = R::OfflineDataMGR::Instance();
   const uint64_t before = g_allocs.load();
   for (auto _ : state) benchmark::DoNotOptimize(offline.GetMaxProfits());
   ReportAllocs(state, before);
   state.counters["minutes"] = offline.offlineTimeSpan.TotalMinutes();
+  bench::Require(state, offline.offlineTimeSpan.TotalMinutes() == 600 && offline.GetMaxProfits() > 0,
+                 "the save's 600 minutes away did not come through");
 }
 BENCHMARK(BM_OfflineEarnings600Minutes);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+HM_BENCHMARK_MAIN();

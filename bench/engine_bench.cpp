@@ -2,6 +2,11 @@
 // 0.1 s in a loop and a box collider; one caster sweeps 100 spheres (radius 0.5, reach 6)
 // per physics step from random points of the floor.
 // Frames are stepped at the fixed step, so every frame holds exactly one physics step.
+// It fails when an agent missed its frames or routine, or the casts hit nothing.
+//
+// BM_CastStatic: casts against N static boxes (3 units apart on a square, turned, a few
+// under a parent), made from a physics step like the game's look-aheads; the "per_cast"
+// counter shows how the cost of one query grows with the world.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_check.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
@@ -34,11 +40,15 @@ class Agent : public Component {
   }
 };
 
+// Sweeps `casts` spheres (radius 0.5, reach 6) per physics step from random points of
+// the floor; with `withRays` every other one is a ray cast.
 class Caster : public Component {
   ENGINE_COMPONENT(Caster)
  public:
   float extent = 10;
   int casts = 100;
+  int mask = layers::Mask(layers::kAgents);
+  bool withRays = false;
   int hits = 0;
   std::mt19937 rng{11};
   void OnPhysicsStep() override {
@@ -46,30 +56,47 @@ class Caster : public Component {
     for (int i = 0; i < casts; ++i) {
       const float a = turn(rng);
       const Vector3 origin{pos(rng), 1, pos(rng)};
-      hits += physics::SphereCast(origin, 0.5f, {std::sin(a), 0, std::cos(a)}, 6, {layers::Mask(layers::kAgents)})
+      const Vector3 dir{std::sin(a), 0, std::cos(a)};
+      hits += (withRays && i % 2 == 0 ? physics::Raycast(origin, dir, 6, {mask})
+                                      : physics::SphereCast(origin, 0.5f, dir, 6, {mask}))
                   .has_value();
     }
   }
 };
 
-std::filesystem::path TempFolder() {
-  char pattern[] = "/tmp/hm-bench-XXXXXX";
-  const char* made = ::mkdtemp(pattern);
-  return made ? std::filesystem::path(made) : std::filesystem::temp_directory_path() / "hm-bench";
-}
+// An engine run on a fresh persistent folder, for the length of one benchmark.
+class BenchRun {
+ public:
+  BenchRun() {
+    char pattern[] = "/tmp/hm-bench-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    folder_ = made ? std::filesystem::path(made) : std::filesystem::temp_directory_path() / "hm-bench";
+    log::SetStderrLevel(log::Level::Warning);
+    EngineOptions o;
+    o.dataPath = HM_PACKAGED_DATA;
+    o.persistentPath = folder_;
+    Engine::Start(o);
+  }
+  ~BenchRun() {
+    Engine::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  BenchRun(const BenchRun&) = delete;
+  BenchRun& operator=(const BenchRun&) = delete;
+
+ private:
+  std::filesystem::path folder_;
+};
 
 void BM_FrameStep(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const int casts = static_cast<int>(state.range(1));
-  const auto folder = TempFolder();
-  log::SetStderrLevel(log::Level::Warning);
-  EngineOptions o;
-  o.dataPath = HM_PACKAGED_DATA;
-  o.persistentPath = folder;
-  Engine::Start(o);
+  BenchRun run;
   // Agents 3 units apart on a square, like a busy restaurant floor.
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
   const float spacing = 3.0f;
+  std::vector<Agent*> agents;
   for (int i = 0; i < n; ++i) {
     Entity* e = Entity::Create("agent");
     e->setLayer(layers::kAgents);
@@ -78,19 +105,21 @@ void BM_FrameStep(benchmark::State& state) {
     auto* box = e->AddComponent<BoxCollider>();
     box->setCenter({0, 1, 0});
     box->setSize({0.6f, 2, 0.6f});
-    e->AddComponent<Agent>();
+    agents.push_back(e->AddComponent<Agent>());
   }
   auto* caster = Entity::Create("caster")->AddComponent<Caster>();
   caster->extent = side * spacing * 0.5f;
   caster->casts = casts;
   Engine::Run(10, kFixedStep);  // past the first frames
 
+  const int hitsBefore = caster->hits;
   for (auto _ : state) Engine::Step(kFixedStep);
 
+  bool allRan = true;
+  for (const Agent* a : agents) allRan &= a->walked > 0 && a->ticks > 0;
+  bench::Require(state, allRan, "an agent missed its frame callbacks or its routine");
+  if (casts > 0) bench::Require(state, caster->hits > hitsBefore, "the sphere casts hit no agent");
   state.counters["casts"] = casts;
-  Engine::Shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
 }
 
 // {objects, sphere casts per physics step}; the last shows the share of the casts.
@@ -102,6 +131,51 @@ BENCHMARK(BM_FrameStep)
     ->Args({10000, 0})
     ->Unit(benchmark::kMicrosecond);
 
+void BM_CastStatic(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  constexpr int kCasts = 100;
+  BenchRun run;
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  const float spacing = 3.0f;
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> size(0.5f, 2.0f), yaw(0, 360);
+  Entity* shelf = nullptr;
+  for (int i = 0; i < n; ++i) {
+    Entity* e = Entity::Create("static");
+    const Vector3 at{(i % side - side / 2) * spacing, 0, (i / side - side / 2) * spacing};
+    // Every tenth box sits on a shelf entity, as props do under their room.
+    if (i % 10 == 0) {
+      if (!shelf || i % 100 == 0) shelf = Entity::Create("shelf");
+      e->transform().SetParent(&shelf->transform());
+    }
+    e->transform().setPosition(at);
+    e->transform().setEulerAngles({0, yaw(rng), 0});
+    auto* box = e->AddComponent<BoxCollider>();
+    box->setCenter({0, 1, 0});
+    box->setSize({size(rng), 2, size(rng)});
+  }
+  // Half ray casts, half sphere casts, on every layer.
+  auto* caster = Entity::Create("caster")->AddComponent<Caster>();
+  caster->extent = side * spacing * 0.5f;
+  caster->casts = kCasts;
+  caster->mask = layers::kAllLayers;
+  caster->withRays = true;
+  caster->rng.seed(5);
+  Engine::Run(10, kFixedStep);
+  if (!bench::Require(state, physics::ColliderCount() == static_cast<size_t>(n) && caster->hits > 0,
+                      "the static world is not there")) {
+    return;
+  }
+
+  for (auto _ : state) Engine::Step(kFixedStep);
+
+  state.counters["per_cast"] =
+      benchmark::Counter(kCasts, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["hit_share"] = static_cast<double>(caster->hits) / (kCasts * (10.0 + state.iterations()));
+}
+
+BENCHMARK(BM_CastStatic)->ArgName("boxes")->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+HM_BENCHMARK_MAIN();

@@ -1,10 +1,13 @@
 // Framework benchmarks. Run: build/release/bench/framework_bench
+// Each fails when the work it times did not all happen (a dispatcher that drops actions).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench_check.h"
 #include "framework/delegate.h"
 #include "framework/loom.h"
 #include "framework/mono_event_proxy.h"
@@ -17,13 +20,22 @@ namespace {
 // Four threads queue actions for the main thread while the main thread (benchmark
 // thread 0) also drains them with a frame step every 1024 of its own queuing calls, so
 // the queuers meet the frame's lock as they would in the game.
+std::atomic<int64_t> g_queued{0}, g_ran{0};
+
 void BM_LoomQueueFrom4Threads(benchmark::State& state) {
+  if (state.thread_index() == 0) g_queued = g_ran = 0;  // before the threads start together
   int own = 0;
   for (auto _ : state) {
-    Tovu::Loom::QueueOnMainThread([] {});
+    Tovu::Loom::QueueOnMainThread([] { g_ran.fetch_add(1, std::memory_order_relaxed); });
+    g_queued.fetch_add(1, std::memory_order_relaxed);
     if (state.thread_index() == 0 && ++own % 1024 == 0) engine::Engine::Step(1.0f / 60.0f);
   }
-  if (state.thread_index() == 0) engine::Engine::Step(1.0f / 60.0f);
+  // Every thread has stopped queuing once the loop is left.
+  if (state.thread_index() == 0) {
+    engine::Engine::Step(1.0f / 60.0f);
+    bench::Require(state, g_ran.load() == g_queued.load(),
+                   "the main thread did not run every queued action");
+  }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LoomQueueFrom4Threads)->Threads(4)->UseRealTime();
@@ -39,6 +51,7 @@ void BM_LoomRunBatch(benchmark::State& state) {
     engine::Engine::Step(1.0f / 60.0f);
   }
   benchmark::DoNotOptimize(sink);
+  bench::Require(state, sink == state.iterations() * n, "the frame did not run every queued action");
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_LoomRunBatch)->Arg(1000);
@@ -54,6 +67,7 @@ void BM_MulticastInvoke(benchmark::State& state) {
   for (auto& x : r) m.Add(Tovu::Delegate<void(int)>::Bind<&Receiver::On>(&x));
   for (auto _ : state) m.Invoke(1);
   benchmark::DoNotOptimize(r[0].hits);
+  bench::Require(state, r[7].hits == state.iterations(), "not every receiver was called");
 }
 BENCHMARK(BM_MulticastInvoke);
 
@@ -86,8 +100,8 @@ void BM_UpdatersThreePhasesFrame(benchmark::State& state) {
   engine::Engine::Step(0.02f);  // the proxy's first frame
   calls = 0;
   for (auto _ : state) engine::Engine::Step(0.02f);
-  if (calls != static_cast<int64_t>(state.iterations()) * kUpdaters)
-    state.SkipWithError("not every updater ran in every frame");
+  bench::Require(state, calls == static_cast<int64_t>(state.iterations()) * kUpdaters,
+                 "not every updater ran in every frame");
   for (int i = 0; i < kUpdaters; ++i) phases[i % 3]->RemoveUpdater(uids[static_cast<size_t>(i)]);
   state.SetItemsProcessed(state.iterations() * kUpdaters);
 }
@@ -107,9 +121,9 @@ void BM_KeyedTimersFrame(benchmark::State& state) {
   }
   engine::Engine::Step(0.02f);  // the manager's first frame, which opens the windows
   for (auto _ : state) engine::Engine::Step(0.02f);
-  if (mgr->TimerCount() != kTimers || opened != kTimers / 2 ||
-      mgr->GetTimer(kTimers - 1)->timer <= 0.02f)
-    state.SkipWithError("the timers are not all there and counting");
+  bench::Require(state,
+                 mgr->TimerCount() == kTimers && opened == kTimers / 2 && mgr->GetTimer(kTimers - 1)->timer > 0.02f,
+                 "the timers are not all there and counting");
   engine::DestroyNow(&mgr->entity());
   state.SetItemsProcessed(state.iterations() * kTimers);
 }
@@ -123,8 +137,8 @@ int main(int argc, char** argv) {
   options.persistentPath = std::filesystem::temp_directory_path() / "hm-framework-bench";
   engine::Engine::Start(options);
   Tovu::Loom::Initialize();
-  benchmark::RunSpecifiedBenchmarks();
+  const int code = bench::Run();
   engine::Engine::Shutdown();
   benchmark::Shutdown();
-  return 0;
+  return code;
 }

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "bench_check.h"
 #include "framework/loom.h"
 #include "net/connection_message_handler.h"
 #include "net/frame.h"
@@ -74,7 +75,7 @@ void BM_FrameEncode(benchmark::State& state, const pb::Message& (*message)()) {
     bytes = frame.size();
     benchmark::DoNotOptimize(frame.data());
   }
-  if (bytes != 8 + m.ByteSizeLong()) state.SkipWithError("the frame is not the message");
+  bench::Require(state, bytes == 8 + m.ByteSizeLong(), "the frame is not the message");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 BENCHMARK_CAPTURE(BM_FrameEncode, login, &Login);
@@ -88,6 +89,7 @@ void BM_BareSerialize(benchmark::State& state, const pb::Message& (*message)()) 
     bytes = body.size();
     benchmark::DoNotOptimize(body.data());
   }
+  bench::Require(state, bytes == m.ByteSizeLong() && bytes > 0, "the message serialised to nothing");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 BENCHMARK_CAPTURE(BM_BareSerialize, login, &Login);
@@ -96,10 +98,13 @@ BENCHMARK_CAPTURE(BM_BareSerialize, mall, &Mall);
 // The message helpers every frame goes through, apart from the codec.
 void BM_ContractSerialize(benchmark::State& state, const pb::Message& (*message)()) {
   const pb::Message& m = message();
+  size_t bytes = 0;
   for (auto _ : state) {
     std::string body = Tovu::Messages::Serialize(m);
+    bytes = body.size();
     benchmark::DoNotOptimize(body.data());
   }
+  bench::Require(state, bytes == Tovu::Messages::Size(m) && bytes > 0, "the message serialised to nothing");
 }
 BENCHMARK_CAPTURE(BM_ContractSerialize, login, &Login);
 BENCHMARK_CAPTURE(BM_ContractSerialize, mall, &Mall);
@@ -113,7 +118,7 @@ void BM_ContractParse(benchmark::State& state, const pb::Message& (*message)()) 
     ok &= Tovu::Messages::Parse(*out, body).ok;
     benchmark::DoNotOptimize(out.get());
   }
-  if (!ok) state.SkipWithError("the body did not parse");
+  bench::Require(state, ok, "the body did not parse");
 }
 BENCHMARK_CAPTURE(BM_ContractParse, login, &Login);
 BENCHMARK_CAPTURE(BM_ContractParse, mall, &Mall);
@@ -130,7 +135,7 @@ void BM_FrameDecode(benchmark::State& state, const pb::Message& (*message)()) {
     codec.OnReceive(nullptr, frame);
     codec.DispatchPacket();
   }
-  if (decoded != static_cast<size_t>(state.iterations())) state.SkipWithError("a frame was not decoded");
+  bench::Require(state, decoded == static_cast<size_t>(state.iterations()), "a frame was not decoded");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frame.size()));
 }
 BENCHMARK_CAPTURE(BM_FrameDecode, login, &Login);
@@ -146,7 +151,7 @@ void BM_BareParse(benchmark::State& state, const pb::Message& (*message)()) {
     ok &= out->ParseFromString(body);
     benchmark::DoNotOptimize(out.get());
   }
-  if (!ok) state.SkipWithError("the body did not parse");
+  bench::Require(state, ok, "the body did not parse");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
 }
 BENCHMARK_CAPTURE(BM_BareParse, login, &Login);
@@ -164,7 +169,7 @@ void BM_Reassembly4MiB(benchmark::State& state) {
   for (auto _ : state)
     for (size_t at = 0; at < bytes.size(); at += chunk)
       codec.OnReceive(nullptr, bytes.subspan(at, std::min(chunk, bytes.size() - at)));
-  if (frames != static_cast<size_t>(state.iterations())) state.SkipWithError("the frame was not reassembled");
+  bench::Require(state, frames == static_cast<size_t>(state.iterations()), "the frame was not reassembled");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frame.size()));
 }
 BENCHMARK(BM_Reassembly4MiB)->Arg(1)->Arg(64 << 10)->Unit(benchmark::kMillisecond);
@@ -178,8 +183,8 @@ int main(int argc, char** argv) {
   engine::Engine::Start(options);
   engine::log::SetStderrEnabled(false);  // the receive road logs every frame's id
   Tovu::Loom::Initialize();
-  benchmark::RunSpecifiedBenchmarks();
+  const int code = bench::Run();
   engine::Engine::Shutdown();
   benchmark::Shutdown();
-  return 0;
+  return code;
 }

@@ -13,6 +13,7 @@
 // routines scanning their lists. "restaurants" lays that many such floors side by side
 // (a stretched fixture), so 10 shows how the frame grows with ten times the load. Its
 // frames are stepped at the fixed step: every frame holds exactly one physics step.
+// Both need the packaged data folder (its tables and paths); without it they fail.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_check.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registry.h"
@@ -48,6 +50,7 @@ std::filesystem::path TempFolder() {
 
 void BM_CustomersFrame(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  if (!bench::RequireFolder(state, HM_PACKAGED_DATA, "GameData")) return;
   const auto folder = TempFolder();
   engine::log::SetStderrEnabled(false);
   engine::EngineOptions o;
@@ -76,6 +79,8 @@ void BM_CustomersFrame(benchmark::State& state) {
   customers->GenFromBus();
   // Everyone out of the bus (one every 0.2 s) and into the queues.
   engine::Engine::Run(60 * (20 + n / 5), 1.0f / 60.0f);
+  bench::Require(state, !customers->controls.empty(),
+                 "nobody came out of the bus: the restaurant's paths are missing");
 
   for (auto _ : state) engine::Engine::Step(1.0f / 60.0f);
   state.counters["customers"] = static_cast<double>(customers->controls.size());
@@ -176,6 +181,7 @@ class Floor {
 void BM_WorldFrame(benchmark::State& state) {
   using namespace engine;
   const int restaurants = static_cast<int>(state.range(0));
+  if (!bench::RequireFolder(state, HM_PACKAGED_DATA, "GameData")) return;
   const auto folder = TempFolder();
   log::SetStderrLevel(log::Level::Error);
   EngineOptions o;
@@ -196,6 +202,7 @@ void BM_WorldFrame(benchmark::State& state) {
     for (auto* c : find::AllOfType<R::CustomerControl>()) held += c->block;
     for (auto* c : find::AllOfType<R::VicControl>()) held += c->block;
     state.counters["queued"] = held;  // held back by the one ahead at the end
+    bench::Require(state, held > 0, "nobody is held back in a queue: the global table (queue distances) is missing");
   }
   Engine::Shutdown();
   std::error_code ec;
@@ -206,4 +213,4 @@ BENCHMARK(BM_WorldFrame)->ArgName("restaurants")->Arg(1)->Arg(10)->Unit(benchmar
 
 }  // namespace
 
-BENCHMARK_MAIN();
+HM_BENCHMARK_MAIN();

@@ -6,6 +6,8 @@
 
 namespace Tovu::FGUI {
 namespace {
+// Under a lock of its own, not in a PerRun (the main thread's alone): any thread may reach
+// the aggregator first.
 std::mutex g_mutex;
 std::shared_ptr<Tovu::EventAggregator> g_aggregator;
 bool g_hooked = false;

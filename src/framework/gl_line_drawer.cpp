@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/engine/camera.h"
-#include "platform/engine/engine_state.h"
 #include "platform/engine/gesture.h"
 #include "platform/engine/log.h"
+#include "platform/engine/per_run.h"
 
 namespace Tovu {
 
@@ -16,7 +16,8 @@ constexpr engine::Color kGreen{0, 1, 0, 1};
 struct Shared {
   std::shared_ptr<engine::Material> material;
 };
-Shared& S() { return engine::ResetWithEngine<Shared>(); }
+engine::PerRun<Shared> g_shared;
+Shared& S() { return *g_shared; }
 }  // namespace
 
 const std::shared_ptr<engine::Material>& GLLineDrawer::S_LineMaterial() {

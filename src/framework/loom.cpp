@@ -9,6 +9,7 @@
 #include "framework/exceptions.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/per_run.h"
 #include "platform/engine/worker_pool.h"
 
 namespace Tovu {
@@ -29,8 +30,6 @@ std::mutex g_poolMutex;
 std::unique_ptr<engine::WorkerPool> g_pool;
 bool g_poolClosed = false;  // while the pool is being shut down
 
-bool g_resetHooked = false;  // main thread only
-
 void ResetStatics() {
   {
     std::lock_guard<std::recursive_mutex> lock(Locker());
@@ -46,13 +45,15 @@ void ResetStatics() {
   pool.reset();  // finishes the backlog and joins; jobs may still queue meanwhile
   std::lock_guard<std::mutex> lock(g_poolMutex);
   g_poolClosed = false;
-  g_resetHooked = false;
 }
 
-void HookResetOnMainThread() {
-  if (g_resetHooked || !engine::IsMainThread()) return;
-  g_resetHooked = true;
-  engine::Engine::AddResetHook(ResetStatics);
+// Ends the dispatcher and the pool with the run. Touched on the main thread only, unlike
+// the state above, which other threads share under its locks.
+struct RunEnd {};
+engine::PerRun<RunEnd> g_runEnd([](RunEnd&) { ResetStatics(); });
+
+void EndWithRun() {
+  if (engine::IsMainThread()) g_runEnd.Get();
 }
 
 void RunGuarded(const Loom::Action& action) {
@@ -81,7 +82,7 @@ void Loom::Initialize() {
     engine::log::Error("Loom.Initialize must run on the main thread first; nothing was created", kTag);
     return;
   }
-  HookResetOnMainThread();
+  EndWithRun();
   std::lock_guard<std::recursive_mutex> lock(Locker());
   if (g_initialized) return;
   g_initialized = true;
@@ -140,7 +141,7 @@ void Loom::RunAsync(Action a) {
 }
 
 void Loom::OnCreate() {
-  HookResetOnMainThread();
+  EndWithRun();
   std::lock_guard<std::recursive_mutex> lock(Locker());
   g_current = this;
   g_initialized = true;

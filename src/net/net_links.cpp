@@ -1,20 +1,13 @@
 #include "net/net_links.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/per_run.h"
 
 namespace Tovu::Restaurant {
 
-NetLinks& NetCalls() {
-  static NetLinks links;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    engine::Engine::AddResetHook([] {
-      links = NetLinks{};
-      hooked = false;
-    });
-  }
-  return links;
-}
+namespace {
+engine::PerRun<NetLinks> g_links;
+}  // namespace
+
+NetLinks& NetCalls() { return *g_links; }
 
 }  // namespace Tovu::Restaurant

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/json.h"
 #include "platform/engine/log.h"
 
 namespace Tovu {
@@ -58,7 +59,13 @@ class JsonFileReader {
   template <class R>
   static bool ReadFromString(R& record, std::string_view text) {
     if (text.empty()) return false;
-    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    text = engine::json::StripBom(text);
+    // The parser recurses; a file nested too deep is refused before it starts.
+    std::string tooDeep;
+    if (!engine::json::CheckDepth(text, &tooDeep)) {
+      json_detail::LogError(tooDeep);
+      return false;
+    }
     try {
       const OJson j = OJson::parse(text.begin(), text.end());
       R fresh{};

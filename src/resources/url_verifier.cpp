@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/per_run.h"
 #include "platform/http/http.h"
 
 namespace Tovu {
@@ -13,23 +14,26 @@ std::atomic<int64_t> g_timeoutMs{URLVerifier::TIMEOUT_TIME};
 
 // Threads of abandoned checks, joined at the engine's shutdown (or at exit).
 struct Graveyard {
+  // Joins them when the engine's run ends.
+  struct RunEnd {
+    explicit RunEnd(Graveyard* g) : graveyard(g) {}
+    ~RunEnd() { graveyard->JoinAll(); }
+    Graveyard* graveyard;
+  };
+
   std::mutex mutex;
   std::vector<std::thread> threads;
-  bool hooked = false;
+  // Touched on the main thread only, unlike the threads, which the lock guards. Declared
+  // last: freed first when the program ends, while the lock still exists.
+  engine::PerRun<RunEnd> runEnd;
 
   void Bury(std::thread t) {
-    std::lock_guard<std::mutex> lock(mutex);
-    threads.push_back(std::move(t));
-    if (!hooked && engine::Engine::IsStarted() && engine::IsMainThread()) {
-      hooked = true;
-      engine::Engine::AddResetHook([this] {
-        {
-          std::lock_guard<std::mutex> l(mutex);
-          hooked = false;
-        }
-        JoinAll();
-      });
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      threads.push_back(std::move(t));
     }
+    if (engine::Engine::IsStarted() && engine::IsMainThread() && !runEnd.Peek())
+      runEnd.Set(std::make_unique<RunEnd>(this));
   }
   void JoinAll() {
     std::vector<std::thread> all;

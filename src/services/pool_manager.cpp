@@ -1,15 +1,13 @@
 #include "services/pool_manager.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/per_run.h"
 
 namespace Tovu {
 
-PoolManager* PoolManager::Instance() {
-  if (!_intance) {
-    _intance = std::make_unique<PoolManager>();
-    engine::Engine::AddResetHook([] { _intance.reset(); });
-  }
-  return _intance.get();
-}
+namespace {
+engine::PerRun<PoolManager> g_instance;
+}  // namespace
+
+PoolManager* PoolManager::Instance() { return &*g_instance; }
 
 }  // namespace Tovu

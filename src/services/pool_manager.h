@@ -46,9 +46,6 @@ class PoolManager {
   }
 
   std::unordered_map<std::type_index, std::unique_ptr<IPool>> map;
-
- private:
-  static inline std::unique_ptr<PoolManager> _intance;
 };
 
 }  // namespace Tovu

@@ -1,28 +1,21 @@
 #include "services/service_settings.h"
 
-#include "platform/engine/engine.h"
 #include "platform/engine/json.h"
+#include "platform/engine/per_run.h"
 #include "platform/engine/resources.h"
 
 namespace Tovu::Settings {
 
 namespace {
-bool devTools = kDevToolsDefault;
-bool resetHooked = false;
+struct DevTools {
+  bool enabled = kDevToolsDefault;
+};
+engine::PerRun<DevTools> g_devTools;
 }  // namespace
 
-bool DevToolsEnabled() { return devTools; }
+bool DevToolsEnabled() { return g_devTools->enabled; }
 
-void SetDevToolsEnabled(bool enabled) {
-  devTools = enabled;
-  if (!resetHooked) {
-    resetHooked = true;
-    engine::Engine::AddResetHook([] {
-      devTools = kDevToolsDefault;
-      resetHooked = false;
-    });
-  }
-}
+void SetDevToolsEnabled(bool enabled) { g_devTools->enabled = enabled; }
 
 std::string AttributionDevKey() {
   const auto data = engine::resources::LoadTyped(kAttributionSettingsPath, "AttributionSettings");

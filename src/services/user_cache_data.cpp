@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/per_run.h"
 #include "platform/engine/prefs.h"
 #include "platform/services/credentials.h"
 
@@ -10,18 +10,8 @@ namespace Tovu {
 
 namespace {
 // The password when there is no protected store: this run only.
-std::optional<std::string>& Memory() {
-  static std::optional<std::string> password;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    engine::Engine::AddResetHook([] {
-      Memory().reset();
-      hooked = false;
-    });
-  }
-  return password;
-}
+engine::PerRun<std::optional<std::string>> g_memory;
+std::optional<std::string>& Memory() { return *g_memory; }
 
 void Keep(const std::string& pwd) {
   if (engine::credentials::Store* store = engine::credentials::Protected())

@@ -10,8 +10,10 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/physics_internal.h"
 #include "platform/engine/registry.h"
 #include "support/engine_fixture.h"
+#include "uncached_pose.h"
 
 namespace {
 
@@ -362,3 +364,194 @@ TEST_F(EnginePhysics, LayersByNameAndMasks) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the broad phase
+// These tests read physics internals (physics_internal.h): the reference cast that tests
+// every collider, and the broad phase's counts.
+
+OrientedBox UncachedBox(const BoxCollider& c) {
+  const Pose pose = test::UncachedPose(c.transform());
+  const Vector3 h = Vector3::Scale(pose.scale, c.size()) * 0.5f;
+  return OrientedBox{pose.TransformPoint(c.center()), pose.rotation, {std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)}};
+}
+
+bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+TEST_F(EnginePhysics, TheBroadPhaseFindsWhatTestingEveryColliderAtItsPoseNowFinds) {
+  std::mt19937 rng(22);
+  std::uniform_real_distribution<float> pos(-60, 60), size(0.1f, 4), angle(0, 360), unit(-1, 1), rad(0, 1.5f),
+      scale(0.5f, 2);
+  auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+
+  // Forty parents, a third of them under another parent, turned and scaled.
+  std::vector<Entity*> parents;
+  for (int i = 0; i < 40; ++i) {
+    Entity* p = Entity::Create("parent" + std::to_string(i));
+    if (i % 3 == 2) p->transform().SetParent(&parents[pick(parents.size())]->transform());
+    p->transform().SetPositionAndRotation({pos(rng), pos(rng) * 0.1f, pos(rng)}, Quaternion::Euler(0, angle(rng), 0));
+    p->transform().setLocalScale({scale(rng), scale(rng), scale(rng)});
+    parents.push_back(p);
+  }
+  std::vector<Ref<BoxCollider>> boxes;
+  auto make = [&](int i) {
+    const Vector3 s = i % 97 == 0 ? Vector3(80, 0.5f, 80) : Vector3(size(rng), size(rng), size(rng));
+    BoxCollider* c = Box({pos(rng), pos(rng) * 0.1f, pos(rng)}, s, {angle(rng), angle(rng), angle(rng)},
+                         {unit(rng), unit(rng), unit(rng)}, i % 3 == 0 ? layers::kDefault : layers::kAgents);
+    if (i % 4 == 1) c->transform().SetParent(&parents[pick(parents.size())]->transform(), i % 8 == 1);
+    boxes.emplace_back(c);
+    // Every twentieth gets a twin on its entity: of equal hits the first made wins.
+    if (i % 20 == 7) {
+      auto* twin = c->entity().AddComponent<BoxCollider>();
+      twin->setSize(c->size());
+      twin->setCenter(c->center());
+      boxes.emplace_back(twin);
+    }
+  };
+  for (int i = 0; i < 2000; ++i) make(i);
+  auto anyBox = [&]() -> BoxCollider* {
+    for (int tries = 0; tries < 20; ++tries)
+      if (BoxCollider* c = boxes[pick(boxes.size())].getLive()) return c;
+    return nullptr;
+  };
+
+  int made = 2000;
+  auto mutate = [&](int n) {
+    for (int k = 0; k < n; ++k) {
+      BoxCollider* c = anyBox();
+      if (!c) continue;
+      Transform& t = c->transform();
+      switch (pick(10)) {
+        case 0: t.Translate({unit(rng), 0, unit(rng)}); break;
+        case 1: t.setPosition({pos(rng), pos(rng) * 0.1f, pos(rng)}); break;
+        case 2: t.setEulerAngles({angle(rng), angle(rng), angle(rng)}); break;
+        case 3: {  // a parent moves everything below it
+          Transform& p = parents[pick(parents.size())]->transform();
+          p.SetPositionAndRotation(p.position() + Vector3(unit(rng), 0, unit(rng)), Quaternion::Euler(0, angle(rng), 0));
+          break;
+        }
+        case 4: c->setEnabled(!c->enabled()); break;
+        case 5: {
+          Entity& p = *parents[pick(parents.size())];
+          p.SetActive(!p.activeSelf());
+          break;
+        }
+        case 6: c->setSize({size(rng), size(rng), size(rng)}); break;
+        case 7: Destroy(&c->entity()); make(made++); break;
+        case 8: t.SetParent(pick(3) ? &parents[pick(parents.size())]->transform() : nullptr); break;
+        case 9: c->entity().setLayer(c->entity().layer() == layers::kAgents ? layers::kDefault : layers::kAgents); break;
+      }
+    }
+  };
+
+  int compared = 0, hits = 0, mismatches = 0;
+  auto compare = [&](int casts) {
+    auto reference = physics::detail::Candidates();
+    for (auto& c : reference) c.box = UncachedBox(*c.collider);
+    for (int i = 0; i < casts; ++i) {
+      const Vector3 origin{pos(rng), pos(rng) * 0.1f, pos(rng)};
+      const Vector3 dir = i % 7 == 0 ? Vector3(0, 0, 1) : Vector3(unit(rng), unit(rng) * 0.3f, unit(rng));
+      const float radius = i % 4 == 0 ? 0.0f : rad(rng);
+      const float reach = i % 10 == 0 ? kInf : 5.0f + 60.0f * (unit(rng) + 1.0f);
+      const QueryFilter filter(i % 2 ? layers::kAllLayers : kAgentMask, i % 5 == 0 ? anyBox() : nullptr);
+      const auto got = physics::SphereCast(origin, radius, dir, reach, filter);
+      const auto want = physics::detail::CastEach(reference, origin, radius, dir, reach, filter);
+      ++compared;
+      const bool same = got.has_value() == want.has_value() &&
+                        (!got || (got->collider == want->collider && got->distance == want->distance &&
+                                  Same(got->point, want->point)));
+      if (!same && ++mismatches <= 5)
+        ADD_FAILURE() << "cast " << compared << " from " << origin.ToString() << ": broad phase "
+                      << (got ? got->distance : -1) << ", every collider " << (want ? want->distance : -1);
+      hits += want.has_value();
+    }
+  };
+
+  auto* rec = Entity::Create("recorder")->AddComponent<CastRecorder>();
+  Frame();
+  for (int round = 0; round < 25; ++round) {
+    // Between frames, then in a physics step, with destroys and moves between the casts.
+    mutate(40);
+    compare(100);
+    if (round % 5 == 0) DestroyNow(&anyBox()->entity());
+    mutate(10);
+    compare(100);
+    rec->run = [&] {
+      compare(100);
+      mutate(40);
+      compare(100);
+    };
+    Frame(kFixedStep);
+  }
+  EXPECT_EQ(compared, 10000);
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_GT(hits, compared / 3) << "the layout should make many casts hit something";
+  const auto counts = physics::detail::Counts();
+  EXPECT_GT(counts.leaves, 1000u);
+  EXPECT_EQ(counts.wide, 0u);
+}
+
+TEST_F(EnginePhysics, StaticCollidersEnterTheBroadPhaseOnceAndMoversOnlyLeaveItsRoomNowAndThen) {
+  std::vector<BoxCollider*> statics, movers;
+  for (int i = 0; i < 1000; ++i) statics.push_back(Box({(i % 40) * 3.0f, 0, (i / 40) * 3.0f}, {1, 2, 1}));
+  Entity* truck = Entity::Create("truck");
+  for (int i = 0; i < 5; ++i) {
+    movers.push_back(Box({i * 3.0f, 0, -10}, {1, 2, 1}));
+    movers.back()->transform().SetParent(&truck->transform());
+  }
+  for (int i = 0; i < 5; ++i) movers.push_back(Box({i * 3.0f, 0, -20}, {1, 2, 1}));
+  auto cast = [] { return physics::Raycast({-5, 1, 30}, {1, 0, 0}, 200).has_value(); };
+  using physics::detail::Counts;
+
+  ASSERT_TRUE(cast());
+  auto start = Counts();
+  EXPECT_EQ(start.leaves, 1010u);
+  EXPECT_EQ(start.syncs, 1010u) << "every collider once";
+
+  // The truck and five loose movers go 0.05 a frame: only they are looked at again, and
+  // they move in the tree only when they leave the room they have there.
+  for (int f = 0; f < 20; ++f) {
+    truck->transform().Translate({0, 0, 0.05f});
+    for (int i = 5; i < 10; ++i) movers[i]->transform().Translate({0, 0, 0.05f});
+    Frame();
+    cast();
+  }
+  auto moved = Counts();
+  EXPECT_EQ(moved.syncs - start.syncs, 20u * 10u);
+  EXPECT_GT(moved.refits - start.refits, 0u);
+  EXPECT_LT(moved.refits - start.refits, 20u * 10u / 3);
+  EXPECT_EQ(moved.leaves, 1010u);
+  EXPECT_LE(moved.height, 24) << "balanced: about twice log2 of 1010 at the most";
+
+  // Disabled, deactivated or destroyed colliders leave the tree; enabled ones come back.
+  for (int i = 0; i < 100; ++i) statics[i]->setEnabled(false);
+  truck->SetActive(false);
+  EXPECT_EQ(Counts().leaves, 905u) << "at once";
+  for (int i = 0; i < 100; ++i) statics[i]->setEnabled(true);
+  truck->SetActive(true);
+  cast();
+  EXPECT_EQ(Counts().leaves, 1010u);
+  EXPECT_EQ(Counts().syncs - moved.syncs, 105u) << "only the ones that came back";
+  for (int i = 900; i < 1000; ++i) Destroy(&statics[i]->entity());
+  Frame();
+  EXPECT_EQ(Counts().leaves, 910u);
+  EXPECT_EQ(physics::ColliderCount(), 910u);
+}
+
+TEST_F(EnginePhysics, OfHitsAtTheSameDistanceTheColliderMadeFirstWins) {
+  for (int i = 0; i < 200; ++i) Box({(i % 20) * 3.0f, 0, 20.0f + (i / 20) * 3.0f}, {1, 1, 1});
+  // Two colliders on one entity, and two entities at the same pose.
+  BoxCollider* first = Box({0, 0, 5}, {2, 2, 2});
+  auto* second = first->entity().AddComponent<BoxCollider>();
+  second->setSize({2, 2, 2});
+  BoxCollider* third = Box({0, 0, 5}, {2, 2, 2});
+  auto nearest = [] { return physics::SphereCast({0, 0, 0}, 0.3f, {0, 0, 1}, 10)->collider; };
+  EXPECT_EQ(nearest(), first);
+  // Taken out of the tree and put back: it holds a new place there, but not a new rank.
+  first->setEnabled(false);
+  EXPECT_EQ(nearest(), second);
+  first->setEnabled(true);
+  EXPECT_EQ(nearest(), first);
+  Destroy(first);
+  Destroy(second);
+  EXPECT_EQ(nearest(), third);
+}

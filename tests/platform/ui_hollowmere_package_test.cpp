@@ -132,7 +132,8 @@ TEST_F(UIToolkitHollowmere, EveryComponentBuildsAndHasWhatTheGameLooksUp) {
 
 TEST_F(UIToolkitHollowmere, FullScreensAreDesignSizedAndWorldPanelsLetTouchesPass) {
   ASSERT_TRUE(ui::Package::AddPackage("FGUI/Hollowmere"));
-  for (const char* name : {"UI_FullScreen_Updater", "UI_FullScreen_ResBar", "UI_FullScreen_Main"}) {
+  for (const char* name : {"UI_FullScreen_Updater", "UI_FullScreen_ResBar", "UI_FullScreen_Main", "UI_FullScreen_Machine",
+                           "UI_FullScreen_Dept", "UI_FullScreen_Manage", "UI_FullScreen_Improve"}) {
     const ui::PackageItem* item = ui::Package::GetItemByURL(ui::Package::GetItemURL("Hollowmere", name));
     ASSERT_TRUE(item) << name;
     EXPECT_EQ(item->size, engine::Vector2(720, 1280)) << name;

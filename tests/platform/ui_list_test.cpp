@@ -37,7 +37,7 @@ TEST_F(UIToolkitList, NumItemsBuildsFromTheDefaultItemAndRendersEveryItem) {
   ASSERT_TRUE(list);
   EXPECT_EQ(list->defaultItem(), "ui://T/Item");
   list->itemRenderer = [](int i, const std::shared_ptr<ui::Object>& item) {
-    std::static_pointer_cast<ui::Component>(item)->GetChild<ui::TextField>("title")->setText("#" + std::to_string(i));
+    std::static_pointer_cast<ui::Component>(item)->GetChild<ui::TextField>("title")->setText(std::string("#").append(std::to_string(i)));
   };
   list->setNumItems(4);
   ASSERT_EQ(list->numItems(), 4);

@@ -287,7 +287,9 @@ TEST_F(LoadingManager, ProgressRampsToOneAfterTheSceneIsInThenTheCompletionSteps
     const float p = lm->Progress();
     EXPECT_LE(p, 1.0f);
     if (engine::scenes::IsLoaded("Lot") && lm->isLoading) {
-      if (sceneIn) EXPECT_GE(p, 0.5f);
+      if (sceneIn) {
+        EXPECT_GE(p, 0.5f);
+      }
       sceneIn = true;
       ++rampFrames;
     }

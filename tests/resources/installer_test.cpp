@@ -249,7 +249,7 @@ class AssetBundleBatchCopy : public test::BundleTest {
   void SetUp() override {
     BundleTest::SetUp();
     for (int i = 0; i < 31; ++i) {
-      names.push_back("b" + std::to_string(i));
+      names.push_back(std::string("b").append(std::to_string(i)));
       test::BundleSet::Put(Packaged() / names.back(), "x");
     }
   }

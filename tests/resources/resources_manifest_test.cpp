@@ -8,6 +8,7 @@
 #include "resources/json_file.h"
 #include "resources/resources_manifest.h"
 #include "support/engine_fixture.h"
+#include "support/hostile_data.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ TEST_F(ResourcesManifest, UnsafeBundleNamesAreRefusedOneLineEachAndTheRestLoads)
                                            "AssetBundle", "Cache/x", "UpdaterCache/DownloadCache.cfg", "x.tmp",
                                            "y.download", "a//b", "a/./b", "sp ace"};
   std::string bundles = Entry("good/one", "\"car\"", "");
-  for (const auto& n : unsafe) bundles += "," + Entry(n, "\"car\"", "");
+  for (const auto& n : unsafe) bundles.append(",").append(Entry(n, "\"car\"", ""));
   bundles += ",\"alias\":{\"AssetBundleName\":\"other\",\"Assets\":[\"car\"]}";
   bundles += ",\"dup\":{\"AssetBundleName\":\"dup\",\"Size\":1},\"dup\":{\"AssetBundleName\":\"dup\",\"Size\":2}";
   auto m = Common::LoadResourcesManifestByPath(Put("rm.cfg", "{\"AssetBundles\":{" + bundles + "}}"));
@@ -195,6 +196,25 @@ TEST_F(ResourcesManifest, PackagesAndSceneObjectListsReadTheirRecords) {
   EXPECT_FALSE(keep.LoadFromString(""));
   ExpectError("Position");
   ExpectError("is not");
+}
+
+using JsonFileReader = test::EngineTest;
+
+// A member the record ignores still nests: the reader scans the depth before parsing, as
+// the engine's own JSON reads do, so a deep file is one error line, never a deep parse.
+TEST_F(JsonFileReader, RefusesAFileNestedTooDeepWithOneLineAndReadsOneWithinTheLimit) {
+  const auto manifest = [](const std::string& unknown) {
+    return "{\"Unknown\":" + unknown + ",\"AssetBundles\":{" + Entry("a", "\"car\"", "") + "}}";
+  };
+  ResourcesManifestData record;
+  record.strVersion = "kept";
+  ExpectError("nested deeper than 256 levels");
+  EXPECT_FALSE(Tovu::JsonFileReader::ReadFromString(record, manifest(test::NestedArrays(100000))));
+  EXPECT_EQ(CountLogged(engine::log::Level::Error, ""), 1u);
+  EXPECT_EQ(record.strVersion, "kept");
+
+  EXPECT_TRUE(Tovu::JsonFileReader::ReadFromString(record, manifest(test::NestedArrays(255))));
+  EXPECT_NE(record.AssetBundles.Find("a"), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/engine/gesture.h"
 #include "platform/engine/log.h"
 #include "restaurant/core/ui_mgr.h"
+#include "restaurant/world/camera_mgr.h"
 
 namespace test {
 
@@ -129,12 +130,23 @@ bool UIDriver::TapWorld(std::string_view objectName) {
     return false;
   }
   const float w = static_cast<float>(engine::app::ScreenWidth()), h = static_cast<float>(engine::app::ScreenHeight());
-  engine::Vector2 at{w / 2, h / 2};  // gesture pixels, from the bottom-left corner
-  if (const engine::Camera* cam = engine::Camera::Main()) {
-    const engine::Vector3 p = cam->WorldToScreenPoint(e->transform().position());
-    if (p.z > 0 && p.x > 0 && p.x < w && p.y > 0 && p.y < h) at = {p.x, p.y};
+  const engine::Vector3 world = e->transform().position();
+  // Gesture pixels count from the bottom-left corner, the UI's from the top-left.
+  const auto spot = [&](engine::Vector2& at) {
+    const engine::Camera* cam = engine::Camera::Main();
+    if (!cam) return false;
+    const engine::Vector3 p = cam->WorldToScreenPoint(world);
+    if (!(p.z > 0 && p.x > 0 && p.x < w && p.y > 0 && p.y < h)) return false;
+    at = {p.x, p.y};
+    const float scale = ui::Root::Instance().contentScaleFactor();
+    return ui::stage::HitTest(ui::Vector2{p.x / scale, (h - p.y) / scale}) == nullptr;
+  };
+  engine::Vector2 at{w / 2, h / 2};
+  if (!spot(at)) {
+    // Out of sight or under the UI: the player first drags the view onto it.
+    if (auto* cam = Tovu::Restaurant::CameraMGR::Instance()) cam->MoveTo(world, false, 0);
+    if (!spot(at) && !engine::Camera::Main()) at = {w / 2, h / 2};
   }
-  // The UI sees the same finger, from the top-left corner.
   ui::stage::TouchMove(at.x, h - at.y);
   if (engine::gestures::Tap(at, e)) return true;
   engine::log::Warning("cannot tap '" + std::string(objectName) + "': the tap was not delivered", kTag);

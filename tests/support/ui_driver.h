@@ -77,11 +77,12 @@ class UIDriver {
   static UIView Row(std::string_view screen, std::string_view list, int index) { return Screen(screen).Row(list, index); }
   // The stack's screen names, bottom first.
   static std::vector<std::string> StackNames();
-  // A tap on the active scene object `objectName`, where it shows on the screen (at the
-  // screen's centre when the main camera does not show it), picked as that object: the
-  // world's tap input (UxMGR) gets it as from a finger, so a touchable UI element over
-  // the spot takes it instead, as on a device. False, with a warning, when there is no
-  // such object or the tap was not delivered.
+  // A tap on the active scene object `objectName` where it shows on the screen, picked
+  // as that object: the world's tap input (UxMGR) gets it as from a finger. When the
+  // object is out of sight or under a touchable UI element, the view is first moved onto
+  // it at once, as a player's drag would; an element still over it (an opaque screen)
+  // then takes the tap, as on a device. False, with a warning, when there is no such
+  // object or the tap was not delivered.
   static bool TapWorld(std::string_view objectName);
 };
 

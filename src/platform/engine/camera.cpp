@@ -4,8 +4,8 @@
 
 #include "platform/engine/component_data.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/engine_state.h"
 #include "platform/engine/log.h"
+#include "platform/engine/per_run.h"
 #include "platform/engine/render.h"
 
 namespace engine {
@@ -16,7 +16,8 @@ uint64_t g_renderSerial = 0;
 struct Lighting {
   float ambientIntensity = 1.0f;
 };
-Lighting& L() { return ResetWithEngine<Lighting>(); }
+PerRun<Lighting> g_lighting;
+Lighting& L() { return *g_lighting; }
 
 float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 

@@ -79,6 +79,13 @@ class EntityTree {
   static void MoveSubtreeToScene(Entity* e, int scene);
 };
 
+// The physics world's side of the transforms (physics.cpp).
+class Colliders {
+ public:
+  // The colliders on a transform whose world pose went stale; `first` is its list head.
+  static void Moved(uint32_t first);
+};
+
 // Routines and their hosts (routine.cpp).
 class Routines {
  public:

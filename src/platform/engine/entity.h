@@ -55,15 +55,28 @@ class Transform {
   void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
   const Vector3& localPosition() const { return localPosition_; }
-  void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void setLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    Changed();
+  }
   const Quaternion& localRotation() const { return localRotation_; }
-  void setLocalRotation(const Quaternion& q) { localRotation_ = q.Normalized(); }
+  void setLocalRotation(const Quaternion& q) {
+    localRotation_ = q.Normalized();
+    Changed();
+  }
   Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-  void setLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+  void setLocalEulerAngles(const Vector3& e) {
+    localRotation_ = Quaternion::Euler(e);
+    Changed();
+  }
   const Vector3& localScale() const { return localScale_; }
-  void setLocalScale(const Vector3& s) { localScale_ = s; }
+  void setLocalScale(const Vector3& s) {
+    localScale_ = s;
+    Changed();
+  }
 
-  Pose worldPose() const;
+  // Cached: recomputed only after this transform or one above it changed (main thread).
+  Pose worldPose() const { return world(); }
   Vector3 position() const { return worldPose().position; }
   void setPosition(const Vector3& p);
   Quaternion rotation() const { return worldPose().rotation; }
@@ -91,12 +104,24 @@ class Transform {
   friend class Entity;
   friend class detail::ObjectRegistry;
   friend class detail::EntityTree;
+  friend struct PhysicsWorldAccess;
+  const Pose& world() const;
+  // The world pose of this transform and of everything below it is out of date. A stale
+  // transform only has stale ones below it, so the walk stops at the first it meets.
+  void Changed() {
+    if (!stale_) MarkStale();
+  }
+  void MarkStale();
+
   Entity* entity_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
+  mutable Pose world_;
+  mutable bool stale_ = true;
+  uint32_t colliders_ = 0;  // the physics world's first collider on this entity, slot + 1
 };
 
 class Component : public Object {

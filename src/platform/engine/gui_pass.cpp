@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/engine_internal.h"
+#include "platform/engine/per_run.h"
 
 namespace engine::gui {
 
@@ -19,19 +20,16 @@ struct State {
   Token next = 1;
   int64_t passes = 0;
   int depth = 0;
-  bool installed = false;
+  bool installed = false;  // the frame hook, placed on the first subscription of a run
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+PerRun<State> g_state;
+State& S() { return *g_state; }
 
 void Install(State& s) {
   if (s.installed) return;
   s.installed = true;
   Engine::AddFrameHook(FramePhase::AfterLateFrame, [](float) { RunPass(); });
-  Engine::AddResetHook([] { S() = State{}; });
 }
 }  // namespace
 

@@ -70,13 +70,16 @@ class RepeatedKeys : public nlohmann::json_sax<Json> {
 };
 }  // namespace
 
+bool CheckDepth(std::string_view text, std::string* error) {
+  if (!NestsDeeperThan(text, kMaxDepth)) return true;
+  if (error) *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+  return false;
+}
+
 Json Parse(std::string_view text, std::string* error, bool uniqueKeys) {
   text = StripBom(text);
   // Checked first: nothing is built from a text that nests too deep.
-  if (NestsDeeperThan(text, kMaxDepth)) {
-    if (error) *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
-    return Json(Json::value_t::discarded);
-  }
+  if (!CheckDepth(text, error)) return Json(Json::value_t::discarded);
   if (uniqueKeys) {
     RepeatedKeys check;
     Json::sax_parse(text.begin(), text.end(), &check);

@@ -21,6 +21,9 @@ constexpr int kMaxDepth = 256;
 // discarded value and `error` set. With `uniqueKeys`, so does a key given twice in one
 // object (which would otherwise keep its last value silently).
 Json Parse(std::string_view text, std::string* error = nullptr, bool uniqueKeys = false);
+// The check Parse makes first, for readers that parse into another value type: false, with
+// `error` set, when arrays and objects nest deeper than kMaxDepth. A scan, nothing built.
+bool CheckDepth(std::string_view text, std::string* error = nullptr);
 // A short account of a value for an error line ("an array", "\"butn\"", "12"), never the
 // whole of a large or deep value.
 std::string Describe(const Json& v);

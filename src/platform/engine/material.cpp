@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/engine/engine_state.h"
+#include "platform/engine/per_run.h"
 
 namespace engine {
 
@@ -16,7 +16,8 @@ struct Table {
   std::map<std::string, std::shared_ptr<Shader>, std::less<>> byName;
 };
 
-Table& T() { return ResetWithEngine<Table>(); }
+PerRun<Table> g_table;
+Table& T() { return *g_table; }
 }  // namespace
 
 std::shared_ptr<Shader> Shader::Find(std::string_view name) {

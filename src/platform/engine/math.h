@@ -122,6 +122,18 @@ struct Quaternion {
   std::string ToString() const;
 };
 
+// Inline: the transforms and the physics queries multiply rotations on every call.
+inline Quaternion Quaternion::operator*(const Quaternion& o) const {
+  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+          w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+inline Vector3 Quaternion::operator*(const Vector3& v) const {
+  const Vector3 u{x, y, z};
+  const Vector3 t = Vector3::Cross(u, v) * 2.0f;
+  return v + t * w + Vector3::Cross(u, t);
+}
+
 struct Color {
   float r = 0, g = 0, b = 0, a = 1;
   constexpr Color() = default;

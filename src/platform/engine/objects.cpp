@@ -152,6 +152,7 @@ void ObjectRegistry::RunDestroys() {
           auto& s = p->children_;
           s.erase(std::find(s.begin(), s.end(), &e->transform_));
           e->transform_.parent_ = nullptr;
+          e->transform_.Changed();
         }
         for (Entity* x : subtree) {
           x->life_->alive = false;

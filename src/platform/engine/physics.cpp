@@ -5,8 +5,11 @@
 #include <limits>
 #include <vector>
 
+#include "platform/engine/aabb_tree.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/engine_internal.h"
 #include "platform/engine/per_run.h"
+#include "platform/engine/physics_internal.h"
 
 namespace engine {
 
@@ -51,123 +54,217 @@ Vector3 OrientedBox::ClosestPoint(const Vector3& p) const {
 
 struct PhysicsWorldAccess {
   static uint32_t& Slot(BoxCollider& c) { return c.slot_; }
+  static uint32_t SlotOf(const BoxCollider& c) { return c.slot_; }
+  static uint32_t& FirstCollider(Transform& t) { return t.colliders_; }
 };
 
 namespace {
 
-constexpr size_t kBruteForceBelow = 48;  // fewer colliders than this: no grid
-constexpr int64_t kMaxCellsPerBox = 27;  // larger boxes are tested on every query
-constexpr uint32_t kNoSerial = std::numeric_limits<uint32_t>::max();
-constexpr float kParallel = 1e-12f;
+using detail::Aabb;
+using detail::AabbTree;
 
-struct CellRange {
-  int64_t x0, y0, z0, x1, y1, z1;
+constexpr uint32_t kNoSlot = std::numeric_limits<uint32_t>::max();
+// Room a box gets around it in the tree, so that small moves leave the tree alone.
+constexpr float kMargin = 0.1f;
+// Of the coordinates' size, kept between a box and the bounds the tree walks by, beyond
+// the float rounding of the exact test.
+constexpr float kRounding = 1e-5f;
+constexpr float kParallel = 1e-12f;
+// From this many colliders new at once (a scene, a level) they are built into a subtree
+// of their own rather than put in one by one.
+constexpr size_t kBuildFrom = 64;
+
+// One cache line: a query reads the first three fields of every leaf it reaches.
+struct alignas(64) Proxy {
+  BoxCollider* collider = nullptr;  // null on a free slot
+  uint64_t order = 0;               // creation order: of equal hits the first made wins
+  OrientedBox box;                  // the world box at the last sync
+  uint32_t next = 0;                // the next collider on the same transform, slot + 1
+  bool queued : 1 = false;          // waits for the next sync
+  bool fresh : 1 = false;           // `box` is the collider's box now
+  bool linked : 1 = false;          // on its transform's list
+  bool off : 1 = false;             // disabled, inactive or dying: out of the tree
+  bool held : 1 = false;            // in the tree
+  bool wide : 1 = false;            // a box too large for float bounds: tested by every query
 };
+static_assert(sizeof(Proxy) == 64);
 
 struct World {
-  std::vector<BoxCollider*> slots;  // null where a collider was freed
+  std::vector<Proxy> proxies;
+  std::vector<uint32_t> freeSlots;
+  std::vector<uint32_t> queue;  // made, moved, reshaped or enabled since the last query
+  std::vector<uint32_t> wide;
+  AabbTree tree;
+  std::vector<AabbTree::Entry> arrivals;  // of the sync under way
   size_t live = 0;
-  bool installed = false;
-  bool inStep = false;
-  uint32_t stepSerial = 0;
-  uint32_t builtSerial = kNoSerial;
-
-  // Uniform grid hashed into buckets; bucket b holds items[start[b] .. start[b + 1]).
-  float cell = 1.0f;
-  float invCell = 1.0f;
-  uint64_t bucketMask = 0;
-  std::vector<uint32_t> start;
-  std::vector<uint32_t> items;
-  std::vector<uint32_t> large;      // too big for the grid, or not placeable
-  std::vector<uint32_t> unindexed;  // added or reshaped since the grid was built
-  size_t indexed = 0;
-  Bounds gridBounds;
-
-  std::vector<OrientedBox> boxes;  // world boxes at the build, by slot
-  std::vector<uint8_t> inGrid;     // in the cells (not large, finite)
-  // Scratch of the build, kept to spare the allocations.
-  struct Entry {
-    uint64_t hash;
-    uint32_t slot;
-  };
-  std::vector<Bounds> aabbs;
-  std::vector<float> sizes;
-  std::vector<Entry> entries;
-  std::vector<uint32_t> fill;
-  std::vector<uint32_t> seen;
-  uint32_t stamp = 0;
+  uint64_t made = 0;
+  physics::detail::BroadPhaseCounts counts;
 
   World() = default;
   World(const World&) = delete;
   World& operator=(const World&) = delete;
-  // Colliders that outlive the run forget their slots.
+  // Colliders that outlive the run forget their slots, their transforms the lists.
   ~World() {
-    for (BoxCollider* c : slots)
-      if (c) PhysicsWorldAccess::Slot(*c) = std::numeric_limits<uint32_t>::max();
+    for (Proxy& p : proxies) {
+      if (!p.collider) continue;
+      PhysicsWorldAccess::Slot(*p.collider) = kNoSlot;
+      if (p.linked) PhysicsWorldAccess::FirstCollider(p.collider->transform()) = 0;
+    }
   }
 };
 
 PerRun<World> g_world;
 World& W() { return *g_world; }
 
-bool GridValid(const World& w) { return w.builtSerial != kNoSerial; }
-
-void Invalidate(World& w) {
-  w.builtSerial = kNoSerial;
-  w.unindexed.clear();
+Proxy* Find(const BoxCollider* c, World* w) {
+  if (!w) return nullptr;
+  const uint32_t s = PhysicsWorldAccess::SlotOf(*c);
+  return s < w->proxies.size() && w->proxies[s].collider == c ? &w->proxies[s] : nullptr;
 }
 
-void Compact(World& w) {
-  size_t out = 0;
-  for (BoxCollider* c : w.slots)
-    if (c) {
-      PhysicsWorldAccess::Slot(*c) = static_cast<uint32_t>(out);
-      w.slots[out++] = c;
-    }
-  w.slots.resize(out);
-  Invalidate(w);
+void Queue(World& w, uint32_t s) {
+  Proxy& p = w.proxies[s];
+  p.fresh = false;
+  if (p.queued) return;
+  p.queued = true;
+  w.queue.push_back(s);
 }
 
-void Install(World& w) {
-  if (w.installed || !Engine::IsStarted()) return;
-  w.installed = true;
-  Engine::AddFrameHook(FramePhase::BeforePhysicsStep, [](float) {
-    World& x = W();
-    ++x.stepSerial;
-    if (x.stepSerial == kNoSerial) x.stepSerial = 0;
-    x.inStep = true;
-  });
-  Engine::AddFrameHook(FramePhase::AfterPhysics, [](float) { W().inStep = false; });
+void Leave(World& w, Proxy& p) {
+  const uint32_t s = static_cast<uint32_t>(&p - w.proxies.data());
+  if (p.held) {
+    w.tree.Remove(s);
+    p.held = false;
+  }
+  if (p.wide) {
+    w.wide.erase(std::find(w.wide.begin(), w.wide.end(), s));
+    p.wide = false;
+  }
 }
 
 void Register(BoxCollider* c) {
   World& w = W();
-  Install(w);
-  const size_t dead = w.slots.size() - w.live;
-  if (dead > 64 && dead > w.live) Compact(w);
-  PhysicsWorldAccess::Slot(*c) = static_cast<uint32_t>(w.slots.size());
-  w.slots.push_back(c);
+  uint32_t s;
+  if (!w.freeSlots.empty()) {
+    s = w.freeSlots.back();
+    w.freeSlots.pop_back();
+  } else {
+    s = static_cast<uint32_t>(w.proxies.size());
+    w.proxies.emplace_back();
+  }
+  Proxy& p = w.proxies[s];
+  const bool queued = p.queued;  // a freed slot may still wait in the queue
+  p = Proxy{};
+  p.collider = c;
+  p.order = ++w.made;
+  p.queued = queued;
+  PhysicsWorldAccess::Slot(*c) = s;
   ++w.live;
-  if (GridValid(w)) w.unindexed.push_back(PhysicsWorldAccess::Slot(*c));
+  Queue(w, s);
 }
 
 void Unregister(BoxCollider* c) {
   World* w = g_world.Peek();
-  if (!w) return;
-  const uint32_t s = PhysicsWorldAccess::Slot(*c);
-  if (s < w->slots.size() && w->slots[s] == c) {
-    w->slots[s] = nullptr;
-    --w->live;
+  Proxy* p = Find(c, w);
+  if (!p) return;
+  if (p->linked) {
+    uint32_t* link = &PhysicsWorldAccess::FirstCollider(c->transform());
+    const uint32_t self = static_cast<uint32_t>(p - w->proxies.data()) + 1;
+    while (*link && *link != self) link = &w->proxies[*link - 1].next;
+    if (*link) *link = p->next;
   }
+  Leave(*w, *p);
+  const bool queued = p->queued;
+  *p = Proxy{};
+  p->queued = queued;
+  w->freeSlots.push_back(PhysicsWorldAccess::Slot(*c));
+  --w->live;
+  PhysicsWorldAccess::Slot(*c) = kNoSlot;
 }
 
 void Reshaped(BoxCollider* c) {
-  World& w = W();
-  const uint32_t s = PhysicsWorldAccess::Slot(*c);
-  if (GridValid(w) && s < w.slots.size() && w.slots[s] == c) w.unindexed.push_back(s);
+  World* w = g_world.Peek();
+  if (Proxy* p = Find(c, w)) Queue(*w, static_cast<uint32_t>(p - w->proxies.data()));
+}
+
+bool Usable(const OrientedBox& box) {
+  return box.center.IsFinite() && box.rotation.IsFinite() &&
+         (box.halfExtents + Vector3(kSkin, kSkin, kSkin)).IsFinite();
+}
+
+float Largest(const Vector3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+// Puts the collider's new box into the tree, moving its leaf only when the box left it.
+void Place(World& w, uint32_t s, Proxy& p) {
+  if (!Usable(p.box)) {  // never hit
+    Leave(w, p);
+    return;
+  }
+  const Bounds b = p.box.AxisAlignedBounds();
+  const float pad = 2.0f * kSkin + kRounding * (Largest(b.center) + Largest(b.extents));
+  const Vector3 e = b.extents + Vector3(pad, pad, pad);
+  const Aabb tight{b.center - e, b.center + e};
+  const float room = kMargin + pad;
+  const Aabb fat{tight.lo - Vector3(room, room, room), tight.hi + Vector3(room, room, room)};
+  if (!fat.IsFinite()) {
+    if (p.wide) return;
+    Leave(w, p);
+    p.wide = true;
+    w.wide.push_back(s);
+    return;
+  }
+  if (p.wide) Leave(w, p);
+  if (!p.held) {
+    w.arrivals.push_back({s, fat});  // into the tree at the end of the sync
+    p.held = true;
+    return;
+  }
+  const Aabb& held = w.tree.box(s);
+  // Also refitted when it shrank well inside its old room.
+  const Vector3 slack = (held.hi - held.lo) - (tight.hi - tight.lo);
+  if (held.Contains(tight) && Largest(slack) <= 4.0f * room) return;
+  ++w.counts.refits;
+  w.tree.Move(s, fat);
+}
+
+// Brings every collider that changed since the last query up to date.
+void Sync(World& w) {
+  for (size_t i = 0; i < w.queue.size(); ++i) {
+    const uint32_t s = w.queue[i];
+    Proxy& p = w.proxies[s];
+    p.queued = false;
+    BoxCollider* c = p.collider;
+    if (!c) continue;
+    if (!p.linked) {
+      uint32_t& first = PhysicsWorldAccess::FirstCollider(c->transform());
+      p.next = first;
+      first = s + 1;
+      p.linked = true;
+    }
+    if (p.off) continue;
+    ++w.counts.syncs;
+    p.box = c->worldBox();
+    p.fresh = true;
+    Place(w, s, p);
+  }
+  w.queue.clear();
+  if (w.arrivals.size() >= kBuildFrom) {
+    w.tree.InsertMany(w.arrivals);
+  } else {
+    for (const AabbTree::Entry& e : w.arrivals) w.tree.Insert(e.item, e.box);
+  }
+  w.arrivals.clear();
 }
 
 }  // namespace
+
+namespace detail {
+void Colliders::Moved(uint32_t first) {
+  World* w = g_world.Peek();
+  if (!w) return;
+  for (uint32_t s = first; s && s <= w->proxies.size(); s = w->proxies[s - 1].next) Queue(*w, s - 1);
+}
+}  // namespace detail
 
 BoxCollider::BoxCollider() { Register(this); }
 BoxCollider::~BoxCollider() { Unregister(this); }
@@ -182,7 +279,24 @@ void BoxCollider::setSize(const Vector3& s) {
   Reshaped(this);
 }
 
+void BoxCollider::OnEnable() {
+  World* w = g_world.Peek();
+  if (Proxy* p = Find(this, w)) {
+    p->off = false;
+    Queue(*w, static_cast<uint32_t>(p - w->proxies.data()));
+  }
+}
+
+void BoxCollider::OnDisable() {
+  World* w = g_world.Peek();
+  if (Proxy* p = Find(this, w)) {
+    p->off = true;
+    Leave(*w, *p);
+  }
+}
+
 OrientedBox BoxCollider::worldBox() const {
+  if (const Proxy* p = Find(this, g_world.Peek()); p && p->fresh) return p->box;
   const Pose pose = transform().worldPose();
   return OrientedBox{pose.TransformPoint(center_), pose.rotation, Abs(Vector3::Scale(pose.scale, size_)) * 0.5f};
 }
@@ -282,19 +396,23 @@ struct Cast {
   QueryFilter filter;
   float best;  // nearest hit so far, or the reach
   BoxCollider* hit = nullptr;
+  uint64_t hitOrder = 0;
   OrientedBox hitBox;
+
+  Cast(const Vector3& o, const Vector3& d, float r, const QueryFilter& f, float reach)
+      : origin(o), dir(d), radius(r), filter(f), best(reach) {}
 };
 
 bool Visible(const BoxCollider* c, const QueryFilter& f) {
-  if (c == f.ignore || !c->enabled() || c->isDestroying()) return false;
+  if (!c->enabled() || c->isDestroying()) return false;
   const Entity& e = c->entity();
   return !e.isDestroying() && e.activeInHierarchy() && layers::InMask(e.layer(), f.layerMask);
 }
 
-// `cached`: the box as the grid saw it; none: the collider's box now.
-void Test(BoxCollider* c, const OrientedBox* cached, Cast& q) {
-  if (!c || !Visible(c, q.filter)) return;
-  const OrientedBox box = cached ? *cached : c->worldBox();
+// Keeps the hit when it is nearer than the best so far, or as near and made earlier.
+// The geometry goes first: it reads only the box, the filter reads the objects.
+void Test(BoxCollider* c, const OrientedBox& box, uint64_t order, Cast& q) {
+  if (c == q.filter.ignore) return;
   const Vector3 h = box.halfExtents + Vector3(kSkin, kSkin, kSkin);
   if (!box.center.IsFinite() || !box.rotation.IsFinite() || !h.IsFinite()) return;
   // Quick reject: the cast passes farther from the centre than the box's bounding sphere.
@@ -307,197 +425,86 @@ void Test(BoxCollider* c, const OrientedBox* cached, Cast& q) {
   // Already overlapping where the cast starts: not reported.
   if ((o - Clamp(o, h)).SqrMagnitude() <= q.radius * q.radius) return;
   const Vector3 d = inv * q.dir;
-  if (auto t = SweepLocal(o, d, h, q.radius, q.best); t && *t <= q.best && (!q.hit || *t < q.best)) {
-    q.best = *t;
-    q.hit = c;
-    q.hitBox = box;
-  }
+  auto t = SweepLocal(o, d, h, q.radius, q.best);
+  if (!t || *t > q.best) return;
+  if (q.hit && (*t > q.best || (*t == q.best && order > q.hitOrder))) return;
+  if (!Visible(c, q.filter)) return;
+  q.best = *t;
+  q.hit = c;
+  q.hitOrder = order;
+  q.hitBox = box;
 }
 
-// ---------------------------------------------------------------- broad phase
+// ---------------------------------------------------------------- queries
 
-uint64_t CellHash(int64_t x, int64_t y, int64_t z) {
-  uint64_t k = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull;
-  k ^= static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full + (k << 6) + (k >> 2);
-  k ^= static_cast<uint64_t>(z) * 0x165667B19E3779F9ull + (k << 6) + (k >> 2);
-  k ^= k >> 31;
-  return k;
-}
-
-// Cell coordinates of an interval; false when it lies too far out to index.
-bool CellSpan(float lo, float hi, float invCell, int64_t& a, int64_t& b) {
-  const float fa = std::floor(lo * invCell), fb = std::floor(hi * invCell);
-  constexpr float kLimit = 1e9f;
-  if (!(fa >= -kLimit && fb <= kLimit)) return false;
-  a = static_cast<int64_t>(fa);
-  b = static_cast<int64_t>(fb);
-  return true;
-}
-
-bool Cells(const Bounds& b, float invCell, CellRange& r) {
-  const Vector3 mn = b.min(), mx = b.max();
-  return CellSpan(mn.x, mx.x, invCell, r.x0, r.x1) && CellSpan(mn.y, mx.y, invCell, r.y0, r.y1) &&
-         CellSpan(mn.z, mx.z, invCell, r.z0, r.z1);
-}
-
-int64_t CellCount(const CellRange& r) { return (r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) * (r.z1 - r.z0 + 1); }
-
-void Build(World& w) {
-  Compact(w);
-  const size_t n = w.slots.size();
-  w.boxes.resize(n);
-  w.aabbs.resize(n);
-  w.inGrid.assign(n, 0);
-  w.sizes.clear();
-  for (size_t i = 0; i < n; ++i) {
-    const OrientedBox& box = w.boxes[i] = w.slots[i]->worldBox();
-    Bounds& b = w.aabbs[i] = box.AxisAlignedBounds();
-    b.extents += Vector3(kSkin, kSkin, kSkin);
-    if (b.center.IsFinite() && b.extents.IsFinite()) {
-      w.inGrid[i] = 1;
-      w.sizes.push_back(2.0f * std::max({b.extents.x, b.extents.y, b.extents.z}));
-    }
-  }
-  // Cells of about twice the typical box, so most boxes sit in one to eight cells.
-  float cell = 1.0f;
-  if (!w.sizes.empty()) {
-    const auto mid = w.sizes.begin() + static_cast<std::ptrdiff_t>(w.sizes.size() / 2);
-    std::nth_element(w.sizes.begin(), mid, w.sizes.end());
-    cell = mathf::Clamp(2.0f * *mid, 0.5f, 1e4f);
-  }
-  w.cell = cell;
-  w.invCell = 1.0f / cell;
-
-  // Every (cell, box) pair with the cell's full hash, then a counting sort by bucket.
-  w.large.clear();
-  w.entries.clear();
-  w.indexed = 0;
-  Vector3 lo, hi;
-  for (size_t i = 0; i < n; ++i) {
-    if (!w.inGrid[i]) continue;
-    const Bounds& b = w.aabbs[i];
-    CellRange r;
-    if (!Cells(b, w.invCell, r) || CellCount(r) > kMaxCellsPerBox) {
-      w.inGrid[i] = 0;
-      w.large.push_back(static_cast<uint32_t>(i));
-      continue;
-    }
-    for (int64_t x = r.x0; x <= r.x1; ++x)
-      for (int64_t y = r.y0; y <= r.y1; ++y)
-        for (int64_t z = r.z0; z <= r.z1; ++z) w.entries.push_back({CellHash(x, y, z), static_cast<uint32_t>(i)});
-    lo = w.indexed ? Vector3::Min(lo, b.min()) : b.min();
-    hi = w.indexed ? Vector3::Max(hi, b.max()) : b.max();
-    ++w.indexed;
-  }
-  w.gridBounds.SetMinMax(lo, hi);
-  size_t buckets = 16;
-  while (buckets < 2 * w.entries.size()) buckets <<= 1;
-  w.bucketMask = buckets - 1;
-  w.start.assign(buckets + 1, 0);
-  for (const auto& e : w.entries) ++w.start[(e.hash & w.bucketMask) + 1];
-  for (size_t b = 0; b < buckets; ++b) w.start[b + 1] += w.start[b];
-  w.items.resize(w.entries.size());
-  w.fill.assign(w.start.begin(), w.start.end() - 1);
-  for (const auto& e : w.entries) w.items[w.fill[e.hash & w.bucketMask]++] = e.slot;
-  w.unindexed.clear();
-  w.builtSerial = w.stepSerial;
-}
-
-uint32_t NextStamp(World& w) {
-  if (w.seen.size() < w.slots.size()) w.seen.resize(w.slots.size(), 0);
-  if (++w.stamp == 0) {
-    std::fill(w.seen.begin(), w.seen.end(), 0);
-    w.stamp = 1;
-  }
-  return w.stamp;
-}
-
-void TestSlot(World& w, uint32_t s, uint32_t stamp, bool live, Cast& q) {
-  if (s >= w.slots.size() || w.seen[s] == stamp) return;
-  w.seen[s] = stamp;
-  Test(w.slots[s], live || s >= w.boxes.size() ? nullptr : &w.boxes[s], q);
-}
-
-void BruteForce(World& w, Cast& q) {
-  for (size_t i = 0; i < w.slots.size(); ++i) Test(w.slots[i], nullptr, q);
-}
-
-void GridQuery(World& w, Cast& q) {
-  const uint32_t stamp = NextStamp(w);
-  // Colliders added or reshaped since the build first, at their current pose.
-  for (uint32_t s : w.unindexed) TestSlot(w, s, stamp, true, q);
-  for (uint32_t s : w.large) TestSlot(w, s, stamp, false, q);
-  if (w.indexed == 0) return;
-
-  // Walk the cast in pieces one cell long; a box first touched at t lies in the cells
-  // of the piece holding t, so once the nearest hit is behind a piece's end we stop.
-  Bounds region = w.gridBounds;
-  region.extents += Vector3(q.radius, q.radius, q.radius);
-  float tIn, tOut;
-  if (!Slab(q.origin - region.center, q.dir, region.extents, tIn, tOut)) return;
-  const float from = std::max(tIn, 0.0f);
-  const float to = std::min(tOut, q.best);
-  if (from > to) return;
-  const float step = w.cell;
-  const double pieces = std::ceil((static_cast<double>(to) - from) / step) + 1;
-  const float pad = q.radius + kSkin;
-  const float padCells = std::ceil(2.0f * pad * w.invCell) + 2.0f;
-  // A long or fat cast costs more cells than there are boxes: test them all instead.
-  if (pieces * padCells * padCells > static_cast<double>(w.indexed)) {
-    for (size_t i = 0; i < w.slots.size(); ++i)
-      if (w.inGrid.size() > i && w.inGrid[i]) TestSlot(w, static_cast<uint32_t>(i), stamp, false, q);
-    return;
-  }
-  for (int64_t k = 0;; ++k) {
-    const float a = from + static_cast<float>(k) * step;
-    if (a > to || a > q.best) break;
-    const float b = std::min(a + step, to);
-    const Vector3 pa = q.origin + q.dir * a, pb = q.origin + q.dir * b;
-    Bounds piece;
-    piece.SetMinMax(Vector3::Min(pa, pb) - Vector3(pad, pad, pad), Vector3::Max(pa, pb) + Vector3(pad, pad, pad));
-    CellRange r;
-    if (!Cells(piece, w.invCell, r)) break;
-    for (int64_t x = r.x0; x <= r.x1; ++x)
-      for (int64_t y = r.y0; y <= r.y1; ++y)
-        for (int64_t z = r.z0; z <= r.z1; ++z) {
-          const uint64_t bucket = CellHash(x, y, z) & w.bucketMask;
-          for (uint32_t i = w.start[bucket]; i < w.start[bucket + 1]; ++i) {
-            const uint32_t slot = w.items[i];
-            // Boxes sharing a bucket with the piece but not touching it wait for their piece.
-            if (w.seen[slot] != stamp && piece.Intersects(w.aabbs[slot])) TestSlot(w, slot, stamp, false, q);
-          }
-        }
-    if (q.hit && q.best <= b) break;
-    if (b >= to) break;
-  }
-}
-
-std::optional<RaycastHit> Query(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                                const QueryFilter& filter) {
+// The unit direction of a cast that may hit something; zero for one that hits nothing.
+Vector3 Aim(const Vector3& origin, float radius, const Vector3& direction, float maxDistance) {
   if (!origin.IsFinite() || !direction.IsFinite() || !std::isfinite(radius) || radius < 0.0f ||
       std::isnan(maxDistance) || !(maxDistance > 0.0f))
-    return std::nullopt;
-  const Vector3 dir = direction.Normalized();
-  if (dir.SqrMagnitude() == 0.0f) return std::nullopt;
-  World& w = W();
-  Cast q{origin, dir, radius, filter, maxDistance, nullptr, {}};
-  if (w.inStep && w.live >= kBruteForceBelow) {
-    if (w.builtSerial != w.stepSerial) Build(w);
-    GridQuery(w, q);
-  } else {
-    BruteForce(w, q);
-  }
+    return Vector3::Zero();
+  return direction.Normalized();
+}
+
+std::optional<RaycastHit> Finish(const Cast& q) {
   if (!q.hit) return std::nullopt;
   RaycastHit hit;
   hit.collider = q.hit;
   hit.entity = &q.hit->entity();
   hit.distance = q.best;
-  const Vector3 at = origin + dir * q.best;
-  hit.point = radius > 0.0f ? q.hitBox.ClosestPoint(at) : at;
+  const Vector3 at = q.origin + q.dir * q.best;
+  hit.point = q.radius > 0.0f ? q.hitBox.ClosestPoint(at) : at;
   return hit;
 }
 
+std::optional<RaycastHit> Query(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                                const QueryFilter& filter) {
+  const Vector3 dir = Aim(origin, radius, direction, maxDistance);
+  if (dir.SqrMagnitude() == 0.0f) return std::nullopt;
+  Cast q(origin, dir, radius, filter, maxDistance);
+  World& w = W();
+  Sync(w);
+  for (uint32_t s : w.wide) Test(w.proxies[s].collider, w.proxies[s].box, w.proxies[s].order, q);
+  // The walk's bounds are grown by the radius and by the rounding of coordinates this far out.
+  const float grow = q.radius + kSkin + kRounding * Largest(q.origin);
+  w.tree.Cast(detail::Segment(q.origin, q.dir), grow, q.best, [&](uint32_t s) {
+    const Proxy& p = w.proxies[s];
+    Test(p.collider, p.box, p.order, q);
+    return q.best;
+  });
+  return Finish(q);
+}
+
 }  // namespace
+
+namespace physics::detail {
+
+std::vector<Candidate> Candidates() {
+  std::vector<Candidate> out;
+  for (const Proxy& p : W().proxies)
+    if (p.collider) out.push_back({p.collider, p.order, p.box});
+  std::sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
+  return out;
+}
+
+std::optional<RaycastHit> CastEach(const std::vector<Candidate>& candidates, const Vector3& origin, float radius,
+                                   const Vector3& direction, float maxDistance, const QueryFilter& filter) {
+  const Vector3 dir = Aim(origin, radius, direction, maxDistance);
+  if (dir.SqrMagnitude() == 0.0f) return std::nullopt;
+  Cast q(origin, dir, radius, filter, maxDistance);
+  for (const Candidate& c : candidates) Test(c.collider, c.box, c.order, q);
+  return Finish(q);
+}
+
+BroadPhaseCounts Counts() {
+  World& w = W();
+  BroadPhaseCounts c = w.counts;
+  c.leaves = w.tree.leafCount();
+  c.wide = w.wide.size();
+  c.height = w.tree.height();
+  return c;
+}
+
+}  // namespace physics::detail
 
 namespace physics {
 

@@ -13,11 +13,11 @@
 // maxDistance has no bound). Every box is grown by kSkin and its faces are closed, so a
 // ray running exactly along a face still hits it.
 //
-// Inside physics steps the queries go through a uniform grid built at the first query of
-// each step, from the poses of that moment: a collider that a physics callback moves
-// during the step is seen at its new place from the next step on (colliders created or
-// given a new centre or size are seen at once). Outside physics steps every query tests
-// every collider at its current pose. Main thread only.
+// Every query sees every collider at its pose of that moment, in physics steps and out
+// of them. Of hits at the same distance the collider made first wins. Queries walk a
+// bounding-volume tree that lasts across frames: a collider is taken into it once and
+// moved in it only when its box leaves the margin it was given there; a disabled,
+// inactive or destroyed one leaves it. Main thread only.
 #include <cstdint>
 #include <optional>
 
@@ -57,6 +57,10 @@ class BoxCollider : public Component {
 
   // "center": [x, y, z], "size": [x, y, z], "enabled": bool.
   void Load(const Json& props) override;
+
+  // They take the collider out of the broad phase and back in.
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   friend struct PhysicsWorldAccess;

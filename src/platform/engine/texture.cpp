@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/engine_state.h"
 #include "platform/engine/log.h"
+#include "platform/engine/per_run.h"
 
 namespace engine {
 
@@ -13,7 +13,8 @@ constexpr const char* kTag = "engine";
 struct State {
   std::shared_ptr<RenderTexture> active;
 };
-State& S() { return ResetWithEngine<State>(); }
+PerRun<State> g_state;
+State& S() { return *g_state; }
 
 int g_liveRenderTextures = 0;
 int g_liveReadableTextures = 0;

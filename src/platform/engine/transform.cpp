@@ -55,19 +55,34 @@ void Transform::SetSiblingIndex(int index) {
   s.insert(s.begin() + index, this);
 }
 
-Pose Transform::worldPose() const {
-  if (!parent_) return Pose{localPosition_, localRotation_, localScale_};
-  const Pose p = parent_->worldPose();
-  return Pose{p.TransformPoint(localPosition_), (p.rotation * localRotation_).Normalized(),
-              Vector3::Scale(p.scale, localScale_)};
+const Pose& Transform::world() const {
+  if (stale_) {
+    if (!parent_) {
+      world_ = Pose{localPosition_, localRotation_, localScale_};
+    } else {
+      const Pose& p = parent_->world();
+      world_ = Pose{p.TransformPoint(localPosition_), (p.rotation * localRotation_).Normalized(),
+                    Vector3::Scale(p.scale, localScale_)};
+    }
+    stale_ = false;
+  }
+  return world_;
+}
+
+void Transform::MarkStale() {
+  stale_ = true;
+  if (colliders_) detail::Colliders::Moved(colliders_);
+  for (Transform* ch : children_) ch->Changed();
 }
 
 void Transform::setPosition(const Vector3& p) {
-  localPosition_ = parent_ ? parent_->worldPose().InverseTransformPoint(p) : p;
+  localPosition_ = parent_ ? parent_->world().InverseTransformPoint(p) : p;
+  Changed();
 }
 
 void Transform::setRotation(const Quaternion& q) {
-  localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).Normalized() : q.Normalized();
+  localRotation_ = parent_ ? (Quaternion::Inverse(parent_->world().rotation) * q).Normalized() : q.Normalized();
+  Changed();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -108,6 +123,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
       localScale_ = world.scale;
     }
   }
+  Changed();
   if (parent_ && Engine::IsStarted()) detail::EntityTree::MoveSubtreeToScene(entity_, parent_->entity_->scene());
   entity_->RefreshActiveInHierarchy(parent_ ? parent_->entity_->activeInHierarchy() : true);
 }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/per_run.h"
 
 namespace engine::http {
 
@@ -117,17 +118,15 @@ class Stack {
     GlobalInit();
     multi_ = curl_multi_init();
     thread_ = std::thread([this, m = multi_] { Loop(m); });
-    if (Engine::IsStarted() && IsMainThread() && !hooked_) {
-      hooked_ = true;
-      Engine::AddResetHook([this] {
-        {
-          std::lock_guard<std::mutex> lock(mutex_);
-          hooked_ = false;
-        }
-        Stop();
-      });
-    }
+    if (Engine::IsStarted() && IsMainThread() && !runEnd_.Peek()) runEnd_.Set(std::make_unique<RunEnd>(this));
   }
+
+  // Stops the loop when the engine's run ends (a loop started off the main thread runs on).
+  struct RunEnd {
+    explicit RunEnd(Stack* s) : stack(s) {}
+    ~RunEnd() { stack->Stop(); }
+    Stack* stack;
+  };
 
   static size_t OnHeader(char* data, size_t size, size_t n, void* user) {
     auto* t = static_cast<TransferImpl*>(user);
@@ -312,8 +311,10 @@ class Stack {
   std::vector<std::shared_ptr<TransferImpl>> incoming_;
   size_t count_ = 0;
   bool stop_ = false;
-  bool hooked_ = false;
   std::atomic<int> maxHost_{0};
+  // Touched on the main thread only, unlike the rest, which the lock guards. Declared last:
+  // freed first when the program ends, while the lock still exists.
+  engine::PerRun<RunEnd> runEnd_;
 };
 
 void TransferImpl::Abort() {

@@ -1,29 +1,19 @@
 #include "platform/services/credentials.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/per_run.h"
 
 namespace engine::credentials {
 
 namespace {
-std::unique_ptr<Store>& Slot() {
-  static std::unique_ptr<Store> store;
-  return store;
-}
+PerRun<std::unique_ptr<Store>> g_store;
 }  // namespace
 
-Store* Protected() { return Slot().get(); }
-
-void Install(std::unique_ptr<Store> store) {
-  static bool hooked = false;
-  Slot() = std::move(store);
-  if (!hooked) {
-    hooked = true;
-    Engine::AddResetHook([] {
-      Slot().reset();
-      hooked = false;
-    });
-  }
+Store* Protected() {
+  const std::unique_ptr<Store>* store = g_store.Peek();
+  return store ? store->get() : nullptr;
 }
+
+void Install(std::unique_ptr<Store> store) { *g_store = std::move(store); }
 
 bool MemoryStore::Write(std::string_view name, std::string_view secret) {
   secrets_[std::string(name)] = std::string(secret);

@@ -865,7 +865,7 @@ std::shared_ptr<Object> Package::CreateWith(std::string_view packageName, std::s
 std::shared_ptr<Object> Package::CreateObjectFromURL(std::string_view url) {
   std::string_view pkg, item;
   if (!ParseURL(url, pkg, item)) {
-    engine::log::Error("'" + std::string(url) + "' is not a UI URL", detail::kTag);
+    engine::log::Error(std::string("'").append(url).append("' is not a UI URL"), detail::kTag);
     return nullptr;
   }
   return CreateObject(pkg, item);

@@ -25,8 +25,8 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
-#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/per_run.h"
 #include "restaurant/core/data_access.h"
 
 namespace Tovu::Restaurant {
@@ -73,11 +73,8 @@ class DataContainer {
   static DataContainer& Instance() { return GetInstance("ID"); }
   // The shared container, made on first use with `keyName`; one made before keeps its own.
   static DataContainer& GetInstance(const std::string& keyName) {
-    if (!shared_) {
-      shared_.reset(new DataContainer(std::nullopt, keyName));
-      engine::Engine::AddResetHook([] { shared_.reset(); });
-    }
-    return *shared_;
+    if (DataContainer* made = shared_.Peek()) return *made;
+    return shared_.Set(std::unique_ptr<DataContainer>(new DataContainer(std::nullopt, keyName)));
   }
   // A separate container that decodes `source` instead of the data file.
   static std::unique_ptr<DataContainer> CreateInstace(std::vector<uint8_t> source, const std::string& keyName) {
@@ -167,7 +164,7 @@ class DataContainer {
     }
   }
 
-  inline static std::unique_ptr<DataContainer> shared_;
+  inline static engine::PerRun<DataContainer> shared_;
 
   std::optional<std::vector<uint8_t>> source_;
   std::string keyName_;

@@ -1,9 +1,11 @@
 #pragma once
 // Small steps the screens share: the guide's state, effects placed in a screen's graphs,
-// and a transition that runs its follow-up when it ends. (Guide messages go through
+// a transition that runs its follow-up when it ends, text variables, pages and URLs. (Guide messages go through
 // SendGuideAction, world/agent_util.h.)
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/ui/toolkit.h"
 #include "restaurant/core/fx_mgr.h"
@@ -19,5 +21,11 @@ FxList PlaceFx(FxType type, const std::shared_ptr<ui::Graph>& placeHolder);
 // Plays `transition` and runs `done` when it has ended (never once its view is
 // disposed); without the transition, runs `done` at once.
 void PlayThen(const std::shared_ptr<ui::Transition>& transition, std::function<void()> done);
+// Sets the variable `var` of `text` and renders the text at once; nothing without it.
+void SetTextVar(const std::shared_ptr<ui::TextField>& text, std::string_view var, std::string value);
+// Switches `controller` to `page`; nothing without it.
+void SelectPage(const std::shared_ptr<ui::Controller>& controller, int page);
+// "ui://Hollowmere/<item>": an item of the game's package, for loaders.
+std::string ItemURL(std::string_view item);
 
 }  // namespace Tovu::Restaurant

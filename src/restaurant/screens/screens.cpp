@@ -3,11 +3,14 @@
 #include <memory>
 
 #include "platform/ui/toolkit.h"
+#include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/screen_registry.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/screens/dept_ui.h"
 #include "restaurant/screens/expand_ui.h"
+#include "restaurant/screens/improve_ui.h"
 #include "restaurant/screens/machine_ui.h"
+#include "restaurant/screens/manage_ui.h"
 #include "restaurant/screens/new_scene_ui.h"
 #include "restaurant/screens/push_ad_dialogs.h"
 #include "restaurant/screens/push_ad_items.h"
@@ -18,10 +21,21 @@
 
 namespace Tovu::Restaurant {
 
+namespace {
+// The first machine of the current restaurant, the one every restaurant starts with.
+std::string FirstMachine() {
+  const auto& ids = RestarantDataMGR::Instance().GetCurrentData().conf->machineIDs;
+  return ids.empty() ? std::string() : ids.front();
+}
+}  // namespace
+
 void RegisterScreens() {
-  // MachineUI and DeptUI join once their components are authored.
   ScreenRegistry& screens = ScreenRegistry::Instance();
   screens.Add<ResourceBar>();
+  screens.Add(MachineUI::kName, [] { return std::make_shared<MachineUI>(FirstMachine()); });
+  screens.Add(DeptUI::kName, [] { return std::make_shared<DeptUI>(DeptType::DT_DINING); });
+  screens.Add<ManageUI>();
+  screens.Add<ImproveUI>();
   screens.Add<ExpandUI>();
   screens.Add<NewSceneUI>();
   screens.Add<SettingUI>();
@@ -31,6 +45,8 @@ void RegisterScreens() {
   screens.Add<VipUI>();
 
   // Rows that lists build from their component's URL.
+  ui::Package::RegisterItemClass<ManageListItem>(ManageListItem::kURL);
+  ui::Package::RegisterItemClass<ImproveListItem>(ImproveListItem::kURL);
   ui::Package::RegisterItemClass<ExpandListItem>(ExpandListItem::kURL);
   ui::Package::RegisterItemClass<MainUIAccItem>(MainUIAccItem::kURL);
   ui::Package::RegisterItemClass<MainUIExtraItem>(MainUIExtraItem::kURL);

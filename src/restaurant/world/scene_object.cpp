@@ -29,14 +29,11 @@ bool ParseNumber(std::string_view s, float& out) {
 }
 
 std::string Vec(const engine::Vector3& v) {
-  return "(" + NumTool::FormatFixed(v.x, 4) + ", " + NumTool::FormatFixed(v.y, 4) + ", " +
-         NumTool::FormatFixed(v.z, 4) + ")";
+  std::string out = "(";
+  out.append(NumTool::FormatFixed(v.x, 4)).append(", ").append(NumTool::FormatFixed(v.y, 4)).append(", ");
+  return out.append(NumTool::FormatFixed(v.z, 4)).append(")");
 }
-
-bool resetHooked = false;
 }  // namespace
-
-int SceneObject::s_currentUniqueId = 0;
 
 void SceneObjectData::SetInfo(const engine::Vector3& pos, const engine::Vector3& euler, const engine::Vector3& scale) {
   localPos = pos;
@@ -64,15 +61,8 @@ engine::Vector3 SceneObjectDataExtensions::Parse(std::string_view value) {
 }
 
 void SceneObject::OnCreate() {
-  if (!resetHooked) {
-    resetHooked = true;
-    engine::Engine::AddResetHook([] {
-      s_currentUniqueId = 0;
-      resetHooked = false;
-    });
-  }
   data.emplace();
-  data->uniqueId = s_currentUniqueId++;
+  data->uniqueId = (*s_currentUniqueId)++;
   boxCollider_ = entity().GetComponentInChildren<engine::BoxCollider>();
 }
 

@@ -13,6 +13,7 @@
 #include "framework/singleton.h"
 #include "platform/engine/entity.h"
 #include "platform/engine/math.h"
+#include "platform/engine/per_run.h"
 #include "platform/engine/physics.h"
 
 namespace Tovu::Restaurant {
@@ -42,7 +43,7 @@ class SceneObject : public engine::Component {
 
  public:
   // The next number to give; back to 0 when the engine shuts down (a new run).
-  static int s_currentUniqueId;
+  static inline engine::PerRun<int> s_currentUniqueId;
 
   std::optional<SceneObjectData> data;
 

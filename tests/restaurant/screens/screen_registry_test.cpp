@@ -14,8 +14,8 @@ namespace R = Tovu::Restaurant;
 class ScreenRegistry : public test::WorldFixture {};
 
 // Every registered screen, built as the game builds it in a restaurant made from the
-// shipped content: its component is in the package and every part it binds is there, so
-// nothing is logged above information.
+// shipped content: its component is in the package and every part it binds is there, and
+// so is every part the rows of its lists bind, so nothing is logged above information.
 TEST_F(ScreenRegistry, EveryRegisteredScreenBuildsWithEveryPartItBinds) {
   BuildRestaurant();
   engine::Entity* cam = engine::Entity::Create("MainCamera");
@@ -25,6 +25,7 @@ TEST_F(ScreenRegistry, EveryRegisteredScreenBuildsWithEveryPartItBinds) {
   R::RegisterScreens();
   const auto& screens = R::ScreenRegistry::Instance().entries();
   ASSERT_FALSE(screens.empty());
+  int rows = 0;
   for (const auto& entry : screens) {
     SCOPED_TRACE(entry.name);
     std::shared_ptr<R::BaseUI> screen = entry.build();
@@ -38,8 +39,21 @@ TEST_F(ScreenRegistry, EveryRegisteredScreenBuildsWithEveryPartItBinds) {
       ++bound;
     }
     EXPECT_GT(bound, 0);
+    // The rows its lists hold bind their parts too.
+    for (const auto& child : screen->view->children()) {
+      auto* list = dynamic_cast<ui::List*>(child.get());
+      for (int i = 0; list && i < list->numChildren(); ++i) {
+        auto* row = dynamic_cast<Tovu::FGUI::IBindable*>(list->GetChildAt(i).get());
+        if (!row) continue;
+        for (const auto& m : row->GetBindingTable().members()) {
+          if (m.attribute) EXPECT_FALSE(Tovu::FGUI::FGUISkinHelper::GetValue(m.name, *row).IsEmpty()) << m.name;
+        }
+        ++rows;
+      }
+    }
     screen->Destroy();
   }
+  EXPECT_GT(rows, 0);
   EXPECT_EQ(CountLogged(engine::log::Level::Error, ""), 0u);
   EXPECT_EQ(CountLogged(engine::log::Level::Warning, ""), 0u);
 }

@@ -298,8 +298,12 @@ TEST_F(CustomerControl, DegenerateSegmentsNeverGiveAnUnfinitePosition) {
       ASSERT_TRUE(Pos(c).IsFinite()) << frames;
       ASSERT_TRUE(c->transform().rotation().IsFinite()) << frames;
     }
-    if (k.frames >= 0) EXPECT_LE(frames, k.frames);
-    if (k.frames == -2) EXPECT_EQ(Pos(c), engine::Vector3(0, 0, 0));
+    if (k.frames >= 0) {
+      EXPECT_LE(frames, k.frames);
+    }
+    if (k.frames == -2) {
+      EXPECT_EQ(Pos(c), engine::Vector3(0, 0, 0));
+    }
     engine::Destroy(&c->entity());
     Frame();
   }

@@ -39,7 +39,7 @@ TEST_F(SceneObject, NumbersStartAt0ForEveryRunAndAreNeverGivenTwice) {
                                    nullptr, scenes::ActiveScene());
   ASSERT_EQ(built.size(), 1u);
   EXPECT_EQ(built[0]->GetComponent<R::SceneObject>()->UniqueId(), 2);
-  EXPECT_EQ(R::SceneObject::s_currentUniqueId, 3);
+  EXPECT_EQ(*R::SceneObject::s_currentUniqueId, 3);
   ASSERT_NE(built[0]->GetComponent<R::SceneObject>()->Data(), nullptr);
   EXPECT_FALSE(built[0]->GetComponent<R::SceneObject>()->Data()->valid);
 

@@ -15,6 +15,7 @@
 #include "restaurant/screens/machine_ui.h"
 #include "restaurant/screens/screens.h"
 #include "restaurant/world/camera_mgr.h"
+#include "restaurant/world/dy_model_mgr.h"
 #include "support/ui_driver.h"
 
 namespace {
@@ -42,8 +43,14 @@ class UxMGR : public hmtest::PresentationTest {
   void SetUp() override {
     PresentationTest::SetUp();
     Tovu::Restaurant::RegisterScreens();
-    // The machine and department screens stand in without their components for now.
-    AllowError("has no component UI_FullScreen_");
+    // The effects the machine and department screens place.
+    auto& models = Tovu::Restaurant::DyModelMGR::Instance();
+    for (const char* id : {"Fx_ClickButton", "Fx_Improve"})
+      models.fxs[id] = Template::FromJson(id, Json::parse(R"({"name": "fx", "components": [{"type": "ParticleSystem"}]})"));
+    // The department screen asks the world for its free places, whose path networks this
+    // fixture leaves out.
+    for (const char* line : {"loadText: no such file", "sceninfo file not exit", "GetPathsConf: no path network"})
+      AllowError(line);
   }
   void Start(bool guideFinished = true) {
     cam = MakeMainCamera();
@@ -118,7 +125,9 @@ TEST_F(UxMGR, AMachineThatIsNotUnlockedOpensOnlyADepartmentOfTheSameName) {
     const size_t before = UIMGR::Instance().uilist().size();
     gestures::Tap(kCentre, e);
     EXPECT_EQ(UIMGR::Instance().uilist().size(), before + c.opens) << c.toggle;
-    if (c.opens) EXPECT_EQ(std::dynamic_pointer_cast<Tovu::Restaurant::DeptUI>(Top())->deptType, c.dept);
+    if (c.opens) {
+      EXPECT_EQ(std::dynamic_pointer_cast<Tovu::Restaurant::DeptUI>(Top())->deptType, c.dept);
+    }
   }
   EXPECT_TRUE(Logged(log::Level::Info, "TryGetTypeByToggle failed: Fence"));
 }

@@ -118,8 +118,11 @@ void worldsoak::WorldSoak::Soak(const char* restaurant) {
   for (const auto& [id, w] : watch) busGuests += id.rfind("cutomer_bus_", 0) == 0;
   EXPECT_EQ(busGuests, 6 * 5);
   // Every stall still taken belongs to a car whose driver has not come back yet.
-  for (const auto& d : R::ParkMGR::Instance().datas)
-    if (!d.empty) EXPECT_TRUE(parkedStall.count(d.vicID)) << d.vicID;
+  for (const auto& d : R::ParkMGR::Instance().datas) {
+    if (!d.empty) {
+      EXPECT_TRUE(parkedStall.count(d.vicID)) << d.vicID;
+    }
+  }
   EXPECT_EQ(frame, 36000);
   // The content is whole: every template, scene and component the world asks for exists.
   for (const auto& l : LogLines()) EXPECT_NE(l.level, engine::log::Level::Warning) << l.text;

@@ -1,0 +1,109 @@
+#pragma once
+// The running game for the screen suites: booted from the shipped content, with the
+// finished-guide save as the test changes it (or no save: the first guide runs), and the
+// guide messages heard since the boot with the game time each came at.
+//
+//   class MachineUI : public hmtest::ScreenGame {};
+//   TEST_F(MachineUI, Opens) {
+//     ASSERT_TRUE(BootWithSave([](Json& s) { SetMachine(s, "M1", 1); }));
+//     ASSERT_TRUE(test::UIDriver::TapWorld("Toggle_M1"));
+//     RunFor(0.8f);
+//     EXPECT_EQ(Heard(GuideMessage::MACHINE_UI_OPEN), 0);
+//   }
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/obj.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/json.h"
+#include "restaurant/core/data_mgr.h"
+#include "restaurant/core/event_manager.h"
+#include "restaurant/core/guide_message.h"
+#include "restaurant/core/message_id.h"
+#include "restaurant/core/ui_mgr.h"
+#include "support/game_fixture.h"
+
+namespace hmtest {
+
+using engine::Json;
+using Tovu::Restaurant::GuideMessage;
+
+class ScreenGame : public test::GameFixture {
+ protected:
+  struct Message {
+    GuideMessage message;
+    double at;  // game seconds
+  };
+
+  // The finished-guide save with `edit` applied; boots, lets the tap input bind, listens.
+  bool BootWithSave(const std::function<void(Json&)>& edit = {}) {
+    std::ifstream in(test::FixturesPath() / "game/first_guide_finished.json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    Json save = Json::parse(text.str());
+    if (edit) edit(save);
+    WriteSave(save.dump(2));
+    return Started();
+  }
+  // A first start: no save, the first guide runs.
+  bool BootFirstStart() { return Started(); }
+
+  static void SetMoney(Json& save, const std::string& dollars) { save["data"]["dollar"] = dollars; }
+  static void SetMachine(Json& save, const std::string& id, int level, int segLevel = 1, int lockMode = 2) {
+    for (Json& m : save["machineInfos"]["infos"])
+      if (m["id"] == id) m = Json{{"id", id}, {"level", level}, {"segLevel", segLevel}, {"lockMode", lockMode}};
+  }
+  // `type` by number (DeptType).
+  static void SetDept(Json& save, int type, int level) {
+    for (Json& d : save["deptInfos"]["infos"])
+      if (d["type"] == type) d["level"] = level;
+  }
+  static void SetImprove(Json& save, const std::string& id, int level) {
+    for (Json& i : save["improveInfos"]["infos"])
+      if (i["ID"] == id) i["level"] = level;
+  }
+
+  // Guide messages heard since the boot.
+  int Heard(GuideMessage m) const {
+    int n = 0;
+    for (const Message& h : heard) n += h.message == m;
+    return n;
+  }
+  std::vector<double> TimesOf(GuideMessage m) const {
+    std::vector<double> out;
+    for (const Message& h : heard)
+      if (h.message == m) out.push_back(h.at);
+    return out;
+  }
+  static double Money() { return Tovu::Restaurant::DataMGR::Instance().dollar; }
+  static std::vector<std::string> Stack() { return test::UIDriver::StackNames(); }
+  template <class T>
+  static std::shared_ptr<T> Screen(const std::string& name) {
+    for (const auto& s : Tovu::Restaurant::UIMGR::Instance().uilist())
+      if (s->name == name) return std::dynamic_pointer_cast<T>(s);
+    return nullptr;
+  }
+
+  std::vector<Message> heard;
+
+ private:
+  bool Started() {
+    if (!Boot()) return false;
+    RunFor(0.3f);  // the tap input binds 0.2 s after its first frame
+    Tovu::Restaurant::EventManager::Instance()->RegisterEvent(
+        Tovu::Restaurant::MESSAGE_ID::GUIDE_ACTION, owner_,
+        Tovu::Restaurant::EventHandler([this](const std::vector<Tovu::Obj>* args) {
+          if (const GuideMessage* m = args && !args->empty() ? (*args)[0].Ptr<GuideMessage>() : nullptr)
+            heard.push_back({*m, engine::time::NowPrecise()});
+        }));
+    return true;
+  }
+  Tovu::Restaurant::EventOwner owner_;
+};
+
+}  // namespace hmtest
