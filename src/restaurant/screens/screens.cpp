@@ -16,6 +16,7 @@
 #include "restaurant/screens/push_ad_items.h"
 #include "restaurant/screens/resource_bar.h"
 #include "restaurant/screens/setting_ui.h"
+#include "restaurant/screens/task_ui.h"
 #include "restaurant/screens/watch_ad_ui.h"
 #include "restaurant/world/ask_screens.h"
 
@@ -40,6 +41,7 @@ void RegisterScreens() {
   screens.Add<NewSceneUI>();
   screens.Add<SettingUI>();
   screens.Add<WatchAdUI>();
+  screens.Add<TaskUI>();
   screens.Add<AccelerateUI>();
   screens.Add<ExtraUI>();
   screens.Add<VipUI>();
@@ -48,6 +50,7 @@ void RegisterScreens() {
   ui::Package::RegisterItemClass<ManageListItem>(ManageListItem::kURL);
   ui::Package::RegisterItemClass<ImproveListItem>(ImproveListItem::kURL);
   ui::Package::RegisterItemClass<ExpandListItem>(ExpandListItem::kURL);
+  ui::Package::RegisterItemClass<TaskListTiem>(TaskListTiem::kURL);
   ui::Package::RegisterItemClass<MainUIAccItem>(MainUIAccItem::kURL);
   ui::Package::RegisterItemClass<MainUIExtraItem>(MainUIExtraItem::kURL);
   ui::Package::RegisterItemClass<MainUIVIPItem>(MainUIVIPItem::kURL);
