@@ -5,6 +5,7 @@
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/screen_text.h"
 #include "restaurant/core/ui_mgr.h"
+#include "restaurant/screens/screen_util.h"
 
 namespace Tovu::Restaurant {
 
@@ -41,19 +42,13 @@ void ExpandListItem::InitItem(const std::string& id) {
     return;
   }
   const RestarantConf& conf = *it->second.conf;
-  if (loader_icon1) loader_icon1->setUrl(std::string(ui::Package::kUrlPrefix) + UIMGR::packgeName + "/" + conf.icon1);
+  if (loader_icon1) loader_icon1->setUrl(ItemURL(conf.icon1));
   if (text_name) text_name->setText(conf.name);
   if (text_des) text_des->setText(conf.des);
-  if (text_prestige) {
-    text_prestige->SetVar("num", ScreenText::Int(conf.unlock_prestige));
-    text_prestige->FlushVars();
-  }
+  SetTextVar(text_prestige, "num", ScreenText::Int(conf.unlock_prestige));
   if (text_unlockCost) text_unlockCost->setText(NumTool::ToStr(conf.cost, 1));
-  if (text_multiple) {
-    text_multiple->SetVar("num", ScreenText::Fixed(conf.ratio, 1));
-    text_multiple->FlushVars();
-  }
-  if (uiController) uiController->setSelectedIndex(PageOf(it->second.lockMode));
+  SetTextVar(text_multiple, "num", ScreenText::Fixed(conf.ratio, 1));
+  SelectPage(uiController, PageOf(it->second.lockMode));
   UpdateValideButton();
 }
 

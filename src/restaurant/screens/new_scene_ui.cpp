@@ -15,10 +15,7 @@ NewSceneUI::NewSceneUI() {
   // The unlock has made the new restaurant current already.
   const RestarantConf& conf = *RestarantDataMGR::Instance().GetCurrentData().conf;
   if (text_name) text_name->setText(conf.name);
-  if (text_ratio) {
-    text_ratio->SetVar("ratio", ScreenText::Fixed(conf.ratio, 1));
-    text_ratio->FlushVars();
-  }
+  SetTextVar(text_ratio, "ratio", ScreenText::Fixed(conf.ratio, 1));
   On(MESSAGE_ID::UI_FADE_OUT, [this](const std::vector<Obj>* args) { Exit(args); });
   PlayThen(FadeIn, [] { AskSceneFlow().updateScene(); });
 }

@@ -6,6 +6,7 @@
 #include "restaurant/core/screen_text.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/economy/analytics_mgr.h"
+#include "restaurant/screens/screen_util.h"
 
 namespace Tovu::Restaurant {
 
@@ -37,10 +38,7 @@ void PushAdDialog::OnBtnAdClick() {
 
 void DrawingPushAdDialog::DrawReward() {
   // Drawn even without the text: the claim grants what was drawn.
-  std::string drawn = Draw();
-  if (!text_profits) return;
-  text_profits->SetVar("num", std::move(drawn));
-  text_profits->FlushVars();
+  SetTextVar(text_profits, "num", Draw());
 }
 
 AccelerateUI::AccelerateUI() : PushAdDialog(PushADType::ACCELEARTE, kName) { Init(kComponent, "acc_02_click_push"); }

@@ -22,9 +22,7 @@ bool AdLoaded() {
 }
 
 void SetTimer(const std::shared_ptr<ui::TextField>& text, int64_t seconds) {
-  if (!text) return;
-  text->SetVar("timer", ScreenText::HoursMinutesSeconds(seconds, ScreenText::Hours::InDay));
-  text->FlushVars();
+  SetTextVar(text, "timer", ScreenText::HoursMinutesSeconds(seconds, ScreenText::Hours::InDay));
 }
 
 engine::Rect RectOf(const std::shared_ptr<ui::Button>& button) {
@@ -46,10 +44,7 @@ WatchAdUI::WatchAdUI() {
   click(button_tab_carrate, [this] { Update(); });
   if (button_watchAd) button_watchAd->setEnabled(AdLoaded());
   timer = Every(kRefreshSeconds, [this] { Update(); }, 0.0f);
-  if (text_taskInfo) {
-    text_taskInfo->SetVar("num", ScreenText::Int(GlobalDataConf::Instance().daily_task_reward_num));
-    text_taskInfo->FlushVars();
-  }
+  SetTextVar(text_taskInfo, "num", ScreenText::Int(GlobalDataConf::Instance().daily_task_reward_num));
   Update();
   PlayThen(trans_in, [this] { InitFinished(); });
   LogAdEvent("watchad_click");
