@@ -13,7 +13,7 @@
 #include "restaurant/core/num_tool.h"
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/screens/expand_list_item.h"
-#include "restaurant/screens/playing_fixture.h"
+#include "restaurant/screens/screen_game.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ std::vector<int> Pages(const char* screen) {
   return pages;
 }
 
-class ExpandUI : public hmtest::PlayingOwnData {
+class ExpandUI : public hmtest::ScreenGameOwnData {
  protected:
   // With `current` the current restaurant of the shipped chain of three, and money and
   // prestige to spare: the rows, top down R3, R2, R1, show `pages`; only a TO_UNLOCK row
@@ -58,7 +58,8 @@ class ExpandUI : public hmtest::PlayingOwnData {
     ASSERT_TRUE(BootWithSave([&](hmtest::Json& s) { SetRestaurant(s, current); }));
     R::DataMGR::Instance().AddDollar(1e12);
     R::DataMGR::Instance().AddPrestige(1000);
-    auto screen = Open<R::ExpandUI>();
+    auto screen = OpenFromMain<R::ExpandUI>("button_expand");
+    ASSERT_TRUE(screen);
     EXPECT_EQ(RowIds(screen), (Names{"R3", "R2", "R1"}));
     EXPECT_EQ(Pages("ExpandUI"), pages);
     const ui::List& list = *screen->scroll;
@@ -83,7 +84,8 @@ TEST_F(ExpandUI, ListsTheChainUpToTheFirstLockedRestaurantFarthestOnTop) {
                                       "19,22,26,30,34",
                                       Far("R3", "2", "R4"), Far("R4", "3", "R5"), Far("R5", "4", "")}));
   ASSERT_TRUE(BootWithSave());
-  auto screen = Open<R::ExpandUI>();
+  auto screen = OpenFromMain<R::ExpandUI>("button_expand");
+  ASSERT_TRUE(screen);
   EXPECT_EQ(RowIds(screen), (Names{"R3", "R2", "R1"}));
   EXPECT_EQ(Pages("ExpandUI"), (std::vector<int>{2, 1, 0}));
   EXPECT_EQ(UIDriver::Row("ExpandUI", "scroll", 0).Text("text_multiple"), "x2.0");
@@ -112,7 +114,8 @@ TEST_F(ExpandUI, OnTheLastRestaurantEveryRowIsUnlockedAndNothingBuilds) { Expect
 TEST_F(ExpandUI, AChainOfOneListsItsOnlyRestaurantAndScrollsNowhere) {
   WriteTable("RestaurantData", Chain({kR1 + kR1Tail}));
   ASSERT_TRUE(BootWithSave());
-  auto screen = Open<R::ExpandUI>();
+  auto screen = OpenFromMain<R::ExpandUI>("button_expand");
+  ASSERT_TRUE(screen);
   EXPECT_EQ(RowIds(screen), (Names{"R1"}));
   EXPECT_EQ(Pages("ExpandUI"), (std::vector<int>{0}));
   EXPECT_EQ(screen->scroll->scrollPosition(), 0.0f);
@@ -124,7 +127,8 @@ TEST_F(ExpandUI, AChainOfOneListsItsOnlyRestaurantAndScrollsNowhere) {
 // replaced, do nothing.
 TEST_F(ExpandUI, ADestroyedScreenBuildsNoRowsAndPopsNothing) {
   ASSERT_TRUE(BootWithSave());
-  auto first = Open<R::ExpandUI>();
+  auto first = OpenFromMain<R::ExpandUI>("button_expand");
+  ASSERT_TRUE(first);
   RunFor(0.3f);
   R::UIMGR::Instance().Pop();
   R::EventManager::Instance()->SendEventMessage(R::MESSAGE_ID::REFRESH_EXPAND_LIST);
@@ -134,7 +138,7 @@ TEST_F(ExpandUI, ADestroyedScreenBuildsNoRowsAndPopsNothing) {
   first->scroll->AddChild(late);
   EXPECT_TRUE(late->isDisposed()) << "a row added to a disposed list";
 
-  Open<R::ExpandUI>();
+  OpenFromMain<R::ExpandUI>("button_expand");
   ASSERT_TRUE(UIDriver::Click("ExpandUI", "button_exit"));
   R::UIMGR::Instance().Delete("ExpandUI");  // gone while "out" plays
   auto second = Open<R::ExpandUI>();
@@ -143,11 +147,11 @@ TEST_F(ExpandUI, ADestroyedScreenBuildsNoRowsAndPopsNothing) {
   EXPECT_EQ(UIDriver::ListCount("ExpandUI", "scroll"), 3);
 }
 
-class ExpandListItem : public hmtest::PlayingGame {};
+class ExpandListItem : public hmtest::ScreenGame {};
 
 TEST_F(ExpandListItem, ShowsItsRestaurant) {
   ASSERT_TRUE(BootWithSave());
-  Open<R::ExpandUI>();
+  OpenFromMain<R::ExpandUI>("button_expand");
   const test::UIView r2 = UIDriver::Row("ExpandUI", "scroll", 1);
   const auto row = std::dynamic_pointer_cast<R::ExpandListItem>(r2.root());
   ASSERT_TRUE(row);
@@ -169,7 +173,8 @@ TEST_F(ExpandListItem, OnlyTheRowToUnlockBuildsAndOnlyWithMoneyAndPrestige) {
   R::DataMGR& wallet = R::DataMGR::Instance();
   wallet.AddPrestige(-20);  // 10 of 25
   wallet.AddDollar(2e6);
-  auto screen = Open<R::ExpandUI>();
+  auto screen = OpenFromMain<R::ExpandUI>("button_expand");
+  ASSERT_TRUE(screen);
   RunFor(0.25f);
   const test::UIView r2 = UIDriver::Row("ExpandUI", "scroll", 1), r1 = UIDriver::Row("ExpandUI", "scroll", 2);
   EXPECT_FALSE(r2.Enabled("button_build"));

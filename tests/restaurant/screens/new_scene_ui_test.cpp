@@ -10,7 +10,7 @@
 #include "restaurant/core/global_tables.h"
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/screens/expand_ui.h"
-#include "restaurant/screens/playing_fixture.h"
+#include "restaurant/screens/screen_game.h"
 #include "restaurant/world/employee_mgr.h"
 
 namespace {
@@ -19,7 +19,7 @@ namespace R = Tovu::Restaurant;
 using test::UIDriver;
 using Names = std::vector<std::string>;
 
-class NewSceneUI : public hmtest::PlayingGame {};
+class NewSceneUI : public hmtest::ScreenGame {};
 
 // With money and prestige given, the expansion screen's build unlocks R2; the screen fades
 // in, the world is rebuilt for R2 behind it, it fades out and the game plays on in R2.
@@ -27,7 +27,7 @@ TEST_F(NewSceneUI, AnUnlockFromTheExpansionScreenFadesIntoTheNextRestaurant) {
   ASSERT_TRUE(BootWithSave());
   R::DataMGR& wallet = R::DataMGR::Instance();
   wallet.AddDollar(R::RestarantConfs::Instance().Find("R2")->cost);  // 30 prestige of 25
-  Open<R::ExpandUI>();
+  OpenFromMain<R::ExpandUI>("button_expand");
   RunFor(0.3f);
   const test::UIView build = UIDriver::Row("ExpandUI", "scroll", 1);
   ASSERT_TRUE(build.Click("button_build"));

@@ -12,7 +12,7 @@
 #include "restaurant/core/message_id.h"
 #include "restaurant/core/num_tool.h"
 #include "restaurant/economy/push_ad_data_mgr.h"
-#include "restaurant/screens/playing_fixture.h"
+#include "restaurant/screens/screen_game.h"
 #include "restaurant/screens/push_ad_dialogs.h"
 #include "restaurant/screens/push_ad_items.h"
 #include "restaurant/world/bus_data_mgr.h"
@@ -26,7 +26,7 @@ using test::UIDriver;
 using Names = std::vector<std::string>;
 const Names kPlaying{"ResourceBarUI", "MainUI"};
 
-class OfferGame : public hmtest::PlayingGame {
+class OfferGame : public hmtest::ScreenGame {
  protected:
   // Boots with no offer on show, and lists the offers in the main screen's side list as
   // the main screen does: rebuilt whole on "REFRESH_SLIDEAD_LIST", newest kind on top.

@@ -10,7 +10,7 @@
 #include "restaurant/core/save_info.h"
 #include "restaurant/economy/machine_data_mgr.h"
 #include "restaurant/core/bus_recorder.h"
-#include "restaurant/screens/playing_fixture.h"
+#include "restaurant/screens/screen_game.h"
 #include "services/service_settings.h"
 
 namespace {
@@ -19,12 +19,12 @@ namespace R = Tovu::Restaurant;
 using test::UIDriver;
 using Names = std::vector<std::string>;
 
-class SettingUI : public hmtest::PlayingGame {
+class SettingUI : public hmtest::ScreenGame {
  protected:
   void OpenWithDevTools(bool on) {
     ASSERT_TRUE(BootWithSave());
     Tovu::Settings::SetDevToolsEnabled(on);
-    Open<R::SettingUI>();
+    OpenFromMain<R::SettingUI>("button_setting");
     RunFor(0.3f);
   }
 };

@@ -15,7 +15,7 @@
 #include "restaurant/core/num_tool.h"
 #include "restaurant/economy/machine_data_mgr.h"
 #include "restaurant/progress/task_data_mgr.h"
-#include "restaurant/screens/playing_fixture.h"
+#include "restaurant/screens/screen_game.h"
 #include "restaurant/screens/task_list_tiem.h"
 #include "restaurant/world/camera_mgr.h"
 
@@ -63,9 +63,9 @@ class TaskGame : public Game {
   static void PressRow(int index) { ASSERT_TRUE(UIDriver::Row(kScreen, "tasklist", index).Click("n0")); }
 };
 
-class TaskUI : public TaskGame<hmtest::PlayingGame> {};
+class TaskUI : public TaskGame<hmtest::ScreenGame> {};
 // On its own data folder, whose task table a test may replace.
-class TaskListTiem : public TaskGame<hmtest::PlayingOwnData> {};
+class TaskListTiem : public TaskGame<hmtest::ScreenGameOwnData> {};
 
 // The enabled tasks in enabling order; the guide's pointer lands on the second row in
 // screen space, and finds nothing once fewer rows are left.

@@ -9,7 +9,7 @@
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/global_tables.h"
 #include "restaurant/economy/ad_data_mgr.h"
-#include "restaurant/screens/playing_fixture.h"
+#include "restaurant/screens/screen_game.h"
 #include "services/rewarded_ad_mgr.h"
 
 namespace {
@@ -19,13 +19,14 @@ using test::UIDriver;
 using Names = std::vector<std::string>;
 constexpr const char* kScreen = "WatchAdUI";
 
-class WatchAdUI : public hmtest::PlayingGame {
+class WatchAdUI : public hmtest::ScreenGame {
  protected:
   // Once the first advertisement has loaded, as a player meets it.
   std::shared_ptr<R::WatchAdUI> OpenBoosts(bool adLoads = true) {
     EXPECT_TRUE(BootWithSave());
     if (adLoads) EXPECT_TRUE(StepUntil([] { return Tovu::AdmobMGR::Instance()->IsLoaded(); }, 600));
-    auto screen = Open<R::WatchAdUI>();
+    auto screen = OpenFromMain<R::WatchAdUI>("button_ad");
+    EXPECT_TRUE(screen);
     RunFor(0.3f);
     return screen;
   }
@@ -35,7 +36,8 @@ class WatchAdUI : public hmtest::PlayingGame {
 
 TEST_F(WatchAdUI, OpensOnTheProfitsTabAndTellsTheGuideOnceInHasPlayed) {
   ASSERT_TRUE(BootWithSave());
-  auto screen = Open<R::WatchAdUI>();
+  auto screen = OpenFromMain<R::WatchAdUI>("button_ad");
+  ASSERT_TRUE(screen);
   EXPECT_EQ(EventCount("cv_ad_watchad_click"), 1);
   EXPECT_EQ(UIDriver::Page(kScreen, "c2"), 0);
   EXPECT_EQ(UIDriver::Text(kScreen, "text_taskInfo"), "Take 3 boosts for 10 diamonds");
