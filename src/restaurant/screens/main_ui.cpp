@@ -3,8 +3,11 @@
 #include <memory>
 
 #include "restaurant/core/ui_mgr.h"
+#include "restaurant/screens/expand_ui.h"
 #include "restaurant/screens/improve_ui.h"
 #include "restaurant/screens/manage_ui.h"
+#include "restaurant/screens/setting_ui.h"
+#include "restaurant/screens/watch_ad_ui.h"
 
 namespace Tovu::Restaurant {
 
@@ -20,6 +23,9 @@ MainUI::MainUI() : StandInUI(kName, kComponent) {
   if (!view) return;
   OpenOnClick<ManageUI>(*view, "button_manage");
   OpenOnClick<ImproveUI>(*view, "button_improve");
+  OpenOnClick<ExpandUI>(*view, "button_expand");
+  OpenOnClick<WatchAdUI>(*view, "button_ad");
+  OpenOnClick<SettingUI>(*view, "button_setting");
 }
 
 }  // namespace Tovu::Restaurant

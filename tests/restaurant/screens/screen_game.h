@@ -10,17 +10,21 @@
 //     RunFor(0.8f);
 //     EXPECT_EQ(Heard(GuideMessage::MACHINE_UI_OPEN), 0);
 //   }
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/obj.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/json.h"
+#include "platform/services/analytics.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/event_manager.h"
 #include "restaurant/core/guide_message.h"
@@ -67,6 +71,21 @@ class ScreenGame : public test::GameFixture {
     for (Json& i : save["improveInfos"]["infos"])
       if (i["ID"] == id) i["level"] = level;
   }
+  static void SetRestaurant(Json& save, const std::string& id) { save["restarantID"] = id; }
+
+  // A new screen T pushed over the top one, hiding it, as a guide step or an item pushes it.
+  template <class T, class... A>
+  std::shared_ptr<T> Open(A&&... args) {
+    auto screen = std::make_shared<T>(std::forward<A>(args)...);
+    Tovu::Restaurant::UIMGR::Instance().Push(screen, Tovu::Restaurant::UIMode::HIDE);
+    return screen;
+  }
+  // The screen that the main screen's `button` opens, tapped; none when it did not open.
+  template <class T>
+  std::shared_ptr<T> OpenFromMain(const char* button) {
+    if (!test::UIDriver::Click("MainUI", button)) return nullptr;
+    return std::dynamic_pointer_cast<T>(Tovu::Restaurant::UIMGR::Instance().uilist().back());
+  }
 
   // Guide messages heard since the boot.
   int Heard(GuideMessage m) const {
@@ -81,6 +100,11 @@ class ScreenGame : public test::GameFixture {
     return out;
   }
   static double Money() { return Tovu::Restaurant::DataMGR::Instance().dollar; }
+  // How often the analytics event `name` was logged.
+  static int EventCount(const std::string& name) {
+    const auto names = engine::analytics::fake::EventNames();
+    return static_cast<int>(std::count(names.begin(), names.end(), name));
+  }
   static std::vector<std::string> Stack() { return test::UIDriver::StackNames(); }
   template <class T>
   static std::shared_ptr<T> Screen(const std::string& name) {
@@ -104,6 +128,24 @@ class ScreenGame : public test::GameFixture {
     return true;
   }
   Tovu::Restaurant::EventOwner owner_;
+};
+
+// The same on a copy of the packaged data folder, whose design tables a test may replace
+// before it boots.
+class ScreenGameOwnData : public ScreenGame {
+ protected:
+  test::FixtureOptions Options() override {
+    std::filesystem::copy(test::PackagedDataPath(), data_.path(), std::filesystem::copy_options::recursive);
+    test::FixtureOptions o;
+    o.dataPath = data_.path();
+    return o;
+  }
+  void WriteTable(const std::string& name, const std::string& csv) {
+    std::ofstream(data_.path() / "GameData" / (name + ".csv"), std::ios::binary | std::ios::trunc) << csv;
+  }
+
+ private:
+  test::TempDir data_;
 };
 
 }  // namespace hmtest
