@@ -164,8 +164,6 @@ namespace {
 class TestRewardedAd : public test::EngineTest {};
 
 TEST_F(TestRewardedAd, ShowsTheWatchAdScreenOnAWorldSpacePanel) {
-  // The game's package may not hold the screen yet; the panel then reports it once.
-  ExpectError("UI_FullScreen_WatchAd");
   auto* e = engine::Entity::Create("AdTest");
   e->AddComponent<Tovu::TestRewardedAd>();
   EXPECT_EQ(e->GetComponent<ui::Panel>(), nullptr);
@@ -176,6 +174,8 @@ TEST_F(TestRewardedAd, ShowsTheWatchAdScreenOnAWorldSpacePanel) {
   EXPECT_EQ(panel->componentName, "UI_FullScreen_WatchAd");
   EXPECT_EQ(panel->renderMode, ui::RenderMode::WorldSpace);
   EXPECT_NE(ui::Package::GetByName("Hollowmere"), nullptr);
+  ASSERT_NE(panel->ui(), nullptr) << "the boost screen's component";
+  EXPECT_NE(panel->ui()->GetChild("button_watchAd"), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/ui/root.h"
 #include "restaurant/core/scene_objects.h"
 #include "restaurant/core/ui_mgr.h"
+#include "restaurant/core/view_skin_initializer.h"
 
 namespace Tovu::Restaurant {
 
@@ -16,9 +17,10 @@ void UIFrameWork::Clear() { ClearViewFramework(); }
 
 void UIFrameWork::CheckCameraStackForOverlay() { SceneObjects::PrepareCameraStack(false); }
 
-// The screens' skin registration (ViewSkinInitializer::Initialize) registers nothing,
-// so the view framework's start is all there is to it.
-void UIFrameWork::StartViewFramework(std::string_view configPath) { FGUI::FGUIFrameWork::Initialize(configPath); }
+void UIFrameWork::StartViewFramework(std::string_view configPath) {
+  FGUI::FGUIFrameWork::Initialize(configPath);
+  ViewSkinInitializer::Initialize();
+}
 
 void UIFrameWork::ClearViewFramework() { FGUI::FGUIFrameWork::Clear(); }
 

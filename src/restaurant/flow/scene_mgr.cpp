@@ -88,6 +88,8 @@ SceneMGR::SceneMGR() {
   SceneFlowAnswers& flow = AskSceneFlow();
   flow.loadScene = [](const std::string& inner, const std::string& outer) { Instance().InitScene(inner, outer); };
   flow.startRestaurantSwitch = [](const std::string&) { Instance().StartSwitch(); };
+  flow.updateScene = [] { Instance().UpdateScene(); };
+  flow.reloadUI = [] { Instance().ReLoadUI(); };
   Bundle::LoadingManager::SetCameraStackHook(&UIFrameWork::CheckCameraStackForOverlay);
   RegisterScreens();
 }

@@ -9,8 +9,9 @@
 // restaurant's two scenes, resets and rebuilds the world (UpdateData), saves and sends
 // "UI_FADE_OUT"; its fade-out calls ReLoadUI, which ends the switch.
 //
-// Creating the manager (the launcher does, on its creation) answers what the chain asks
-// of the scene flow, hooks the scene loader's camera check and registers the screens.
+// Creating the manager (the launcher does, on its creation) answers what the chain and the
+// new-restaurant screen ask of the scene flow (AskSceneFlow), hooks the scene loader's
+// camera check and registers the screens.
 // A scene that cannot be loaded ends the flow there, on the screen shown at that moment,
 // with one error line naming the scene.
 // Main thread only.

@@ -16,6 +16,8 @@
 #include "restaurant/economy/push_ad_data_mgr.h"
 #include "restaurant/progress/task_data_mgr.h"
 #include "restaurant/screens/guide_target.h"
+#include "restaurant/screens/push_ad_items.h"
+#include "restaurant/screens/task_list_tiem.h"
 #include "services/rewarded_ad_mgr.h"
 
 namespace Tovu::Restaurant {
@@ -25,13 +27,13 @@ constexpr const char* kTag = "MainUI";
 
 struct OfferItem {
   PushADType type;
-  const char* component;
+  const char* url;  // of the item's registered class
   const char* event;
 };
 constexpr OfferItem kOffers[] = {
-    {PushADType::ACCELEARTE, "UI_ListItem_Acceleration", "acc_01_push"},
-    {PushADType::EXTRACT, "UI_ListItem_ExtraCustomers", "bus_01_push"},
-    {PushADType::VIP, "UI_ListItem_VipInvestor", "vip_01_push"},
+    {PushADType::ACCELEARTE, MainUIAccItem::kURL, "acc_01_push"},
+    {PushADType::EXTRACT, MainUIExtraItem::kURL, "bus_01_push"},
+    {PushADType::VIP, MainUIVIPItem::kURL, "vip_01_push"},
 };
 
 bool AdLoaded() {
@@ -124,10 +126,7 @@ void MainUI::UpdateTaskList(const std::vector<Obj>*) {
       if (auto row = GetTaskItem(*task)) tasklist->AddChild(row);
 }
 
-std::shared_ptr<ui::Object> MainUI::GetTaskItem(const TaskData&) {
-  if (ui::Package::GetItemURL(UIMGR::packgeName, "UI_ListItem_Task").empty()) return nullptr;
-  return ui::Package::CreateObject(UIMGR::packgeName, "UI_ListItem_Task");
-}
+std::shared_ptr<ui::Object> MainUI::GetTaskItem(const TaskData& task) { return TaskListTiem::Create(task.conf.ID); }
 
 void MainUI::UpdateSlideList(const std::vector<Obj>*) {
   if (destroyed() || !slidelist) return;
@@ -135,8 +134,7 @@ void MainUI::UpdateSlideList(const std::vector<Obj>*) {
   PushAdDataMGR& offers = PushAdDataMGR::Instance();
   for (const OfferItem& kind : kOffers) {
     if (!offers.GetData(kind.type).enable || !AdLoaded()) continue;
-    if (ui::Package::GetItemURL(UIMGR::packgeName, kind.component).empty()) continue;
-    auto item = ui::Package::CreateObject(UIMGR::packgeName, kind.component);
+    auto item = ui::Package::CreateObjectFromURL(kind.url);
     if (!item) continue;
     slidelist->AddChildAt(item, 0);
     LogAdEvent(kind.event);

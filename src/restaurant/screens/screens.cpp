@@ -2,18 +2,26 @@
 
 #include <memory>
 
+#include "platform/ui/toolkit.h"
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/screen_registry.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/progress/guide_screens.h"
 #include "restaurant/screens/dept_ui.h"
+#include "restaurant/screens/expand_ui.h"
 #include "restaurant/screens/guide_ui.h"
 #include "restaurant/screens/improve_ui.h"
 #include "restaurant/screens/machine_ui.h"
 #include "restaurant/screens/main_ui.h"
 #include "restaurant/screens/manage_ui.h"
+#include "restaurant/screens/new_scene_ui.h"
+#include "restaurant/screens/push_ad_dialogs.h"
+#include "restaurant/screens/push_ad_items.h"
 #include "restaurant/screens/resource_bar.h"
 #include "restaurant/screens/return_ui.h"
+#include "restaurant/screens/setting_ui.h"
+#include "restaurant/screens/task_ui.h"
+#include "restaurant/screens/watch_ad_ui.h"
 #include "restaurant/world/ask_screens.h"
 
 namespace Tovu::Restaurant {
@@ -47,6 +55,9 @@ std::optional<engine::Rect> TargetRect(MaskType type, BaseUI& screen) {
     case MaskType::BUTTON_MANAGE_CLOSE:
       if (auto manage = ScreenOnStack<ManageUI>(screen)) return manage->GetButtonExitRect();
       break;
+    case MaskType::TASK:
+      if (auto tasks = ScreenOnStack<TaskUI>(screen)) return tasks->GetRect();
+      break;
     case MaskType::RATING:
       if (auto bar = ScreenOnStack<ResourceBar>(screen)) return bar->GetRatingRect();
       break;
@@ -79,6 +90,7 @@ void FillGuideAnswers() {
     }
     UIMGR::Instance().Push(pointer, UIMode::NONE);
   };
+  g.pushTask = [] { UIMGR::Instance().Push(std::make_shared<TaskUI>(), UIMode::HIDE); };
   g.pushMain = [](UIMode mode) { UIMGR::Instance().Push(std::make_shared<MainUI>(), mode); };
   g.pushResourceBar = [] { UIMGR::Instance().Push(std::make_shared<ResourceBar>(), UIMode::HIDE); };
   g.targetRect = TargetRect;
@@ -98,9 +110,23 @@ void RegisterScreens() {
   screens.Add(DeptUI::kName, [] { return std::make_shared<DeptUI>(DeptType::DT_DINING); });
   screens.Add<ManageUI>();
   screens.Add<ImproveUI>();
+  screens.Add<ExpandUI>();
+  screens.Add<NewSceneUI>();
+  screens.Add<SettingUI>();
+  screens.Add<WatchAdUI>();
+  screens.Add<TaskUI>();
+  screens.Add<AccelerateUI>();
+  screens.Add<ExtraUI>();
+  screens.Add<VipUI>();
 
+  // Rows that lists build from their component's URL.
   ui::Package::RegisterItemClass<ManageListItem>(ManageListItem::kURL);
   ui::Package::RegisterItemClass<ImproveListItem>(ImproveListItem::kURL);
+  ui::Package::RegisterItemClass<ExpandListItem>(ExpandListItem::kURL);
+  ui::Package::RegisterItemClass<TaskListTiem>(TaskListTiem::kURL);
+  ui::Package::RegisterItemClass<MainUIAccItem>(MainUIAccItem::kURL);
+  ui::Package::RegisterItemClass<MainUIExtraItem>(MainUIExtraItem::kURL);
+  ui::Package::RegisterItemClass<MainUIVIPItem>(MainUIVIPItem::kURL);
 
   ScreenAnswers& s = AskScreens();
   s.openMachine = [](const std::string& id) {

@@ -1,11 +1,11 @@
-// The restaurant switch in the running game, driven as the new-restaurant screen will
-// drive it: SceneMGR::UpdateScene after the unlock, ReLoadUI on "UI_FADE_OUT".
+// The restaurant switch in the running game: the unlock pushes the new-restaurant screen,
+// whose fade-in starts SceneMGR::UpdateScene and whose fade-out (on "UI_FADE_OUT") calls
+// ReLoadUI.
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
-#include "restaurant/core/event_manager.h"
 #include "restaurant/core/global_tables.h"
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/economy/dept_data_mgr.h"
@@ -50,13 +50,6 @@ class RestarantDataMGR : public test::GameFixture {
     ASSERT_EQ(Stack(), (Names{"NewSceneUI"}));
   }
 
-  // What the new-restaurant screen does: its fade-in starts the scene switch, its
-  // fade-out (on "UI_FADE_OUT") reloads the screens.
-  void StartSwitch() {
-    R::EventManager::Instance()->RegisterEvent(R::MESSAGE_ID::UI_FADE_OUT, fadeOwner_,
-                                               R::EventHandler([](const auto*) { R::SceneMGR::Instance().ReLoadUI(); }));
-    R::SceneMGR::Instance().UpdateScene();
-  }
   bool Switched() { return StepUntil([] { return Stack() == kPlaying; }, 600); }
 
   static R::SceneSaveInfo Written(const std::string& text) {
@@ -78,9 +71,6 @@ class RestarantDataMGR : public test::GameFixture {
     }
     for (const auto& d : s.deptInfos.infos) EXPECT_EQ(d.level, 1) << R::EnumName(d.type);
   }
-
- private:
-  R::EventOwner fadeOwner_;
 };
 
 template <class T>
@@ -104,7 +94,6 @@ TEST_F(RestarantDataMGR, TheSwitchLeavesNothingOfTheOldRestaurantAndPlaysTheNewO
   // The unlock's save already holds R2 at its start, levels and all.
   ExpectR2Start(Written(ReadSave()));
 
-  StartSwitch();
   ASSERT_TRUE(Switched());
   EXPECT_TRUE(engine::scenes::IsLoaded("SampleScene_Mid"));
   EXPECT_FALSE(engine::scenes::IsLoaded("SampleScene_Min"));
@@ -147,7 +136,6 @@ TEST_F(RestarantDataMGR, TheSwitchLeavesNothingOfTheOldRestaurantAndPlaysTheNewO
 TEST_F(RestarantDataMGR, AQuitAtAnyFrameOfTheSwitchLeavesASaveThatLoadsIntoAPlayableRestaurant) {
   BootR1();
   UnlockR2();
-  StartSwitch();
   int length = 0;
   while (Stack() != kPlaying && length < 600) {
     Frame();
@@ -158,7 +146,6 @@ TEST_F(RestarantDataMGR, AQuitAtAnyFrameOfTheSwitchLeavesASaveThatLoadsIntoAPlay
     SCOPED_TRACE(quitAt);
     BootR1(false);
     UnlockR2();
-    if (quitAt > 0) StartSwitch();
     Frames(quitAt);
     ASSERT_TRUE(QuitAndReboot());
     EXPECT_EQ(R::RestarantDataMGR::Instance().curID, "R2");
@@ -180,7 +167,8 @@ TEST_F(RestarantDataMGR, TheResumeRuleWaitsWhileTheSwitchRuns) {
   AdvanceClock(2 * 3600);
   Resume();
   EXPECT_EQ(Stack(), (Names{"NewSceneUI"}));
-  StartSwitch();
+  RunFor(0.4f);  // the fade-in is over: the new restaurant is loading
+  ASSERT_EQ(Stack(), (Names{"NewSceneUI"}));
   Pause();
   AdvanceClock(2 * 3600);
   Resume();
@@ -196,7 +184,6 @@ TEST_F(RestarantDataMGR, TheNextStartRestoresTheNewRestaurantAsItWasAtTheQuit) {
   Pause();
   Resume();
   UnlockR2();
-  StartSwitch();
   ASSERT_TRUE(Switched());
   RunFor(60);
   R::DataMGR::Instance().AddDollar(1e6);

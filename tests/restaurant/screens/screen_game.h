@@ -17,18 +17,22 @@
 // the minimal chain's tables, the game's UI package, the game event bus, the registered
 // screens, an analytics component (its events recorded by the service's fake) and a main
 // camera. A test writes the guide rows it needs before the guides are built.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/obj.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/json.h"
+#include "platform/services/analytics.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/event_manager.h"
 #include "restaurant/core/guide_message.h"
@@ -124,6 +128,21 @@ class ScreenGame : public test::GameFixture, public ScreenLook {
     for (Json& i : save["improveInfos"]["infos"])
       if (i["ID"] == id) i["level"] = level;
   }
+  static void SetRestaurant(Json& save, const std::string& id) { save["restarantID"] = id; }
+
+  // A new screen T pushed over the top one, hiding it, as a guide step or an item pushes it.
+  template <class T, class... A>
+  std::shared_ptr<T> Open(A&&... args) {
+    auto screen = std::make_shared<T>(std::forward<A>(args)...);
+    Tovu::Restaurant::UIMGR::Instance().Push(screen, Tovu::Restaurant::UIMode::HIDE);
+    return screen;
+  }
+  // The screen that the main screen's `button` opens, tapped; none when it did not open.
+  template <class T>
+  std::shared_ptr<T> OpenFromMain(const char* button) {
+    if (!test::UIDriver::Click("MainUI", button)) return nullptr;
+    return std::dynamic_pointer_cast<T>(Tovu::Restaurant::UIMGR::Instance().uilist().back());
+  }
 
   // Guide messages heard since the boot.
   int Heard(GuideMessage m) const {
@@ -138,6 +157,11 @@ class ScreenGame : public test::GameFixture, public ScreenLook {
     return out;
   }
   static double Money() { return Tovu::Restaurant::DataMGR::Instance().dollar; }
+  // How often the analytics event `name` was logged.
+  static int EventCount(const std::string& name) {
+    const auto names = engine::analytics::fake::EventNames();
+    return static_cast<int>(std::count(names.begin(), names.end(), name));
+  }
 
   std::vector<Message> heard;
 
@@ -154,6 +178,24 @@ class ScreenGame : public test::GameFixture, public ScreenLook {
     return true;
   }
   Tovu::Restaurant::EventOwner owner_;
+};
+
+// The same on a copy of the packaged data folder, whose design tables a test may replace
+// before it boots.
+class ScreenGameOwnData : public ScreenGame {
+ protected:
+  test::FixtureOptions Options() override {
+    std::filesystem::copy(test::PackagedDataPath(), data_.path(), std::filesystem::copy_options::recursive);
+    test::FixtureOptions o;
+    o.dataPath = data_.path();
+    return o;
+  }
+  void WriteTable(const std::string& name, const std::string& csv) {
+    std::ofstream(data_.path() / "GameData" / (name + ".csv"), std::ios::binary | std::ios::trunc) << csv;
+  }
+
+ private:
+  test::TempDir data_;
 };
 
 class ScreenTest : public PresentationTest, public ScreenLook {

@@ -46,7 +46,9 @@ TEST_F(ScreenRegistry, EveryRegisteredScreenBuildsWithEveryPartItBinds) {
         auto* row = dynamic_cast<Tovu::FGUI::IBindable*>(list->GetChildAt(i).get());
         if (!row) continue;
         for (const auto& m : row->GetBindingTable().members()) {
-          if (m.attribute) EXPECT_FALSE(Tovu::FGUI::FGUISkinHelper::GetValue(m.name, *row).IsEmpty()) << m.name;
+          if (m.attribute) {
+            EXPECT_FALSE(Tovu::FGUI::FGUISkinHelper::GetValue(m.name, *row).IsEmpty()) << m.name;
+          }
         }
         ++rows;
       }
