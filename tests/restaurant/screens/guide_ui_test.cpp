@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "restaurant/progress/task_data_mgr.h"
+#include "restaurant/screens/guide_target.h"
 #include "restaurant/screens/main_ui.h"
 #include "restaurant/screens/screen_game.h"
 
@@ -94,6 +96,24 @@ TEST_F(GuideMaskUI, ATargetOfTheMainScreenIsItsButtonInTheMasksSpace) {
   Lay(Pointers({{"maskType", "BUTTON_MANAGE"}}));
   EXPECT_EQ(AsBox(RectOf("GuideMaskUI", "mask")), AsBox(manage));
   EXPECT_EQ(RectOf("GuideFingerUI", "n1").x, static_cast<int>(manage.x + manage.width / 2));
+}
+
+// The task target is the button of the task screen's second row; with one row there is
+// none, and the pointers stay where the package puts them.
+TEST_F(GuideMaskUI, ATaskTargetIsTheSecondRowAndThereIsNoneWithOneRow) {
+  R::TaskDataMGR& tasks = R::TaskDataMGR::Instance();
+  tasks.Init();  // a first start enables the first three tasks
+  const Cells row = Pointers({{"enableTask", "1"}, {"maskType", "TASK"}});
+  Lay(row);
+  ASSERT_EQ(UIDriver::ListCount("TaskUI", "tasklist"), 3);
+  const engine::Rect second = R::GuideTargetRect(*UIDriver::Row("TaskUI", "tasklist", 1).Find("n0"));
+  EXPECT_EQ(AsBox(RectOf("GuideMaskUI", "mask")), AsBox(second));
+  EXPECT_GT(second.y, RectOf("TaskUI", "tasklist").y) << "below the first row";
+
+  tasks.enableList.resize(1);
+  Lay(row);
+  ASSERT_EQ(UIDriver::ListCount("TaskUI", "tasklist"), 1);
+  EXPECT_EQ(AsBox(RectOf("GuideMaskUI", "mask")), (Box{260, 540, 200, 200}));
 }
 
 TEST_F(GuideMaskUI, AnUpdateMessageSlidesTheHoleAndTheFingerToTheRectangle) {

@@ -13,7 +13,10 @@
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/economy/ad_data_mgr.h"
 #include "restaurant/economy/push_ad_data_mgr.h"
+#include "platform/services/ads.h"
+#include "restaurant/screens/push_ad_items.h"
 #include "restaurant/screens/screen_game.h"
+#include "services/rewarded_ad_mgr.h"
 
 namespace {
 
@@ -137,6 +140,34 @@ TEST_F(MainUI, EachButtonOpensItsScreenOverTheHiddenMainScreen) {
     R::UIMGR::Instance().Pop();
     EXPECT_FALSE(Main()->isHide);
   }
+}
+
+// The side list shows the offers on show only while an advertisement is loaded, the
+// newest kind in front; every rebuild logs each item's offer event again.
+TEST_F(MainUI, TheSideListShowsTheOffersOnShowWhileAnAdvertisementIsLoaded) {
+  R::PushAdDataMGR& offers = R::PushAdDataMGR::Instance();
+  auto kinds = [] {
+    std::vector<R::PushADType> out;
+    for (const auto& child : Main()->slidelist->children())
+      if (auto item = std::dynamic_pointer_cast<R::PushAdItem>(child)) out.push_back(item->type());
+    return out;
+  };
+  for (auto& o : offers.datas)
+    if (o.enable) o.Disable();
+  engine::ads::fake::SetLoadsFail(true);
+  Tovu::AdmobMGR::Instance()->RequestAndLoadRewardedAd();
+  RunFor(0.1f);
+  ASSERT_FALSE(Tovu::AdmobMGR::Instance()->IsLoaded());
+  for (auto& o : offers.datas) o.Enable();
+  EXPECT_TRUE(kinds().empty()) << "no advertisement loaded";
+  EXPECT_EQ(EventCount("cv_ad_vip_01_push"), 0);
+
+  engine::ads::fake::SetLoadsFail(false);
+  Tovu::AdmobMGR::Instance()->RequestAndLoadRewardedAd();
+  ASSERT_TRUE(StepUntil([] { return Tovu::AdmobMGR::Instance()->IsLoaded(); }));
+  for (auto& o : offers.datas) o.Enable();  // each sends a refresh
+  EXPECT_EQ(kinds(), (std::vector{R::PushADType::VIP, R::PushADType::EXTRACT, R::PushADType::ACCELEARTE}));
+  for (const char* e : {"cv_ad_acc_01_push", "cv_ad_bus_01_push", "cv_ad_vip_01_push"}) EXPECT_EQ(EventCount(e), 3) << e;
 }
 
 // A destroyed main screen hears nothing more, not even in the frame it was destroyed.
