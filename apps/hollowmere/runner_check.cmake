@@ -5,8 +5,9 @@
 # MODE saved:       a save with the first guide finished plays ten minutes and saves at the quit.
 # MODE no_network:  the updater screen waits on its page 1 and nothing loads.
 # MODE same_seed:   two runs of one save and seed print the same summary, wall time aside.
-# MODE bot:         the player bot from an empty save finishes the first guide, upgrades and
-#                   leaves a save; two runs with one seed print the same summary.
+# MODE bot:         the player bot from an empty save finishes the first guide, upgrades,
+#                   claims, unlocks a machine and leaves a save; two runs with one seed print
+#                   the same summary.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
@@ -134,7 +135,9 @@ elseif(MODE STREQUAL "same_seed")
 elseif(MODE STREQUAL "bot")
   run_twice(s_a --seconds 600 --seed 7 --bot)
   expect_above("${s_a}" "bot;guidesFinished" 0)
-  expect_above("${s_a}" "bot;upgrades" 0)
+  foreach(did upgrades claims unlocks)
+    expect_above("${s_a}" "bot;${did}" 0)
+  endforeach()
   file(GLOB files "${WORK}/a/brackenfold*.json")
   if(NOT files)
     message(FATAL_ERROR "the bot's run left no save: ${s_a}")
