@@ -24,7 +24,9 @@ class WatchAdUI : public hmtest::ScreenGame {
   // Once the first advertisement has loaded, as a player meets it.
   std::shared_ptr<R::WatchAdUI> OpenBoosts(bool adLoads = true) {
     EXPECT_TRUE(BootWithSave());
-    if (adLoads) EXPECT_TRUE(StepUntil([] { return Tovu::AdmobMGR::Instance()->IsLoaded(); }, 600));
+    if (adLoads) {
+      EXPECT_TRUE(StepUntil([] { return Tovu::AdmobMGR::Instance()->IsLoaded(); }, 600));
+    }
     auto screen = OpenFromMain<R::WatchAdUI>("button_ad");
     EXPECT_TRUE(screen);
     RunFor(0.3f);
