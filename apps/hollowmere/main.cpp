@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "bot.h"
 #include "runner.h"
 
 int main(int argc, char** argv) {
@@ -54,9 +56,11 @@ int main(int argc, char** argv) {
   const float dt = 1.0f / kFps;
   const auto start = std::chrono::steady_clock::now();
   auto lastReport = start;
+  std::unique_ptr<runner::PlayerBot> bot = options.bot ? std::make_unique<runner::PlayerBot>() : nullptr;
   std::optional<double> bootSeconds;
   for (int64_t i = 0; i < frames && !engine::app::IsQuitting(); ++i) {
     engine::Engine::Step(dt);
+    if (bot) bot->Tick();
     if (!bootSeconds && runner::FirstScreensShown())
       bootSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
     if ((i & 1023) == 0) {
@@ -78,6 +82,7 @@ int main(int argc, char** argv) {
   s.wallSeconds = std::chrono::duration<double>(end - start).count();
   s.framesPerWallSecond = s.wallSeconds > 0 ? s.frames / s.wallSeconds : 0;
   runner::FillGameSummary(s);
+  if (bot) s.bot = bot->report();
   engine::Engine::Shutdown();
   s.infoLines = engine::log::Count(engine::log::Level::Info);
   s.warningLines = engine::log::Count(engine::log::Level::Warning);

@@ -18,7 +18,7 @@ std::string Usage() {
          "  --seconds N     game seconds to run, at 60 frames per game second (default 60)\n"
          "  --seed N        seed of the random source (default 1)\n"
          "  --no-network    report no network reachability\n"
-         "  --bot           let a simple player spend the money (no effect yet)\n"
+         "  --bot           let a player bot play: follow the guide, upgrade, claim, unlock\n"
          "  --json          print the summary as one JSON object\n";
 }
 
@@ -95,6 +95,22 @@ std::string FormatText(const Summary& s) {
   if (s.bootSeconds) o << "boot:              " << *s.bootSeconds << " s\n";
   o << "log lines:         info " << s.infoLines << ", warning " << s.warningLines << ", error " << s.errorLines
     << "\n";
+  if (s.bot) {
+    const BotReport& b = *s.bot;
+    auto minutes = [](const std::optional<double>& m) {
+      std::ostringstream t;
+      t << std::fixed << std::setprecision(2);
+      if (m) t << *m << " min";
+      else t << "not reached";
+      return t.str();
+    };
+    o << "bot:               " << b.guidesFinished << " guides finished, " << b.upgrades << " upgrades, " << b.claims
+      << " claims, " << b.offers << " offers, " << b.unlocks << " unlocks, " << b.restaurantsReached
+      << " restaurants\n";
+    o << "  first guide:     " << minutes(b.firstGuideMinutes) << "\n";
+    o << "  first unlock:    " << minutes(b.firstUnlockMinutes) << "\n";
+    o << "  2nd restaurant:  " << minutes(b.secondRestaurantMinutes) << "\n";
+  }
   return o.str();
 }
 
@@ -114,6 +130,19 @@ std::string FormatJson(const Summary& s) {
   j["guide"] = s.guide ? nlohmann::ordered_json(*s.guide) : nullptr;
   j["bootSeconds"] = s.bootSeconds ? nlohmann::ordered_json(*s.bootSeconds) : nullptr;
   j["logLines"] = {{"info", s.infoLines}, {"warning", s.warningLines}, {"error", s.errorLines}};
+  if (s.bot) {
+    const BotReport& b = *s.bot;
+    auto minutes = [](const std::optional<double>& m) { return m ? nlohmann::ordered_json(*m) : nullptr; };
+    j["bot"] = {{"guidesFinished", b.guidesFinished},
+                {"upgrades", b.upgrades},
+                {"claims", b.claims},
+                {"offers", b.offers},
+                {"unlocks", b.unlocks},
+                {"restaurantsReached", b.restaurantsReached},
+                {"firstGuideMinutes", minutes(b.firstGuideMinutes)},
+                {"firstUnlockMinutes", minutes(b.firstUnlockMinutes)},
+                {"secondRestaurantMinutes", minutes(b.secondRestaurantMinutes)}};
+  }
   return j.dump();
 }
 

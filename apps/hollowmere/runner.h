@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "bot.h"
+
 namespace runner {
 
 struct Options {
@@ -34,6 +36,7 @@ struct Summary {
   std::optional<std::string> guide;     // the guide that runs ("FIRST"...), if any
   std::optional<double> bootSeconds;    // wall time from the start to the first frame after the first screens
   uint64_t infoLines = 0, warningLines = 0, errorLines = 0;
+  std::optional<BotReport> bot;         // with --bot: what the player bot did
 };
 
 // Parses the command line; an error text on bad arguments.

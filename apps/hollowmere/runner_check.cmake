@@ -1,9 +1,13 @@
 # The runner plays the real game (run by ctest with cmake -P):
 #   cmake -DRUNNER=hollowmere -DSAVE=first_guide_finished.json -DWORK=dir -DMODE=... -P runner_check.cmake
-# MODE first_start: an empty save folder boots R1 at its starting money into the first guide.
+# MODE first_start: an empty save folder boots R1 at its starting money into the first guide,
+#                   its welcome dialog open.
 # MODE saved:       a save with the first guide finished plays ten minutes and saves at the quit.
 # MODE no_network:  the updater screen waits on its page 1 and nothing loads.
 # MODE same_seed:   two runs of one save and seed print the same summary, wall time aside.
+# MODE bot:         the player bot from an empty save finishes the first guide, upgrades,
+#                   claims, unlocks a machine and leaves a save; two runs with one seed print
+#                   the same summary.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
@@ -64,6 +68,32 @@ function(expect_screens json)
   endif()
 endfunction()
 
+# Runs the game twice, in save folders "a" and "b" (each with the save fixture when the
+# first argument after `out` is WITH_SAVE), and fails unless both print the same summary,
+# wall-clock fields aside; that summary goes into `out`.
+function(run_twice out)
+  set(args ${ARGN})
+  set(with_save OFF)
+  if(args AND "${ARGV1}" STREQUAL "WITH_SAVE")
+    list(REMOVE_AT args 0)
+    set(with_save ON)
+  endif()
+  foreach(run a b)
+    if(with_save)
+      place_save("${WORK}/${run}")
+    endif()
+    run_game("${WORK}/${run}" s_${run} ${args})
+    foreach(wall wallSeconds framesPerWallSecond bootSeconds)
+      string(JSON s_${run} REMOVE "${s_${run}}" ${wall})
+    endforeach()
+  endforeach()
+  if(NOT s_a STREQUAL s_b)
+    message(FATAL_ERROR "two runs differ:\n${s_a}\n${s_b}")
+  endif()
+  set(${out} "${s_a}" PARENT_SCOPE)
+endfunction()
+
+# `key` may be a path "a;b" into nested objects.
 function(expect_above json key floor)
   string(JSON got GET "${json}" ${key})
   if(NOT got GREATER floor)
@@ -75,7 +105,7 @@ if(MODE STREQUAL "first_start")
   run_game("${WORK}/save" s --seconds 5)
   expect("${s}" restaurant R1)
   expect("${s}" money 40.0)
-  expect_screens("${s}" ResourceBarUI)
+  expect_screens("${s}" ResourceBarUI GuideUI)
   expect("${s}" guide FIRST)
 elseif(MODE STREQUAL "saved")
   place_save("${WORK}/save")
@@ -100,17 +130,23 @@ elseif(MODE STREQUAL "no_network")
   expect("${s}" updaterPage 1)
   expect("${s}" restaurant null)
 elseif(MODE STREQUAL "same_seed")
-  foreach(run a b)
-    place_save("${WORK}/${run}")
-    run_game("${WORK}/${run}" s_${run} --seconds 120 --seed 7)
-    foreach(wall wallSeconds framesPerWallSecond bootSeconds)
-      string(JSON s_${run} REMOVE "${s_${run}}" ${wall})
-    endforeach()
-  endforeach()
-  if(NOT s_a STREQUAL s_b)
-    message(FATAL_ERROR "two runs differ:\n${s_a}\n${s_b}")
-  endif()
+  run_twice(s_a WITH_SAVE --seconds 120 --seed 7)
   expect_above("${s_a}" sales 0)
+elseif(MODE STREQUAL "bot")
+  run_twice(s_a --seconds 600 --seed 7 --bot)
+  expect_above("${s_a}" "bot;guidesFinished" 0)
+  foreach(did upgrades claims unlocks)
+    expect_above("${s_a}" "bot;${did}" 0)
+  endforeach()
+  file(GLOB files "${WORK}/a/brackenfold*.json")
+  if(NOT files)
+    message(FATAL_ERROR "the bot's run left no save: ${s_a}")
+  endif()
+  file(READ "${files}" saved)
+  string(JSON first GET "${saved}" firstGuideFinished)
+  if(NOT first)
+    message(FATAL_ERROR "the save does not record the first guide as finished")
+  endif()
 else()
   message(FATAL_ERROR "unknown MODE ${MODE}")
 endif()

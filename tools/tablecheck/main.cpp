@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   // The game reads "<packaged data>/GameData"; give it a packaged folder whose
-  // GameData is DIR, and an empty persistent folder so no save is read.
+  // GameData is DIR (and whose Resources, holding the UI package, are those beside DIR),
+  // and an empty persistent folder so no save is read.
   char pattern[] = "/tmp/tablecheck-XXXXXX";
   const char* made = ::mkdtemp(pattern);
   if (!made) {
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     fs::remove_all(scratch, ec);
     return 2;
   }
+  if (const fs::path resources = dir.parent_path() / "Resources"; fs::is_directory(resources, ec))
+    fs::create_directory_symlink(resources, scratch / "Resources", ec);
   engine::log::SetStderrEnabled(false);
   engine::EngineOptions options;
   options.dataPath = scratch;

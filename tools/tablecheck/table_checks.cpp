@@ -9,12 +9,15 @@
 #include <set>
 #include <sstream>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/ui/toolkit.h"
 #include "restaurant/core/design_table.h"
 #include "restaurant/core/economy_tables.h"
 #include "restaurant/core/global_tables.h"
 #include "restaurant/core/guide_message.h"
 #include "restaurant/core/world_tables.h"
+#include "restaurant/core/ui_mgr.h"
 #include "restaurant/progress/guide_confs.h"
 #include "restaurant/progress/task_confs.h"
 
@@ -67,6 +70,59 @@ using R::TaskType;
 // The step moves on by itself or by the dialog's button, not by a message.
 bool Advances(const GuideRow& g) { return g.clickToNext || (g.enableDuration && g.duration >= 0); }
 
+// Guide messages nothing in the game sends.
+bool NeverSent(GuideMessage m) {
+  return m == GuideMessage::DINE_SORTING_BEGIN || m == GuideMessage::DINE_SORTING_END || m == GuideMessage::SHOW_TASK ||
+         m == GuideMessage::AD_UI_CLOSE || m == GuideMessage::NEW_RESTARANT;
+}
+
+// A part of the UI package a guide row relies on: a component, and a child of it ("a/b";
+// empty for the component alone).
+struct PackagePart {
+  const char* component;
+  const char* child;
+};
+
+// Where each mask type's target is: the component of the screen the game looks it up on,
+// and the widget its rectangle getter reads (for the list targets, the list and the
+// row's widget).
+std::vector<PackagePart> TargetParts(R::MaskType type) {
+  using M = R::MaskType;
+  switch (type) {
+    case M::MACHINE_UP_LEVEL: return {{"UI_FullScreen_Machine", "button_upgrade"}};
+    case M::MACHINE_UI_CLOSE: return {{"UI_FullScreen_Machine", "button_exit"}};
+    case M::DEPT_UP_LEVEL: return {{"UI_FullScreen_Dept", "button_upgrade"}};
+    case M::DEPT_UI_CLOSE: return {{"UI_FullScreen_Dept", "button_exit"}};
+    case M::RATING: return {{"UI_FullScreen_ResBar", "n12"}};
+    case M::TASK: return {{"UI_FullScreen_Task", "tasklist"}, {"UI_ListItem_Task", "n0"}};
+    case M::PRESTIGE: return {{"UI_FullScreen_ResBar", "prestige"}};
+    case M::AD: return {{"UI_FullScreen_Main", "button_ad"}};
+    case M::AD_PROFITS: return {{"UI_FullScreen_WatchAd", "button_tab_profits"}};
+    case M::AD_CAR: return {{"UI_FullScreen_WatchAd", "button_tab_carrate"}};
+    case M::BUTTON_MANAGE: return {{"UI_FullScreen_Main", "button_manage"}};
+    case M::BUTTON_UNLOCK_MACHINE: return {{"UI_FullScreen_Manage", "ScrollList"}, {"UI_ListItem_Manage", "button_unlock"}};
+    case M::BUTTON_MANAGE_CLOSE: return {{"UI_FullScreen_Manage", "button_exit"}};
+    case M::BUTTON_EXPAND: return {{"UI_FullScreen_Main", "button_expand"}};
+    default: return {};
+  }
+}
+
+// Every part of the package a row opens, closes, places or points at.
+std::vector<PackagePart> PartsOf(const GuideRow& g) {
+  std::vector<PackagePart> parts;
+  if (g.enableDialog) parts.insert(parts.end(), {{"UI_FullScreen_Guide", "button_next"}, {"UI_FullScreen_Guide", "text_guide"}});
+  if (g.enableTask || g.closeTask) parts.push_back({"UI_FullScreen_Task", "tasklist"});
+  if (g.closeAD) parts.push_back({"UI_FullScreen_WatchAd", ""});
+  if (g.enableMainUI) parts.push_back({"UI_FullScreen_Main", ""});
+  if (g.enableArrow) parts.push_back({"UI_InScene_Arrow", ""});
+  if (g.enableMask) parts.push_back({"UI_FullScreen_GuideMask", "mask"});
+  if (g.enableHighlight) parts.push_back({"UI_FullScreen_GuideHighlight", "highlight"});
+  if (g.enableFinger) parts.push_back({"UI_FullScreen_GuideFinger", "n1"});
+  if (g.enableMask || g.enableHighlight || g.enableFinger)
+    for (const PackagePart& p : TargetParts(g.maskType)) parts.push_back(p);
+  return parts;
+}
+
 // Whether `text` is well-formed UTF-8: no stray continuation bytes, no overlong forms,
 // no surrogates, nothing above U+10FFFF. Gives the offset of the first bad byte.
 std::optional<size_t> BadUtf8(std::string_view text) {
@@ -109,7 +165,7 @@ class Checker {
 
   Report Run() {
     if (Utf8() && Load() && Global() && Chain() && Depts() && Ratings() && Machines() && Improves() && Scenes() && Controls() && Models() &&
-        Effects() && Panels() && Guides() && Tasks())
+        Effects() && Panels() && Guides() && GuideParts() && Tasks())
       Summarise();
     return std::move(report_);
   }
@@ -548,10 +604,18 @@ class Checker {
       }
       if (!g.enableToggle.empty() && !KnownToggle(g.enableToggle))
         return Fail(t, Str(at, "enableToggle ", g.enableToggle, " is no machine or department toggle"));
+      // A new player has the first restaurant's first machine only; taps on the others
+      // open nothing.
+      DeptType dept;
+      if (g.guideType == GuideType::FIRST && !g.enableToggle.empty() && !DeptToggle(g.enableToggle, dept) &&
+          (chain_.empty() || chain_[0]->machineToglles.empty() || chain_[0]->machineToglles[0] != g.enableToggle))
+        return Fail(t, Str(at, "enableToggle ", g.enableToggle, " is no machine a new player has"));
+      if (NeverSent(g.trigger))
+        return Fail(t, Str(at, R::ToString(g.trigger), " is never sent, so the step is never reached"));
+      if (g.trigger == GuideMessage::MACHINE_UI_OPEN && g.guideType != GuideType::FIRST)
+        return Fail(t, Str(at, "MACHINE_UI_OPEN is sent during the first guide only"));
       if (g.enableDuration && g.duration > 0 && g.clickToNext)
-        return Fail(t, at + "a timed step with clickToNext moves on twice");
-      if (g.enableDuration && g.duration >= 0 && g.enableDialog)
-        Warn(Str("GuideData ", g.ID, ": a timed step with a dialog pops the screen below when it ends"));
+        return Fail(t, at + "a timed step with clickToNext has two ways on: the button and the timer race");
       byType[g.guideType].push_back(&g);
     }
     if (!byType.count(GuideType::FIRST)) return Fail(t, "there is no FIRST guide");
@@ -562,8 +626,6 @@ class Checker {
       if (type != GuideType::FIRST) {
         if (first.trigger == GuideMessage::NONE)
           return Fail(t, Str(first.ID, ": the first step of ", name, " has no trigger, so it never starts"));
-        if (first.trigger == GuideMessage::NEW_RESTARANT || first.trigger == GuideMessage::SHOW_TASK)
-          return Fail(t, Str(first.ID, ": ", trigger, " is never sent, so ", name, " never starts"));
         if (first.trigger == GuideMessage::MACHINE_UP_LEVEL || first.trigger == GuideMessage::DEPT_UP_LEVEL)
           return Fail(t, Str(first.ID, ": a level trigger in the first step of ", name, " can start it and then never match"));
       }
@@ -591,6 +653,31 @@ class Checker {
           return Fail(t, "the FIRST guide must end its camera steps with fallowType NONE, or the camera keeps following");
       }
     }
+    return true;
+  }
+
+  // The UI package beside the tables holds every screen, widget and world panel the guide
+  // rows name. Without a package there (a tables-only folder) this is skipped.
+  bool GuideParts() {
+    const char* t = "GuideData";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(engine::app::DataPath() / "Resources" / R::UIMGR::kPackagePath, ec)) {
+      Warn("no UI package beside the tables: the guide's screens and targets are not checked");
+      return true;
+    }
+    engine::log::Capture capture;
+    if (!ui::Package::AddPackage(R::UIMGR::kPackagePath)) {
+      const auto lines = capture.Lines();
+      return Fail("UI package", lines.empty() ? "it cannot be read" : lines.front().text);
+    }
+    for (const auto& g : guides_)
+      for (const PackagePart& p : PartsOf(g)) {
+        const auto built = std::dynamic_pointer_cast<ui::Component>(ui::Package::CreateObject(R::UIMGR::packgeName, p.component));
+        if (!built) return Fail(t, Str(g.ID, ": the UI package has no component ", p.component));
+        const bool found = !*p.child || built->GetChildByPath(p.child);
+        built->Dispose();
+        if (!found) return Fail(t, Str(g.ID, ": ", p.component, " has no ", p.child));
+      }
     return true;
   }
 

@@ -15,4 +15,10 @@ void ScreenRegistry::Add(std::string name, std::function<std::shared_ptr<BaseUI>
   entries_.push_back({std::move(name), std::move(build)});
 }
 
+std::shared_ptr<BaseUI> ScreenRegistry::Build(const std::string& name) const {
+  for (const Entry& e : entries_)
+    if (e.name == name) return e.build();
+  return nullptr;
+}
+
 }  // namespace Tovu::Restaurant

@@ -28,6 +28,8 @@ class ScreenRegistry {
     Add(T::kName, [] { return std::make_shared<T>(); });
   }
   void Add(std::string name, std::function<std::shared_ptr<BaseUI>()> build);
+  // A new screen of that name; none when no screen registered under it.
+  std::shared_ptr<BaseUI> Build(const std::string& name) const;
   // In registration order.
   const std::vector<Entry>& entries() const { return entries_; }
 

@@ -73,4 +73,9 @@ void LogGuideEvent(const std::string& v) {
   else Dropped("guide_" + v);
 }
 
+void LogTutorialComplete() {
+  if (AnalyticsMGR* a = AnalyticsMGR::Instance()) a->TutorialComplete();
+  else Dropped(engine::analytics::kEventTutorialComplete);
+}
+
 }  // namespace Tovu::Restaurant

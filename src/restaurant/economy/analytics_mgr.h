@@ -45,5 +45,6 @@ using FirebaseMGR = AnalyticsMGR;
 // Through the component when there is one; otherwise the event is dropped (a warning).
 void LogAdEvent(const std::string& v);
 void LogGuideEvent(const std::string& v);
+void LogTutorialComplete();
 
 }  // namespace Tovu::Restaurant

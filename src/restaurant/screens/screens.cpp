@@ -6,15 +6,19 @@
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/screen_registry.h"
 #include "restaurant/core/ui_mgr.h"
+#include "restaurant/progress/guide_screens.h"
 #include "restaurant/screens/dept_ui.h"
 #include "restaurant/screens/expand_ui.h"
+#include "restaurant/screens/guide_ui.h"
 #include "restaurant/screens/improve_ui.h"
 #include "restaurant/screens/machine_ui.h"
+#include "restaurant/screens/main_ui.h"
 #include "restaurant/screens/manage_ui.h"
 #include "restaurant/screens/new_scene_ui.h"
 #include "restaurant/screens/push_ad_dialogs.h"
 #include "restaurant/screens/push_ad_items.h"
 #include "restaurant/screens/resource_bar.h"
+#include "restaurant/screens/return_ui.h"
 #include "restaurant/screens/setting_ui.h"
 #include "restaurant/screens/task_ui.h"
 #include "restaurant/screens/watch_ad_ui.h"
@@ -28,11 +32,80 @@ std::string FirstMachine() {
   const auto& ids = RestarantDataMGR::Instance().GetCurrentData().conf->machineIDs;
   return ids.empty() ? std::string() : ids.front();
 }
+
+template <class T>
+std::shared_ptr<T> ScreenOnStack(BaseUI& screen) {
+  return std::dynamic_pointer_cast<T>(screen.shared_from_this());
+}
+
+// The target of a mask type on the screen the type names.
+std::optional<engine::Rect> TargetRect(MaskType type, BaseUI& screen) {
+  switch (type) {
+    case MaskType::MACHINE_UP_LEVEL:
+    case MaskType::DEPT_UP_LEVEL:
+      if (auto upgrade = ScreenOnStack<UpgradeUI>(screen)) return upgrade->GetButtonUpRect();
+      break;
+    case MaskType::MACHINE_UI_CLOSE:
+    case MaskType::DEPT_UI_CLOSE:
+      if (auto upgrade = ScreenOnStack<UpgradeUI>(screen)) return upgrade->GetButtonExitRect();
+      break;
+    case MaskType::BUTTON_UNLOCK_MACHINE:
+      if (auto manage = ScreenOnStack<ManageUI>(screen)) return manage->GetRect();
+      break;
+    case MaskType::BUTTON_MANAGE_CLOSE:
+      if (auto manage = ScreenOnStack<ManageUI>(screen)) return manage->GetButtonExitRect();
+      break;
+    case MaskType::TASK:
+      if (auto tasks = ScreenOnStack<TaskUI>(screen)) return tasks->GetRect();
+      break;
+    case MaskType::RATING:
+      if (auto bar = ScreenOnStack<ResourceBar>(screen)) return bar->GetRatingRect();
+      break;
+    case MaskType::PRESTIGE:
+      if (auto bar = ScreenOnStack<ResourceBar>(screen)) return bar->GetPrestigeRect();
+      break;
+    case MaskType::AD:
+      if (auto main = ScreenOnStack<MainUI>(screen)) return main->GetButtonADRect();
+      break;
+    case MaskType::BUTTON_MANAGE:
+      if (auto main = ScreenOnStack<MainUI>(screen)) return main->GetButtonManageRect();
+      break;
+    case MaskType::BUTTON_EXPAND:
+      if (auto main = ScreenOnStack<MainUI>(screen)) return main->GetButtonExpandRect();
+      break;
+    default: break;
+  }
+  return std::nullopt;
+}
+
+void FillGuideAnswers() {
+  GuideScreenAnswers& g = AskGuideScreens();
+  g.pushDialog = [](const std::string& des) { UIMGR::Instance().Push(std::make_shared<GuideUI>(des), UIMode::NONE); };
+  g.pushPointer = [](GuidePointer which) {
+    std::shared_ptr<BaseUI> pointer;
+    switch (which) {
+      case GuidePointer::Mask: pointer = std::make_shared<GuideMaskUI>(); break;
+      case GuidePointer::Highlight: pointer = std::make_shared<GuideHighlightUI>(); break;
+      case GuidePointer::Finger: pointer = std::make_shared<GuideFingerUI>(); break;
+    }
+    UIMGR::Instance().Push(pointer, UIMode::NONE);
+  };
+  g.pushTask = [] { UIMGR::Instance().Push(std::make_shared<TaskUI>(), UIMode::HIDE); };
+  g.pushMain = [](UIMode mode) { UIMGR::Instance().Push(std::make_shared<MainUI>(), mode); };
+  g.pushResourceBar = [] { UIMGR::Instance().Push(std::make_shared<ResourceBar>(), UIMode::HIDE); };
+  g.targetRect = TargetRect;
+}
 }  // namespace
 
 void RegisterScreens() {
   ScreenRegistry& screens = ScreenRegistry::Instance();
   screens.Add<ResourceBar>();
+  screens.Add<MainUI>();
+  screens.Add<ReturnUI>();
+  screens.Add<GuideUI>();
+  screens.Add<GuideMaskUI>();
+  screens.Add<GuideFingerUI>();
+  screens.Add<GuideHighlightUI>();
   screens.Add(MachineUI::kName, [] { return std::make_shared<MachineUI>(FirstMachine()); });
   screens.Add(DeptUI::kName, [] { return std::make_shared<DeptUI>(DeptType::DT_DINING); });
   screens.Add<ManageUI>();
@@ -60,6 +133,7 @@ void RegisterScreens() {
     UIMGR::Instance().Push(std::make_shared<MachineUI>(id), UIMode::HIDE);
   };
   s.openDept = [](DeptType type) { UIMGR::Instance().Push(std::make_shared<DeptUI>(type), UIMode::HIDE); };
+  FillGuideAnswers();
 }
 
 }  // namespace Tovu::Restaurant

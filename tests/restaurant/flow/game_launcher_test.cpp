@@ -80,7 +80,7 @@ TEST_F(GameLauncher, ItsKeysAreUnboundWhenTheBootSceneGoes) {
   EXPECT_EQ(engine::find::FirstOfType<Launcher>(), nullptr);
   Broadcast(Launcher::LAUNCH_START_GMAE);
   Broadcast(Launcher::LAUNCH_INIT_GAME);
-  EXPECT_EQ(Stack(), (std::vector<std::string>{"ResourceBarUI"}));
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"ResourceBarUI", "GuideUI"}));
 }
 
 }  // namespace

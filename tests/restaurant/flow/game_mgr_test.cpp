@@ -56,7 +56,7 @@ TEST_F(GameMGR, AResumeDuringTheFirstGuideNeverOpensTheReturnScreen) {
   Pause();
   AdvanceClock(10 * 3600);
   Resume();
-  EXPECT_EQ(Stack(), (Names{"ResourceBarUI"}));
+  EXPECT_EQ(Stack(), (Names{"ResourceBarUI", "GuideUI"}));
 }
 
 // While the updater screen waits nothing is built: a pause keeps the loaded record and

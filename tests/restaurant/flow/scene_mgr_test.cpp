@@ -68,17 +68,20 @@ TEST_F(SceneMGR, TheWorldBuildMakesTheLogicObjectTheRootsAndTheManagers) {
 
 // Without a finished first guide only the resource bar opens and the car spawners stay
 // off: the guide starts them.
-TEST_F(SceneMGR, AFirstStartOpensTheResourceBarStartsTheFirstGuideAndNoCarComes) {
+// The scene start leaves the spawners off; the first guide's steps start them: the
+// shipped guide's first step the drive-through, a later one the car park.
+TEST_F(SceneMGR, AFirstStartOpensTheResourceBarAndRunsTheFirstGuidesFirstStep) {
   ASSERT_TRUE(Boot());
-  EXPECT_EQ(Stack(), (Names{"ResourceBarUI"}));
+  EXPECT_EQ(Stack(), (Names{"ResourceBarUI", "GuideUI"}));
   const R::GuideDataMGR& guides = R::GuideDataMGR::Instance();
   ASSERT_TRUE(guides.firstData);
   EXPECT_EQ(guides.curData, guides.firstData.get());
+  EXPECT_EQ(guides.firstData->stepIndex, 0);
   EXPECT_FALSE(guides.firstData->finished);
   RunFor(60);
-  EXPECT_FALSE(R::DriveVicDataMGR::Instance()->autoGenerate);
+  EXPECT_TRUE(R::DriveVicDataMGR::Instance()->autoGenerate);
   EXPECT_FALSE(R::ParkVicDataMGR::Instance()->autoGenerate);
-  EXPECT_EQ(R::DriveVicDataMGR::Instance()->curIndex, 0);
+  EXPECT_GT(R::DriveVicDataMGR::Instance()->curIndex, 0);
   EXPECT_EQ(R::ParkVicDataMGR::Instance()->curIndex, 0);
 }
 

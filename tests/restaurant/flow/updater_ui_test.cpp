@@ -31,7 +31,8 @@ class UpdaterUI : public test::GameFixture {
       load(inner, outer);
     };
   }
-  bool Booted() { return StepUntil([] { return Stack() == Names{"ResourceBarUI"}; }); }
+  // The first start: the resource bar and the first guide's dialog.
+  bool Booted() { return StepUntil([] { return Stack() == Names{"ResourceBarUI", "GuideUI"}; }); }
 
   std::shared_ptr<R::UpdaterUI> updater;
   int loads = 0;

@@ -53,6 +53,17 @@ inline std::string Join(const std::vector<std::string>& keys) {
   return s;
 }
 
+// The save as read at start, of a player at the table defaults in R1: the managers
+// restore from it when they are built.
+inline R::SceneSaveInfo& LoadedSave() {
+  R::DatabaseMGR& db = R::DatabaseMGR::Instance();
+  db.hasDB = true;
+  db.sceneInfo.restarantID = "R1";
+  db.sceneInfo.machineInfos = R::DefaultMachineInfos();
+  db.sceneInfo.deptInfos = R::DefaultDeptInfos();
+  return db.sceneInfo;
+}
+
 class ProgressTest : public hmtest::TableTest {
  protected:
   void SetUp() override {
@@ -75,16 +86,7 @@ class ProgressTest : public hmtest::TableTest {
   void WriteGuides(const std::vector<Cells>& rows) { WriteRows("GuideData", kGuideKeys, rows); }
   void WriteTasks(const std::vector<Cells>& rows) { WriteRows("TaskData", kTaskKeys, rows); }
 
-  // The save as read at start, of a player at the table defaults in R1: the managers
-  // restore from it when they are built.
-  R::SceneSaveInfo& LoadedSave() {
-    R::DatabaseMGR& db = R::DatabaseMGR::Instance();
-    db.hasDB = true;
-    db.sceneInfo.restarantID = "R1";
-    db.sceneInfo.machineInfos = R::DefaultMachineInfos();
-    db.sceneInfo.deptInfos = R::DefaultDeptInfos();
-    return db.sceneInfo;
-  }
+  static R::SceneSaveInfo& LoadedSave() { return progresstest::LoadedSave(); }
 };
 
 }  // namespace progresstest

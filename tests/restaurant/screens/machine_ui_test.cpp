@@ -273,7 +273,7 @@ TEST_F(MachineUI, DuringTheFirstGuideHoldingDoesNothingAndOnlyTheExitButtonLeave
   EXPECT_EQ(Stack().back(), "MachineUI");
   ASSERT_TRUE(Driver::Click("MachineUI", "button_exit"));
   RunFor(0.5f);
-  EXPECT_EQ(Stack(), (Names{"ResourceBarUI"}));
+  EXPECT_EQ(Stack(), (Names{"ResourceBarUI", "GuideUI"})) << "the guide's welcome stays open";
   EXPECT_EQ(Heard(GuideMessage::MACHINE_UI_CLOSE), 1);
 }
 

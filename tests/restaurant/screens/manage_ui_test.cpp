@@ -31,7 +31,7 @@ class ManageScreenGame : public hmtest::ScreenGame {
   void Open() {
     ASSERT_TRUE(Driver::Click("MainUI", "button_manage"));
     RunFor(0.3f);
-    ASSERT_EQ(Stack().back(), "ManageUI");
+    ASSERT_EQ(TopScreen(), "ManageUI");
   }
   static R::MachineData& Machine(const std::string& id) { return *R::MachineDataMGR::Instance().Find(id); }
   static std::shared_ptr<Row> RowAt(int i) {

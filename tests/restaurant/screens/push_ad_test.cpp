@@ -14,6 +14,7 @@
 #include "restaurant/economy/push_ad_data_mgr.h"
 #include "restaurant/screens/screen_game.h"
 #include "restaurant/screens/push_ad_dialogs.h"
+#include "restaurant/screens/main_ui.h"
 #include "restaurant/screens/push_ad_items.h"
 #include "restaurant/world/bus_data_mgr.h"
 #include "restaurant/world/customer_control.h"
@@ -28,16 +29,12 @@ const Names kPlaying{"ResourceBarUI", "MainUI"};
 
 class OfferGame : public hmtest::ScreenGame {
  protected:
-  // Boots with no offer on show, and lists the offers in the main screen's side list as
-  // the main screen does: rebuilt whole on "REFRESH_SLIDEAD_LIST", newest kind on top.
+  // Boots with no offer on show; the main screen's side list shows the offers.
   void BootWithSideList() {
     ASSERT_TRUE(BootWithSave());
-    auto main = R::UIMGR::Instance().GetUI("MainUI");
-    ASSERT_TRUE(main && main->view);
-    side = std::dynamic_pointer_cast<ui::List>(main->view->GetChild("slidelist"));
-    ASSERT_TRUE(side);
-    R::EventManager::Instance()->RegisterEvent(R::MESSAGE_ID::REFRESH_SLIDEAD_LIST, owner_,
-                                               R::EventHandler([this](const auto*) { Rebuild(); }));
+    auto main = R::UIMGR::Instance().GetUI<R::MainUI>("MainUI");
+    ASSERT_TRUE(main && main->slidelist);
+    side = main->slidelist;
     for (auto& offer : R::PushAdDataMGR::Instance().datas)
       if (offer.enable) offer.Disable();
   }
@@ -57,15 +54,6 @@ class OfferGame : public hmtest::ScreenGame {
   static bool OnShow(R::PushADType type) { return R::PushAdDataMGR::Instance().GetData(type).enable; }
 
   std::shared_ptr<ui::List> side;
-
- private:
-  void Rebuild() {
-    side->RemoveChildren(0, -1, true);
-    static constexpr const char* kURLs[] = {R::MainUIAccItem::kURL, R::MainUIExtraItem::kURL, R::MainUIVIPItem::kURL};
-    for (size_t i = 0; i < 3; ++i)
-      if (R::PushAdDataMGR::Instance().datas[i].enable) side->AddChildAt(ui::Package::CreateObjectFromURL(kURLs[i]), 0);
-  }
-  R::EventOwner owner_;
 };
 
 class MainUIAccItem : public OfferGame {};
