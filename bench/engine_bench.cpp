@@ -131,6 +131,47 @@ BENCHMARK(BM_FrameStep)
     ->Args({10000, 0})
     ->Unit(benchmark::kMicrosecond);
 
+// Destroys a crowd from its late-frame callback, after the frame's routines ran, as a
+// timer or a screen does when it unloads a scene.
+class Reaper : public Component {
+  ENGINE_COMPONENT(Reaper)
+ public:
+  std::vector<Entity*> crowd;
+  void OnLateFrame() override {
+    for (Entity* e : crowd) Destroy(e);
+    crowd.clear();
+  }
+};
+
+// Destroying N routine hosts in one frame while their routines still run; "per_host" shows
+// whether one host's cost grows with the crowd.
+void BM_DestroyHosts(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  BenchRun run;
+  auto* reaper = Entity::Create("reaper")->AddComponent<Reaper>();
+  int64_t cleared = 0;  // iterations after which no agent was left
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<Entity*> crowd;
+    for (int i = 0; i < n; ++i) {
+      crowd.push_back(Entity::Create("agent"));
+      crowd.back()->AddComponent<Agent>();
+    }
+    Engine::Step(kFixedStep);  // their routines start
+    reaper->crowd = std::move(crowd);
+    state.ResumeTiming();
+    Engine::Step(kFixedStep);
+    state.PauseTiming();
+    cleared += find::ByName("agent") == nullptr;
+    state.ResumeTiming();
+  }
+  bench::Require(state, cleared == static_cast<int64_t>(state.iterations()), "a destroyed host is still found");
+  state.counters["per_host"] =
+      benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_DestroyHosts)->ArgName("hosts")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 void BM_CastStatic(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   constexpr int kCasts = 100;

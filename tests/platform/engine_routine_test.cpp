@@ -140,6 +140,41 @@ TEST_F(EngineRoutine, StopByHandleAndByName) {
   EXPECT_EQ(trail->steps.size(), 2u);
 }
 
+struct NamedGuard {
+  std::shared_ptr<Trail> t;
+  std::string name;
+  ~NamedGuard() { t->steps.push_back(name); }
+};
+
+Routine HoldingAs(std::shared_ptr<Trail> t, std::string name) {
+  NamedGuard g{t, std::move(name)};
+  for (;;) co_await NextFrame{};
+}
+
+Routine EndsAtOnce() { co_return; }
+
+TEST_F(EngineRoutine, StoppingAHostsRoutinesLeavesEveryOtherHostsAndGoesInStartOrder) {
+  Host* other = Entity::Create("other")->AddComponent<Host>();
+  host->StartRoutine(EndsAtOnce(), "x");  // ended: no longer the host's
+  host->StartRoutine(HoldingAs(trail, "host x1"), "x");
+  auto otherX = other->StartRoutine(HoldingAs(trail, "other x"), "x");
+  host->StartRoutine(HoldingAs(trail, "host y"), "y");
+  host->StartRoutine(HoldingAs(trail, "host x2"), "x");
+  Frame();
+
+  host->StopRoutine("x");
+  EXPECT_EQ(trail->steps, (std::vector<std::string>{"host x1", "host x2"}));
+  EXPECT_TRUE(otherX.IsRunning());
+
+  host->StartRoutine(HoldingAs(trail, "host z"), "z");
+  Destroy(&host->entity());
+  Frame();
+  EXPECT_EQ(trail->steps, (std::vector<std::string>{"host x1", "host x2", "host y", "host z"}));
+  EXPECT_TRUE(otherX.IsRunning());
+  other->StopAllRoutines();
+  EXPECT_EQ(trail->steps.back(), "other x");
+}
+
 Routine StopsItself(Host* host, std::shared_ptr<Trail> t) {
   Guard g{t};
   co_await NextFrame{};

@@ -94,8 +94,8 @@ class Routines {
   static void Clear();
   static void End();
   static RoutineHandle Launch(Component* host, Routine r, std::string name);
-  // Routines hosted by `host` that have not ended.
-  static int& HostedCount(Component& host);
+  // Routines hosted by `host` that have not ended, in start order.
+  static std::vector<RoutineTask*>& Hosted(Component& host);
   static void KillHosted(Component* host);
   static void KillHosted(Component* host, std::string_view name);
   static void StopIfHostedBy(Component* host, const RoutineHandle& handle);

@@ -171,7 +171,8 @@ class Component : public Object {
   bool enableNotified_ = false;  // OnEnable delivered, OnDisable owed
   bool destroyTold_ = false;     // OnDestroyed delivered
   unsigned callbacks_ = 0;      // which per-frame callbacks the type overrides
-  int liveRoutines_ = 0;        // routines hosted here that have not ended
+  // Routines hosted here that have not ended, in start order: ending a host walks only its own.
+  std::vector<detail::RoutineTask*> liveRoutines_;
 };
 
 namespace detail {

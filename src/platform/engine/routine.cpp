@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_internal.h"
@@ -50,7 +52,7 @@ Scheduler& S() {
   return *g_scheduler;
 }
 
-bool HasHosted(Component* host) { return g_scheduler && detail::Routines::HostedCount(*host) > 0; }
+bool HasHosted(Component* host) { return g_scheduler && !detail::Routines::Hosted(*host).empty(); }
 
 RoutineTask* FindTask(uint64_t id) {
   if (!g_scheduler) return nullptr;
@@ -77,7 +79,7 @@ bool TaskRunning(const RoutineHandle& h) {
 void TaskEnded(RoutineTask* t) {
   if (t->ended) return;
   t->ended = true;
-  if (Component* h = t->host.get()) --detail::Routines::HostedCount(*h);
+  if (Component* h = t->host.get()) std::erase(detail::Routines::Hosted(*h), t);
 }
 
 void FreeTask(RoutineTask* t) {
@@ -94,6 +96,13 @@ void Kill(uint64_t id) {
   t->killed = true;
   TaskEnded(t);
   FreeTask(t);
+}
+
+// Kills the host's live routines (those named `name`, when given) in start order.
+void KillHostedTasks(Component* host, const std::string_view* name) {
+  const std::vector<RoutineTask*> live = detail::Routines::Hosted(*host);  // Kill takes each off
+  for (RoutineTask* t : live)
+    if (!name || t->name == *name) Kill(t->id);
 }
 
 void ResumeTask(RoutineTask* t) {
@@ -210,6 +219,7 @@ void Routines::Clear() {
   for (auto& t : tasks) {
     t->killed = true;
     t->running = false;
+    TaskEnded(t.get());  // a host that outlives the clear keeps no pointer to it
     FreeTask(t.get());
   }
 }
@@ -219,7 +229,7 @@ void Routines::End() {
   g_scheduler.reset();
 }
 
-int& Routines::HostedCount(Component& host) { return host.liveRoutines_; }
+std::vector<RoutineTask*>& Routines::Hosted(Component& host) { return host.liveRoutines_; }
 
 RoutineHandle Routines::Launch(Component* host, Routine r, std::string name) {
   Scheduler& s = S();
@@ -235,7 +245,7 @@ RoutineHandle Routines::Launch(Component* host, Routine r, std::string name) {
   t->leaf = t->root;
   s.tasks.push_back(std::move(task));
   s.byId[t->id] = t;
-  if (host) ++HostedCount(*host);
+  if (host) Hosted(*host).push_back(t);
   if (host && host->isDestroying()) {
     t->killed = true;
     TaskEnded(t);
@@ -251,21 +261,11 @@ void Routines::StopIfHostedBy(Component* host, const RoutineHandle& handle) {
 }
 
 void Routines::KillHosted(Component* host) {
-  if (!HasHosted(host)) return;
-  auto& tasks = g_scheduler->tasks;
-  for (size_t i = 0; i < tasks.size(); ++i) {
-    RoutineTask* t = tasks[i].get();
-    if (t->hosted && t->host.raw() == host && !t->killed) Kill(t->id);
-  }
+  if (HasHosted(host)) KillHostedTasks(host, nullptr);
 }
 
 void Routines::KillHosted(Component* host, std::string_view name) {
-  if (!HasHosted(host)) return;
-  auto& tasks = g_scheduler->tasks;
-  for (size_t i = 0; i < tasks.size(); ++i) {
-    RoutineTask* t = tasks[i].get();
-    if (t->hosted && t->host.raw() == host && !t->killed && t->name == name) Kill(t->id);
-  }
+  if (HasHosted(host)) KillHostedTasks(host, &name);
 }
 
 void Routines::RunDue() {
