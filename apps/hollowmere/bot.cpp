@@ -113,7 +113,7 @@ void PlayerBot::Observe() {
   int finished = guides.firstData && guides.firstData->finished;
   for (const auto& [type, guide] : guides.multiDatas) finished += guide.finished;
   report_.guidesFinished = std::max(report_.guidesFinished, finished);
-  if (finished && guides.firstData->finished && !report_.firstGuideMinutes) report_.firstGuideMinutes = minutes;
+  if (guides.firstData && guides.firstData->finished && !report_.firstGuideMinutes) report_.firstGuideMinutes = minutes;
   if (!R::LazySingleton<R::RestarantDataMGR>::Exists()) return;
   const std::string& id = R::RestarantDataMGR::Instance().curID;
   if (id.empty() || std::find(restaurantsSeen_.begin(), restaurantsSeen_.end(), id) != restaurantsSeen_.end()) return;
@@ -132,8 +132,7 @@ bool PlayerBot::Look() {
   if (top == "MachineUI" || top == "DeptUI") return InUpgradeScreen(top);
   if (top == "ManageUI") return InManageScreen();
   if (top == "ExpandUI") return InExpandScreen();
-  if (top == "ResourceBarUI") return false;  // the main screen is on its way
-  return false;
+  return false;  // e.g. only the resource bar: the main screen is on its way
 }
 
 bool PlayerBot::FollowGuide() {
