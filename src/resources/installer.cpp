@@ -227,6 +227,9 @@ engine::Routine AssetBundleManager::StartBatchCopyInitialFileToNative(std::vecto
 
 engine::Routine AssetBundleManager::Preprocess() {
   preprocessInformation = std::make_unique<PreprocessInformation>();
+  // What a kill during a copy left: a configuration file's half-written copy.
+  for (std::string_view name : Common::CONFIG_NAME_ARRAY)
+    engine::files::Remove(Common::GetFileFullName(std::string(name) + ".tmp"));
   // A step that throws still lets the start-up end.
   auto guarded = [this](const std::exception& e) { Error(emErrorCode::PreprocessError, e.what()); };
   const bool installed = engine::files::IsFile(Common::GetFileFullName(Common::MAIN_MANIFEST_FILE_NAME)) &&

@@ -240,8 +240,19 @@ engine::Routine Updater::DownloadMainConfig(uint64_t run) {
     // A copy left by an earlier run must not stand in for this run's download.
     engine::files::Remove(Scratch(name));
     file_download_ = std::make_shared<FileDownload>(current_url_, Common::UPDATER_CACHE_PATH(), name);
+    // No reader takes more than this, so no more is fetched.
+    file_download_->MaxSize = static_cast<int64_t>(JsonFileReader::MAX_FILE_BYTES);
     file_download_->Start();
     while (!file_download_->IsDone()) co_await engine::NextFrame{};
+    if (!file_download_->IsFailed() && !Common::CONFIG_REQUIRE_CONDITION_ARRAY[i]) {
+      // An optional file that does not parse counts as not downloaded.
+      ResourcesPackagesData packages;
+      std::string error;
+      if (!JsonFileReader::ReadFromFile(packages, Scratch(name), &error) && engine::files::IsFile(Scratch(name))) {
+        engine::log::Warning("[Updater] - " + name + " does not parse; the update goes on without it\n" + error, kTag);
+        engine::files::Remove(Scratch(name));
+      }
+    }
     if (file_download_->IsFailed()) {
       const bool diskFull = file_download_->ErrorCode() == FileDownload::emErrorCode::DiskFull;
       if (Common::CONFIG_REQUIRE_CONDITION_ARRAY[i]) {

@@ -88,12 +88,25 @@ TEST_F(Updater, WithoutAnAnsweringUrlTheRunFailsBeforeAnyDownload) {
   ExpectError("[Updater] - InvalidURL\nCan't find valid Resources URL");
 }
 
-TEST_F(Updater, AMissingOptionalPackageFileNeitherFailsTheRunNorLetsAStaleCopyIn) {
-  engine::files::Remove(served.path() / "v2/AssetBundle/ResourcesPackage.cfg");
-  engine::files::WriteTextAtomic(Scratch() / "ResourcesPackage.cfg", "left by an earlier run");
-  Update();
-  EXPECT_EQ(updater->CurrentState, State::Completed);
-  EXPECT_FALSE(engine::files::Exists(Installed() / "ResourcesPackage.cfg"));
+// A package list the server lacks, or sends as something that does not parse, counts as
+// not downloaded: the run goes on without it and the old one goes.
+TEST_F(Updater, AMissingOrUnreadableOptionalPackageFileNeitherFailsTheRunNorLetsAStaleCopyIn) {
+  const std::filesystem::path served_package = served.path() / "v2/AssetBundle/ResourcesPackage.cfg";
+  for (bool garbage : {false, true}) {
+    SCOPED_TRACE(garbage ? "garbage" : "missing");
+    if (garbage)
+      engine::files::WriteTextAtomic(served_package, "{\"Packages\": [not json");
+    else
+      engine::files::Remove(served_package);
+    engine::files::WriteTextAtomic(Scratch() / "ResourcesPackage.cfg", "left by an earlier run");
+    ClearLog();
+    Update();
+    EXPECT_EQ(updater->CurrentState, State::Completed);
+    EXPECT_FALSE(engine::files::Exists(Installed() / "ResourcesPackage.cfg"));
+    EXPECT_EQ(Logged(engine::log::Level::Warning, "ResourcesPackage.cfg does not parse"), garbage);
+    EXPECT_TRUE(AssetBundleManager::Instance()->MainManifest);
+    EXPECT_FALSE(AssetBundleManager::Instance()->ResPackages);
+  }
 }
 
 // Every fault ends the run failed with its code, and nothing installed has changed.
@@ -139,6 +152,18 @@ TEST_F(Updater, EachInjectedFaultFailsTheRunAndLeavesTheInstalledSetAsItWas) {
   ExpectError("[Updater] - DownloadMainConfigFileFailed\nAssetBundle download failed!");
   ExpectError("[Updater] - DownloadMainConfigFileFailed\nResourcesManifest.cfg download failed!");
   ExpectError("DownloadFailed - ");
+}
+
+// The configuration files are held to their reader's cap.
+TEST_F(Updater, AConfigurationFileDeclaredPastItsReadersCapIsRefusedAndNotKept) {
+  server->SetFault("v2/AssetBundle/ResourcesManifest.cfg", {.declareLength = 1'000'000'000'000, .extraBytes = 8 << 20});
+  const auto before = InstalledSet();
+  Update();
+  EXPECT_EQ(updater->ErrorCode, emErrorCode::DownloadMainConfigFileFailed);
+  EXPECT_FALSE(engine::files::Exists(Scratch() / "ResourcesManifest.cfg.download"));
+  EXPECT_EQ(InstalledSet(), before);
+  ExpectError("[Updater] - DownloadMainConfigFileFailed\nResourcesManifest.cfg download failed!");
+  EXPECT_TRUE(Logged(engine::log::Level::Warning, "the reply declares 1000000000000 bytes, more than the 67108864"));
 }
 
 TEST_F(Updater, ADownloadCutAfter40000BytesResumesWithARangeOnTheNextStart) {
