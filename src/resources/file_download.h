@@ -7,8 +7,9 @@
 //
 // Done once the connection has ended, whatever length the server declared (a reply
 // without a length, or an empty one, is a complete file); a file longer than MaxSize,
-// when that is set, fails (DownloadError) and nothing of it is kept. Owned by a shared_ptr: the
-// connection reports back through a weak reference, so a dropped download hears nothing.
+// when that is set, fails (DownloadError) and nothing of it is kept. Owned by a
+// shared_ptr: the connection reports back through a weak reference, so a dropped
+// download hears nothing.
 #include <atomic>
 #include <cstdint>
 #include <memory>

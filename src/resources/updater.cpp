@@ -237,7 +237,7 @@ engine::Routine Updater::DownloadMainConfig(uint64_t run) {
       // An optional file that does not parse counts as not downloaded.
       ResourcesPackagesData packages;
       std::string error;
-      if (!JsonFileReader::ReadFromFile(packages, Scratch(name), &error) && engine::files::IsFile(Scratch(name))) {
+      if (engine::files::IsFile(Scratch(name)) && !JsonFileReader::ReadFromFile(packages, Scratch(name), &error)) {
         engine::log::Warning("[Updater] - " + name + " does not parse; the update goes on without it\n" + error, kTag);
         engine::files::Remove(Scratch(name));
       }
