@@ -69,9 +69,9 @@ bool AssetBundleDownloader::Start(std::string root, std::vector<std::string> nam
   for (const auto& name : names) {
     if (const auto* e = resources_manifest_->Find(name))
       total = AddSaturating(total, e->IsCompress ? e->CompressSize : e->Size);
-    if (main_manifest)
-      if (const auto h = main_manifest->GetAssetBundleHash(name); h.isValid()) hashes_[name] = h;
+    if (main_manifest) hashes_[name] = main_manifest->GetAssetBundleHash(name);
   }
+  check_hashes_ = main_manifest != nullptr;
   uncomplete_ = std::move(names);
   downloading_.clear();
   complete_.clear();
@@ -100,6 +100,8 @@ void AssetBundleDownloader::StartNext(const Connection& c) {
     downloading_.push_back(name);
     jobs_[c.get()] = Job{name, entry->IsCompress};
     std::weak_ptr<AssetBundleDownloader> weak = weak_from_this();
+    // The file may not run past the size the manifest gives it (none given: no bound).
+    const int64_t size = entry->IsCompress ? entry->CompressSize : entry->Size;
     c->Start(
         root_, entry->IsCompress ? Compress::GetCompressFileName(name) : name,
         [weak](HttpAsyDownload& d, int64_t bytes) {
@@ -107,7 +109,8 @@ void AssetBundleDownloader::StartNext(const Connection& c) {
         },
         [weak](HttpAsyDownload& d) {
           if (auto self = weak.lock()) self->OnFailed(d);
-        });
+        },
+        size > 0 ? size : -1);
     return;
   }
   if (downloading_.empty()) is_done_.store(true);
@@ -170,14 +173,20 @@ bool AssetBundleDownloader::Finish(const Job& job) {
     engine::files::Remove(path);
     return false;
   }
-  if (auto it = hashes_.find(job.name); it != hashes_.end()) {
-    const auto md5 = engine::bundle::Md5File(path);
-    if (!md5 || *md5 != it->second) {
-      engine::log::Error("AssetBundleDownloader: '" + job.name + "' does not have the hash " + it->second.ToString(),
-                         kTag);
-      engine::files::Remove(path);
-      return false;
-    }
+  if (!check_hashes_) return true;
+  const auto it = hashes_.find(job.name);
+  // No hash (all zeros) is no licence to skip the check: such a bundle is refused.
+  if (it == hashes_.end() || !it->second.isValid()) {
+    engine::log::Error("AssetBundleDownloader: '" + job.name + "' has no valid hash in the main manifest", kTag);
+    engine::files::Remove(path);
+    return false;
+  }
+  const auto md5 = engine::bundle::Md5File(path);
+  if (!md5 || *md5 != it->second) {
+    engine::log::Error("AssetBundleDownloader: '" + job.name + "' does not have the hash " + it->second.ToString(),
+                       kTag);
+    engine::files::Remove(path);
+    return false;
   }
   return true;
 }

@@ -6,11 +6,13 @@
 //   ... each frame: d->IsDone(), d->ErrorCode(), d->CompleteCount()
 //
 // The list is worked from its end. A bundle whose resources-manifest entry says
-// "IsCompress" is fetched as name + ".7z" and unpacked under its own name. A bundle
-// counts as complete only once its file is in place with the manifest's size and the
-// main manifest's hash (when they are given); anything else deletes it and fails. Any
-// failure ends the whole list: the other connections are aborted (and reported as
-// failed too) and ErrorCode holds the code of the last failure reported.
+// "IsCompress" is fetched as name + ".7z" and unpacked under its own name; the file
+// fetched may not run past the manifest's "Size" (or "CompressSize"). A bundle counts as
+// complete only once its file is in place with the manifest's size and, when a main
+// manifest is given, its hash there (a bundle it gives no valid hash is refused);
+// anything else deletes it and fails. Any failure ends the whole list: the other
+// connections are aborted (and reported as failed too) and ErrorCode holds the code of
+// the last failure reported.
 //
 // Threads: the connections call back on the HTTP I/O thread; unpacking runs there, under
 // the downloader's lock (taken before any connection's lock, never the other way). The
@@ -95,6 +97,7 @@ class AssetBundleDownloader : public std::enable_shared_from_this<AssetBundleDow
   std::map<const HttpAsyDownload*, Job> jobs_;  // what each live connection fetches
   std::shared_ptr<const ResourcesManifest> resources_manifest_;
   std::map<std::string, engine::bundle::Hash128> hashes_;
+  bool check_hashes_ = false;  // a main manifest was given
   int concurrence_;
 };
 

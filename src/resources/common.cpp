@@ -136,8 +136,8 @@ bool Common::IsSafeBundleName(std::string_view name) {
   if (name.empty() || name.size() > 1024) return false;
   for (std::string_view config : CONFIG_NAME_ARRAY)
     if (name == config) return false;
-  // Bundles of an update wait in the updater's folder next to this file.
-  if (name == DOWNLOADCACHE_FILE_NAME) return false;
+  // Bundles of an update wait in the updater's folder next to these files.
+  if (name == DOWNLOADCACHE_FILE_NAME || name == UPDATE_JOURNAL_FILE_NAME) return false;
   if (EndsWith(name, ".download") || EndsWith(name, ".tmp")) return false;
   size_t start = 0;
   bool first = true;

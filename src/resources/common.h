@@ -4,8 +4,8 @@
 // Every bundle name that comes from a manifest or configuration file and becomes a path
 // passes IsSafeBundleName first: relative, "/"-separated parts of [A-Za-z0-9._-] that are
 // neither "." nor "..", at most 1024 bytes (255 a part), not a configuration file name
-// nor "DownloadCache.cfg", not under "Cache" or "UpdaterCache", not ending in
-// ".download" or ".tmp".
+// nor "DownloadCache.cfg" nor "UpdateJournal.cfg", not under "Cache" or "UpdaterCache",
+// not ending in ".download" or ".tmp".
 #include <array>
 #include <memory>
 #include <string>
@@ -29,6 +29,7 @@ class Common {
                                                                        "ResourcesPackage.cfg"};
   static constexpr std::array<bool, 3> CONFIG_REQUIRE_CONDITION_ARRAY = {true, true, false};
   static constexpr std::string_view DOWNLOADCACHE_FILE_NAME = "DownloadCache.cfg";
+  static constexpr std::string_view UPDATE_JOURNAL_FILE_NAME = "UpdateJournal.cfg";
 
   // Computed on first use, after Platform.
   static const std::string& PERSISTENT_DATA_DIR();  // the installed set

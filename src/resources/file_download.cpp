@@ -36,7 +36,8 @@ bool FileDownload::Download(const std::string& file_name) {
       },
       [weak](HttpAsyDownload& d) {
         if (auto self = weak.lock()) self->OnError(d);
-      });
+      },
+      MaxSize);
   return true;
 }
 

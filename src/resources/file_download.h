@@ -6,8 +6,10 @@
 //   ... each frame: d->IsDone(), then d->IsFailed() / d->ErrorCode()
 //
 // Done once the connection has ended, whatever length the server declared (a reply
-// without a length, or an empty one, is a complete file). Owned by a shared_ptr: the
-// connection reports back through a weak reference, so a dropped download hears nothing.
+// without a length, or an empty one, is a complete file); a file longer than MaxSize,
+// when that is set, fails (DownloadError) and nothing of it is kept. Owned by a
+// shared_ptr: the connection reports back through a weak reference, so a dropped
+// download hears nothing.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -25,6 +27,7 @@ class FileDownload : public std::enable_shared_from_this<FileDownload> {
   ~FileDownload();
 
   std::string URL, RootPath, FileName;
+  int64_t MaxSize = -1;  // bytes; -1: no bound
 
   bool IsDone() const { return is_done_.load(); }
   emErrorCode ErrorCode() const { return error_code_.load(); }

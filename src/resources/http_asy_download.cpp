@@ -176,10 +176,10 @@ bool DownloadContent::Complete(std::string& error) {
   return true;
 }
 
-void DownloadContent::Fail() {
+void DownloadContent::Fail(bool keep) {
   if (closed_) return;
   closed_ = true;
-  if (accepted_ && fd_ >= 0) {
+  if (keep && accepted_ && fd_ >= 0) {
     const std::string trailer = FormatTrailer(responseTicks_);
     int err = 0;
     if (PWriteAll(fd_, trailer.data(), trailer.size(), DataLength(), err) &&
@@ -247,10 +247,10 @@ void HttpAsyDownload::Warn(const std::string& message) const {
                        kTag);
 }
 
-void HttpAsyDownload::FailLocked(emErrorCode code, Pending& out) {
+void HttpAsyDownload::FailLocked(emErrorCode code, Pending& out, bool keepData) {
   if (!content_ || finished_) return;
   content_->State = DownloadContent::emState::Failed;
-  content_->Fail();
+  content_->Fail(keepData);
   content_.reset();
   if (http_request_) http_request_->Abort();
   http_request_.reset();
@@ -260,8 +260,17 @@ void HttpAsyDownload::FailLocked(emErrorCode code, Pending& out) {
   out.error = error_callback_;
 }
 
+bool HttpAsyDownload::FitsLocked(int64_t length, std::string_view what, Pending& out) {
+  if (max_length_ < 0 || length <= max_length_) return true;
+  Warn(std::string(what) + " " + std::to_string(length) + " bytes, more than the " + std::to_string(max_length_) +
+       " the file may have");
+  // Such data is not the file asked for: nothing of it is worth resuming from.
+  FailLocked(emErrorCode::DownloadError, out, false);
+  return false;
+}
+
 void HttpAsyDownload::Start(std::string root, std::string local_file_name, NotifyCallback notify,
-                            ErrorCallback error_cb) {
+                            ErrorCallback error_cb, int64_t max_length) {
   Pending earlier, now;
   {
     std::lock_guard<std::mutex> lock(lock_obj_);
@@ -277,6 +286,7 @@ void HttpAsyDownload::Start(std::string root, std::string local_file_name, Notif
     length_.store(0);
     completed_length_.store(0);
     expected_body_ = -1;
+    max_length_ = max_length;
     if (root_.empty() || !engine::files::IsSafeRelativePath(local_name_)) {
       // Nothing touches the disk for a name that could lead out of the folder.
       Warn("the file name is not a safe relative path");
@@ -343,16 +353,20 @@ bool HttpAsyDownload::OnResponse(uint64_t request, bool range, const engine::htt
       FailLocked(emErrorCode::Cancel, out);
     } else if (r.status == 200 && !range) {
       content_->Restart();
-      content_->AcceptResponse(ticks());
-      length_.store(body > 0 ? body : 0);
-      expected_body_ = body;
-      goOn = true;
+      if (FitsLocked(body, "the reply declares", out)) {
+        content_->AcceptResponse(ticks());
+        length_.store(body > 0 ? body : 0);
+        expected_body_ = body;
+        goOn = true;
+      }
     } else if (r.status == 206 && rangeFits()) {
       const int64_t kept = content_->LastTimeCompletedLength;
-      content_->AcceptResponse(ticks());
-      length_.store(body < 0 ? 0 : range ? body + kept : body);
-      expected_body_ = body;
-      goOn = true;
+      if (FitsLocked(body < 0 ? kept : kept + body, "the reply makes the file", out)) {
+        content_->AcceptResponse(ticks());
+        length_.store(body < 0 ? 0 : range ? body + kept : body);
+        expected_body_ = body;
+        goOn = true;
+      }
     } else if (r.status == 304 && !range) {
       // Unchanged since the kept data: fetch the rest.
       http_request_.reset();
@@ -382,6 +396,8 @@ bool HttpAsyDownload::OnData(uint64_t request, const char* data, size_t size) {
     int err = 0;
     if (content_->State == DownloadContent::emState::Canceling) {
       FailLocked(emErrorCode::Cancel, out);
+    } else if (!FitsLocked(content_->DataLength() + static_cast<int64_t>(size), "the body runs to", out)) {
+      // Failed at the first byte past the most the file may have; none of it was written.
     } else if (!content_->Write(data, size, err)) {
       Warn(std::strerror(err));
       FailLocked(err == EBADF ? emErrorCode::DownloadError : emErrorCode::DiskFull, out);
@@ -430,17 +446,20 @@ void HttpAsyDownload::OnEnd(uint64_t request, const engine::http::Ending& e) {
 void HttpAsyDownload::CompleteLocked(Pending& out) {
   std::string error;
   finished_ = true;
-  is_done_.store(true);
+  // Pollers read IsDone without the lock: it is set once the file is in place, or once
+  // the code says why it is not.
   if (!content_->Complete(error)) {
     Warn(error);
     content_.reset();
     error_code_.store(emErrorCode::DownloadError);
+    is_done_.store(true);
     out.error = error_callback_;
     return;
   }
   content_->State = DownloadContent::emState::Completed;
   content_.reset();
   if (length_.load() == 0) length_.store(completed_length_.load());
+  is_done_.store(true);
   out.notify = notify_callback_;
   out.bytes = 0;
 }

@@ -15,7 +15,11 @@
 // reply must start where the kept data ends, and a 416 to the range request that gives
 // the kept data's length as the file's completes with that data (an earlier attempt
 // stopped after the last byte). The reply's headers must arrive within TIMEOUT_TIME and
-// the body may pause no longer than that (TimeOut, data kept).
+// the body may pause no longer than that (TimeOut, data kept). A file given a most length
+// fails with DownloadError as soon as a reply declares more or its data would run past
+// it; nothing of such a file is kept to resume from.
+//
+// IsDone turns true last: the file is in place by then, or ErrorCode tells why not.
 //
 // Threads: callbacks run on the HTTP I/O thread, or on the calling thread for a failure
 // raised inside Start, Cancel or Abort. The connection's lock is never held while a
@@ -77,8 +81,9 @@ class DownloadContent {
   bool Write(const void* data, size_t size, int& err);
   // Moves the data to FileFullName (replacing it); false with a message.
   bool Complete(std::string& error);
-  // With an accepted reply the data stays with its trailer; otherwise the file goes.
-  void Fail();
+  // With an accepted reply the data stays with its trailer (unless `keep` is false);
+  // otherwise the file goes.
+  void Fail(bool keep = true);
 
   static std::string FormatTrailer(int64_t ticks);
   // Exactly 32 decimal digits of a time within 0001..9999; none otherwise.
@@ -127,7 +132,9 @@ class HttpAsyDownload : public std::enable_shared_from_this<HttpAsyDownload> {
   int64_t CompletedLength() const { return completed_length_.load(); }
 
   // Ends an attempt in progress (Abort), then downloads `local_file_name` into `root`.
-  void Start(std::string root, std::string local_file_name, NotifyCallback notify, ErrorCallback error_cb);
+  // `max_length` (when not negative) is the most bytes the file may have.
+  void Start(std::string root, std::string local_file_name, NotifyCallback notify, ErrorCallback error_cb,
+             int64_t max_length = -1);
   // The attempt stops with Cancel; when none is running, IsDone is set.
   void Cancel();
   // The attempt fails at once with Abort.
@@ -154,7 +161,9 @@ class HttpAsyDownload : public std::enable_shared_from_this<HttpAsyDownload> {
   bool OnResponse(uint64_t request, bool range, const engine::http::Response& r);
   bool OnData(uint64_t request, const char* data, size_t size);
   void OnEnd(uint64_t request, const engine::http::Ending& e);
-  void FailLocked(emErrorCode code, Pending& out);
+  void FailLocked(emErrorCode code, Pending& out, bool keepData = true);
+  // Whether a file of `length` bytes is allowed; otherwise warns and fails the attempt.
+  bool FitsLocked(int64_t length, std::string_view what, Pending& out);
   // Moves the data into place and ends the attempt, as completed or as DownloadError.
   void CompleteLocked(Pending& out);
   void Warn(const std::string& message) const;
@@ -167,6 +176,7 @@ class HttpAsyDownload : public std::enable_shared_from_this<HttpAsyDownload> {
   std::atomic<emErrorCode> error_code_{emErrorCode::None};
   std::atomic<int64_t> length_{0}, completed_length_{0};
   int64_t expected_body_ = -1;  // the reply's Content-Length, -1 when none
+  int64_t max_length_ = -1;     // the most bytes the file may have, -1 for any
   NotifyCallback notify_callback_;
   ErrorCallback error_callback_;
   std::unique_ptr<DownloadContent> content_;

@@ -10,6 +10,7 @@
 #include "platform/engine/log.h"
 #include "resources/asset_bundle_manager.h"
 #include "resources/file_helper.h"
+#include "resources/update_journal.h"
 
 namespace Tovu::Bundle {
 
@@ -227,6 +228,11 @@ engine::Routine AssetBundleManager::StartBatchCopyInitialFileToNative(std::vecto
 
 engine::Routine AssetBundleManager::Preprocess() {
   preprocessInformation = std::make_unique<PreprocessInformation>();
+  // What a kill left: a configuration file's half-written copy, an update's unfinished
+  // commit. Both are dealt with before anything reads the installed set.
+  for (std::string_view name : Common::CONFIG_NAME_ARRAY)
+    engine::files::Remove(Common::GetFileFullName(std::string(name) + ".tmp"));
+  UpdateJournal::Recover();
   // A step that throws still lets the start-up end.
   auto guarded = [this](const std::exception& e) { Error(emErrorCode::PreprocessError, e.what()); };
   const bool installed = engine::files::IsFile(Common::GetFileFullName(Common::MAIN_MANIFEST_FILE_NAME)) &&

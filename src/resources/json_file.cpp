@@ -10,8 +10,6 @@
 namespace Tovu {
 
 namespace {
-constexpr uint64_t kMaxConfigBytes = 64ull << 20;
-
 const OJson* Member(const OJson& j, const char* key) {
   auto it = j.find(key);
   if (it == j.end() || it->is_null()) return nullptr;
@@ -92,10 +90,10 @@ void RequireObject(const OJson& j, const char* what) {
 }  // namespace json_field
 
 namespace json_detail {
-bool ReadText(const std::string& path, std::string& out) {
+bool ReadText(const std::string& path, std::string& out, std::string* error) {
   if (!engine::files::IsFile(path)) return false;
-  if (!engine::files::ReadText(path, out, kMaxConfigBytes)) {
-    LogError("'" + path + "' can not be read or is larger than 64 MiB");
+  if (!engine::files::ReadText(path, out, JsonFileReader::MAX_FILE_BYTES)) {
+    Report("'" + path + "' can not be read or is larger than 64 MiB", error);
     return false;
   }
   return true;
@@ -112,6 +110,13 @@ bool WriteWithBom(const std::string& path, const std::string& text, std::string&
 }
 
 void LogError(std::string_view what) { engine::log::Error(what, "bundle"); }
+
+void Report(std::string_view what, std::string* error) {
+  if (error)
+    *error = what;
+  else
+    LogError(what);
+}
 }  // namespace json_detail
 
 }  // namespace Tovu

@@ -41,29 +41,35 @@ void RequireObject(const OJson& j, const char* what);
 
 namespace json_detail {
 // The text without its byte-order mark; false when it is too large or unreadable.
-bool ReadText(const std::string& path, std::string& out);
+bool ReadText(const std::string& path, std::string& out, std::string* error = nullptr);
 bool WriteWithBom(const std::string& path, const std::string& text, std::string& error);
 void LogError(std::string_view what);
+// Into `error` when given, else logged as an error.
+void Report(std::string_view what, std::string* error);
 }  // namespace json_detail
 
 class JsonFileReader {
  public:
+  // The largest file a reader takes.
+  static constexpr uint64_t MAX_FILE_BYTES = 64ull << 20;
+
+  // With `error`, a failure's message goes there instead of the log.
   template <class R>
-  static bool ReadFromFile(R& record, const std::string& path) {
+  static bool ReadFromFile(R& record, const std::string& path, std::string* error = nullptr) {
     if (path.empty()) return false;
     std::string text;
-    if (!json_detail::ReadText(path, text)) return false;
-    return ReadFromString(record, text);
+    if (!json_detail::ReadText(path, text, error)) return false;
+    return ReadFromString(record, text, error);
   }
 
   template <class R>
-  static bool ReadFromString(R& record, std::string_view text) {
+  static bool ReadFromString(R& record, std::string_view text, std::string* error = nullptr) {
     if (text.empty()) return false;
     text = engine::json::StripBom(text);
     // The parser recurses; a file nested too deep is refused before it starts.
     std::string tooDeep;
     if (!engine::json::CheckDepth(text, &tooDeep)) {
-      json_detail::LogError(tooDeep);
+      json_detail::Report(tooDeep, error);
       return false;
     }
     try {
@@ -73,7 +79,7 @@ class JsonFileReader {
       record = std::move(fresh);
       return true;
     } catch (const std::exception& e) {
-      json_detail::LogError(e.what());
+      json_detail::Report(e.what(), error);
       return false;
     }
   }

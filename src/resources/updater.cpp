@@ -1,7 +1,6 @@
 #include "resources/updater.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 
 #include "platform/engine/files.h"
@@ -12,6 +11,7 @@
 #include "resources/download_cache.h"
 #include "resources/file_download.h"
 #include "resources/installer.h"
+#include "resources/update_journal.h"
 #include "resources/url_verifier.h"
 
 namespace Tovu::Bundle {
@@ -20,24 +20,6 @@ namespace {
 constexpr const char* kTag = "updater";
 
 std::string Scratch(std::string_view name) { return Common::GetUpdaterCacheFileFullName(name); }
-
-// Renames `from` over `to`, making the target's folder first.
-bool MoveInto(const std::string& from, const std::string& to, std::string& error) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (!fs::is_regular_file(from, ec)) {
-    error = "'" + from + "' is missing";
-    return false;
-  }
-  const fs::path target(to);
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  fs::rename(from, to, ec);
-  if (ec) {
-    error = ec.message();
-    return false;
-  }
-  return true;
-}
 }  // namespace
 
 // ---------------------------------------------------------------- Event
@@ -213,6 +195,13 @@ engine::Routine Updater::UpdateRoutine(uint64_t run) {
 engine::Routine Updater::Initialize(uint64_t run) {
   if (IsFailed() || !Progress(run, 0, 1)) co_return;
   engine::files::CreateDirectories(Common::UPDATER_CACHE_PATH());
+  // An earlier run's commit that failed half way is ended first: this run's downloads
+  // must not replace the files it still has to move.
+  if (UpdateJournal::Pending()) {
+    UpdateJournal journal;
+    std::string error = std::string(UpdateJournal::FILE_NAME) + ", it can not be read";
+    if (!journal.Load() || !journal.RollForward(error)) Error(emErrorCode::WriteException, "WriteException, " + error);
+  }
   if (!Progress(run, 1, 1)) co_return;
   co_await engine::NextFrame{};
 }
@@ -240,8 +229,19 @@ engine::Routine Updater::DownloadMainConfig(uint64_t run) {
     // A copy left by an earlier run must not stand in for this run's download.
     engine::files::Remove(Scratch(name));
     file_download_ = std::make_shared<FileDownload>(current_url_, Common::UPDATER_CACHE_PATH(), name);
+    // No reader takes more than this, so no more is fetched.
+    file_download_->MaxSize = static_cast<int64_t>(JsonFileReader::MAX_FILE_BYTES);
     file_download_->Start();
     while (!file_download_->IsDone()) co_await engine::NextFrame{};
+    if (!file_download_->IsFailed() && !Common::CONFIG_REQUIRE_CONDITION_ARRAY[i]) {
+      // An optional file that does not parse counts as not downloaded.
+      ResourcesPackagesData packages;
+      std::string error;
+      if (engine::files::IsFile(Scratch(name)) && !JsonFileReader::ReadFromFile(packages, Scratch(name), &error)) {
+        engine::log::Warning("[Updater] - " + name + " does not parse; the update goes on without it\n" + error, kTag);
+        engine::files::Remove(Scratch(name));
+      }
+    }
     if (file_download_->IsFailed()) {
       const bool diskFull = file_download_->ErrorCode() == FileDownload::emErrorCode::DiskFull;
       if (Common::CONFIG_REQUIRE_CONDITION_ARRAY[i]) {
@@ -332,44 +332,36 @@ engine::Routine Updater::UpdateAssetBundle(uint64_t run) {
 
 bool Updater::CutCacheFileToNative(const std::string& file, bool required) {
   std::string error;
-  const bool config = std::find(Common::CONFIG_NAME_ARRAY.begin(), Common::CONFIG_NAME_ARRAY.end(), file) !=
-                      Common::CONFIG_NAME_ARRAY.end();
-  const std::string to =
-      config ? Common::GetFileFullName(file) : Common::SafeBundlePath(Common::PERSISTENT_DATA_DIR(), file, "Updater");
-  if (to.empty()) {
-    error = "not a name for the installed folder";
-  } else if (MoveInto(Scratch(file), to, error)) {
-    return true;
-  }
+  if (UpdateJournal::MoveIn(file, error)) return true;
   if (required) Error(emErrorCode::WriteException, "WriteException, " + file + ", " + error);
   return false;
 }
 
 void Updater::CopyCacheFile(uint64_t run) {
-  if (IsFailed()) return;
-  // The new bundles first: until the configuration files move, the old set's manifests
-  // still describe what is installed, and its bundles are all still there.
-  for (const auto& name : staged_)
-    if (!CutCacheFileToNative(name)) break;
-  const auto& names = Common::CONFIG_NAME_ARRAY;
-  for (size_t i = 0; i < names.size() && !IsFailed(); ++i) {
-    if (!Progress(run, static_cast<float>(i), static_cast<float>(names.size()))) return;
-    const std::string name(names[i]);
-    const bool required = Common::CONFIG_REQUIRE_CONDITION_ARRAY[i];
-    if (!required && !engine::files::IsFile(Scratch(name))) {
-      engine::files::Remove(Common::GetFileFullName(name));
-      continue;
-    }
-    if (!CutCacheFileToNative(name, required) && required) break;
+  if (IsFailed() || !Progress(run, 0, 1)) return;
+  // One commit: the staged bundles, then the configuration files, then the deletes. Once
+  // its journal is written the new set is decided, and a failure or a kill part way is
+  // ended by the next start (or the next run) before anything reads the set.
+  const auto fresh = Common::LoadResourcesManifestByPath(Scratch(Common::RESOURCES_MANIFEST_FILE_NAME));
+  if (!fresh) {
+    Error(emErrorCode::LoadNewResourcesManiFestFailed, "Can't load new verion ResourcesManifest!");
+    return;
   }
-  if (!IsFailed()) {
-    for (const auto& name : pending_deletes_) {
-      const std::string path = Common::SafeBundlePath(Common::PERSISTENT_DATA_DIR(), name, "Updater");
-      if (!path.empty()) engine::files::Remove(path);
-    }
+  UpdateJournal journal;
+  journal.Data.Version = fresh->Data.strVersion;
+  journal.Data.Moves = staged_;
+  for (size_t i = 0; i < Common::CONFIG_NAME_ARRAY.size(); ++i) {
+    const std::string name(Common::CONFIG_NAME_ARRAY[i]);
+    // An optional file the server lacks leaves no stale copy beside the new set.
+    if (Common::CONFIG_REQUIRE_CONDITION_ARRAY[i] || engine::files::IsFile(Scratch(name)))
+      journal.Data.Moves.push_back(name);
+    else
+      journal.Data.Deletes.push_back(name);
   }
-  if (IsFailed())
-    for (std::string_view name : names) engine::files::Remove(Common::GetFileFullName(name));
+  journal.Data.Deletes.insert(journal.Data.Deletes.end(), pending_deletes_.begin(), pending_deletes_.end());
+  std::string error;
+  if (!journal.Commit(error)) Error(emErrorCode::WriteException, "WriteException, " + error);
+  Progress(run, 1, 1);
 }
 
 engine::Routine Updater::Dispose(uint64_t run) {

@@ -9,14 +9,16 @@
 // folder "UpdaterCache"), VerifyURL (the first base URL whose "AssetBundle/" answers),
 // DownloadMainConfig (the three configuration files into the scratch folder),
 // UpdateAssetBundle (compare the installed and the new manifests and download the new and
-// changed bundles into the scratch folder), CopyCacheFile (move the downloaded bundles
-// into the installed folder, then the configuration files, then delete the bundles that
-// left the set), Dispose (delete the scratch folder and relaunch the bundle manager), then
-// Completed or Failed. The first error skips the rest up to Dispose. Nothing installed
-// changes before CopyCacheFile, so a run that fails, is cancelled or is killed before it
-// leaves the installed set as it was; one that fails, is cancelled or aborted keeps
-// "DownloadCache.cfg" in the scratch folder, so the next run does not fetch the bundles
-// it already has again.
+// changed bundles into the scratch folder), CopyCacheFile (one commit through
+// UpdateJournal: move the downloaded bundles into the installed folder, then the
+// configuration files, then delete the bundles that left the set), Dispose (delete the
+// scratch folder and relaunch the bundle manager), then Completed or Failed. The first
+// error skips the rest up to Dispose. Nothing installed changes before CopyCacheFile, so
+// a run that fails, is cancelled or is killed before it leaves the installed set as it
+// was; a commit that fails or is killed part way is ended by the bundle manager's next
+// start (or the next run's Initialize), so the installed set is always one whole set.
+// A run that fails, is cancelled or aborted keeps "DownloadCache.cfg" in the scratch
+// folder, so the next run does not fetch the bundles it already has again.
 //
 // The progress is a 32-bit float in [0, 1] that never decreases during a run (per-state
 // weight and base in STATE_PROGRESS_RATIO); the end states keep the last value. Main

@@ -98,6 +98,7 @@ TEST_F(Common, IsSafeBundleNameAcceptsOnlyRelativeNamesInsideTheSet) {
                                         "ResourcesManifest.cfg",
                                         "ResourcesPackage.cfg",
                                         "DownloadCache.cfg",  // bundles of an update wait beside it
+                                        "UpdateJournal.cfg",
                                         "Cache/x",
                                         "UpdaterCache/DownloadCache.cfg",
                                         "x.tmp",

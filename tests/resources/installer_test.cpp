@@ -98,6 +98,17 @@ TEST_F(AssetBundleManagerPreprocess, ASecondRunCopiesNothingButRepairsMissingNat
   EXPECT_EQ(engine::packaged::RequestCount(), 2u);
 }
 
+// What a kill during a copy of the configuration leaves behind.
+TEST_F(AssetBundleManagerPreprocess, TheNextStartRemovesAStrayTemporaryConfigurationFile) {
+  Launch();
+  for (const char* name : {"ResourcesPackage.cfg.tmp", "AssetBundle.tmp", "ResourcesManifest.cfg.tmp"})
+    engine::files::WriteTextAtomic(Installed() / name, "half a file");
+  EXPECT_EQ(Relaunch(), (std::vector<State>{State::Update, State::Load, State::Dispose, State::Completed}));
+  for (const char* name : {"ResourcesPackage.cfg.tmp", "AssetBundle.tmp", "ResourcesManifest.cfg.tmp"})
+    EXPECT_FALSE(engine::files::Exists(Installed() / name)) << name;
+  EXPECT_FALSE(ABM::Instance()->IsFailed());
+}
+
 TEST_F(AssetBundleManagerPreprocess, ANewerPackageCopiesWhatChangedAndDeletesWhatLeft) {
   Launch();
   const auto base = Stamp("shared/base");

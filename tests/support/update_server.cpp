@@ -194,7 +194,9 @@ void UpdateServer::Handle(const httplib::Request& req, httplib::Response& res) {
     res.status = 200;
   }
 
-  if (size == from) {
+  // What the body is made of: the file from `from` on, then the fault's filler.
+  const int64_t bodySize = size - from + std::max<int64_t>(0, fault.extraBytes);
+  if (bodySize == 0) {
     res.set_content("", "application/octet-stream");
     return;
   }
@@ -207,13 +209,16 @@ void UpdateServer::Handle(const httplib::Request& req, httplib::Response& res) {
   }
   auto sent = std::make_shared<int64_t>(0);
   // Sends the body from `from` on, piece by piece, applying the fault.
-  auto send = [this, content, from, fault, chunk, delay, sent, active](httplib::DataSink& sink) {
-    const int64_t left = static_cast<int64_t>(content->size()) - from - *sent;
-    int64_t n = std::min<int64_t>(left, static_cast<int64_t>(chunk));
+  auto send = [this, content, from, bodySize, fault, chunk, delay, sent, active](httplib::DataSink& sink) {
+    const int64_t fileLeft = static_cast<int64_t>(content->size()) - from - *sent;
+    int64_t n = std::min<int64_t>(bodySize - *sent, static_cast<int64_t>(chunk));
+    if (fileLeft > 0) n = std::min(n, fileLeft);  // a piece is all file or all filler
     for (int64_t limit : {fault.cutAfter, fault.stallAfter})
       if (limit >= 0) n = std::min(n, limit - *sent);
     if (n > 0) {
-      if (!sink.write(content->data() + from + *sent, static_cast<size_t>(n))) return false;
+      const bool ok = fileLeft > 0 ? sink.write(content->data() + from + *sent, static_cast<size_t>(n))
+                                   : sink.write(std::string(static_cast<size_t>(n), 'x').data(), static_cast<size_t>(n));
+      if (!ok) return false;
       *sent += n;
       std::lock_guard<std::mutex> lock(mutex_);
       bodyBytes_ += n;
@@ -225,9 +230,10 @@ void UpdateServer::Handle(const httplib::Request& req, httplib::Response& res) {
       return false;
     }
     if (delay.count() > 0 && !Sleep(static_cast<int>(delay.count()))) return false;
-    if (from + *sent >= static_cast<int64_t>(content->size())) {
+    if (*sent >= bodySize) {
       if (fault.omitLength) sink.done();
-      return true;
+      // A declared length beyond the body: the connection closes short of it.
+      return fault.declareLength < 0 || fault.declareLength <= bodySize;
     }
     return true;
   };
@@ -235,7 +241,8 @@ void UpdateServer::Handle(const httplib::Request& req, httplib::Response& res) {
     res.set_content_provider("application/octet-stream",
                              [send](size_t, httplib::DataSink& sink) { return send(sink); });
   } else {
-    res.set_content_provider(static_cast<size_t>(size - from), "application/octet-stream",
+    const int64_t declared = fault.declareLength >= 0 ? fault.declareLength : bodySize;
+    res.set_content_provider(static_cast<size_t>(declared), "application/octet-stream",
                              [send](size_t, size_t, httplib::DataSink& sink) { return send(sink); });
   }
 }

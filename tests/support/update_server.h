@@ -40,6 +40,8 @@ class UpdateServer {
     bool wrongContentRange = false;   // a range reply whose Content-Range starts elsewhere
     bool ignoreRange = false;         // answer a range request with 200 and the whole file
     bool notModifiedToRange = false;  // answer a range request with 304
+    int64_t declareLength = -1;       // the Content-Length to announce in place of the file's
+    int64_t extraBytes = 0;           // filler sent after the file's last byte
     int times = -1;                   // requests it applies to (-1: every one)
   };
   struct Record {

@@ -101,9 +101,13 @@ TEST_F(AssetBundleDownloader, ABundleThatIsNotRightFailsAndIsDeleted) {
   Bundle("short", 5000);
   manifest->Data.AssetBundles["short"].Size = 5001;
   Bundle("other", 5000);
-  for (const char* name : {"corrupt", "short", "other"}) {
+  Serve("AssetBundle/other", test::Pattern(5000, 99));  // not the bytes its hash is of
+  // No hash (all zeros) in the main manifest checks nothing: the bundle is refused.
+  Bundle("unhashed", 5000);
+  entries.back().hash = {};
+  Serve("AssetBundle/unhashed", test::Pattern(5000, 98));
+  for (const char* name : {"corrupt", "short", "other", "unhashed"}) {
     SCOPED_TRACE(name);
-    if (std::string(name) == "other") Serve("AssetBundle/other", test::Pattern(5000, 99));  // wrong hash
     auto d = Run({name});
     EXPECT_EQ(d->ErrorCode(), emErrorCode::DownloadFailed);
     EXPECT_TRUE(d->CompleteDownloadList().empty());
@@ -114,7 +118,39 @@ TEST_F(AssetBundleDownloader, ABundleThatIsNotRightFailsAndIsDeleted) {
   ExpectError("DecompressFile");
   ExpectError("'short' has 5000 bytes, the manifest says 5001");
   ExpectError("'other' does not have the hash");
+  ExpectError("'unhashed' has no valid hash in the main manifest");
   ExpectError("DownloadFailed - ");
+}
+
+// A server that sends more than the manifest's size of a bundle is cut off there, and
+// what it sent is not kept to resume from.
+TEST_F(AssetBundleDownloader, ABodyPastTheManifestsSizeFailsAtThatSizeAndNothingIsKept) {
+  Bundle("big", 5000);
+  Bundle("packed", 30000, true);
+  constexpr int64_t kExcess = 8 << 20;
+  struct Case {
+    const char* what;
+    std::string name;
+    test::UpdateServer::Fault fault;
+  };
+  const Case cases[] = {
+      {"10^12 bytes declared", "big", {.declareLength = 1'000'000'000'000, .extraBytes = kExcess}},
+      {"no length, 8 MiB too many", "big", {.omitLength = true, .extraBytes = kExcess}},
+      {"a compressed copy past its size", "packed", {.omitLength = true, .extraBytes = kExcess}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = c.name == "packed" ? "packed.7z" : c.name;
+    server->ClearFaults();
+    server->SetFault("AssetBundle/" + file, c.fault);
+    auto d = Run({c.name});
+    EXPECT_EQ(d->ErrorCode(), emErrorCode::DownloadFailed);
+    EXPECT_LE(d->CompletedSize(), d->TotalSize()) << "no byte past the manifest's size was taken";
+    for (const std::string& left : {c.name, file, file + ".download"})
+      EXPECT_FALSE(engine::files::Exists(target.path() / left)) << left;
+  }
+  ExpectError("DownloadFailed - big");
+  ExpectError("DownloadFailed - packed");
 }
 
 TEST_F(AssetBundleDownloader, AFailureAbortsTheOtherConnectionWhichFailsToo) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "download_fixture.h"
 #include "platform/http/http.h"
@@ -191,6 +192,74 @@ TEST_F(HttpAsyDownload, FailuresEndWithTheirCodeAndKeepDataOnlyAfterTheFileBegan
     EXPECT_EQ(engine::files::IsFile(Temp()), c.tempKept);
     EXPECT_FALSE(engine::files::Exists(Final()));
   }
+}
+
+// A thread that polls IsDone sees it last: the file is in place by then, or the code of
+// the failure to put it there is set.
+TEST_F(HttpAsyDownload, APollerThatSeesDoneFindsTheFileInPlaceOrTheErrorSet) {
+  for (bool moveFails : {false, true}) {
+    SCOPED_TRACE(moveFails ? "the move into place fails" : "the move succeeds");
+    engine::files::RemoveAll(Final());
+    // A folder that is not empty cannot be replaced by the downloaded file.
+    if (moveFails) engine::files::WriteTextAtomic(Final() / "in the way", "x");
+    for (int i = 0; i < 20; ++i) {
+      auto c = Connection::Create(server->Url("files/"));
+      Code seen = Code::None;
+      bool fileThere = false;
+      std::thread poller([&] {
+        while (!c->IsDone()) std::this_thread::yield();
+        seen = c->ErrorCode();
+        fileThere = engine::files::IsFile(Final());
+      });
+      log.Reset();
+      c->Start(target.path().string(), "data.bin", log.Notify(), log.Error());
+      ASSERT_TRUE(log.WaitEnd());
+      poller.join();
+      ASSERT_EQ(seen, moveFails ? Code::DownloadError : Code::None) << "try " << i;
+      ASSERT_EQ(fileThere, !moveFails) << "try " << i;
+      if (!moveFails) engine::files::Remove(Final());
+    }
+  }
+}
+
+// A file given a most length is refused past it, however the server frames the body, and
+// nothing of it stays to resume from.
+TEST_F(HttpAsyDownload, AFileLongerThanItsMostLengthFailsThereAndIsNotKept) {
+  struct Case {
+    const char* what;
+    test::UpdateServer::Fault fault;
+    int64_t maxLength;
+    Code code;
+  };
+  const test::UpdateServer::Fault cut{.cutAfter = 40000, .times = 1};
+  const Case cases[] = {
+      {"exactly the most", {}, 100000, Code::None},
+      {"declared one byte longer", {}, 99999, Code::DownloadError},
+      {"10^12 bytes declared", {.declareLength = 1'000'000'000'000, .extraBytes = 1 << 20}, 100000, Code::DownloadError},
+      {"no length, running past it", {.omitLength = true, .extraBytes = 1 << 20}, 100000, Code::DownloadError},
+      {"a kept part whose rest runs past it", {}, 60000, Code::DownloadError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::files::Remove(Temp());
+    engine::files::Remove(Final());
+    server->ClearFaults();
+    if (c.maxLength == 60000) {
+      server->SetFault("files/data.bin", cut);
+      Run();
+      ASSERT_TRUE(engine::files::IsFile(Temp()));
+    }
+    server->SetFault("files/data.bin", c.fault);
+    log.Reset();
+    connection->Start(target.path().string(), "data.bin", log.Notify(), log.Error(), c.maxLength);
+    ASSERT_TRUE(log.WaitEnd());
+    EXPECT_EQ(connection->ErrorCode(), c.code) << Connection::ErrorCodeName(connection->ErrorCode());
+    EXPECT_LE(connection->CompletedLength(), c.maxLength) << "no byte past the most is taken";
+    EXPECT_FALSE(engine::files::Exists(Temp()));
+    EXPECT_EQ(engine::files::IsFile(Final()), c.code == Code::None);
+  }
+  EXPECT_TRUE(Logged(engine::log::Level::Warning, "the reply declares 100000 bytes, more than the 99999"));
+  EXPECT_TRUE(Logged(engine::log::Level::Warning, "the reply makes the file 100000 bytes, more than the 60000"));
 }
 
 TEST_F(HttpAsyDownload, ABodyWithoutLengthIsCompleteWhenTheConnectionCloses) {

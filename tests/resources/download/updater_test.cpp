@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <stdexcept>
 #include <string>
 
 #include "resources/download_cache.h"
+#include "resources/update_journal.h"
 #include "updater_fixture.h"
 
 namespace {
@@ -88,12 +91,25 @@ TEST_F(Updater, WithoutAnAnsweringUrlTheRunFailsBeforeAnyDownload) {
   ExpectError("[Updater] - InvalidURL\nCan't find valid Resources URL");
 }
 
-TEST_F(Updater, AMissingOptionalPackageFileNeitherFailsTheRunNorLetsAStaleCopyIn) {
-  engine::files::Remove(served.path() / "v2/AssetBundle/ResourcesPackage.cfg");
-  engine::files::WriteTextAtomic(Scratch() / "ResourcesPackage.cfg", "left by an earlier run");
-  Update();
-  EXPECT_EQ(updater->CurrentState, State::Completed);
-  EXPECT_FALSE(engine::files::Exists(Installed() / "ResourcesPackage.cfg"));
+// A package list the server lacks, or sends as something that does not parse, counts as
+// not downloaded: the run goes on without it and the old one goes.
+TEST_F(Updater, AMissingOrUnreadableOptionalPackageFileNeitherFailsTheRunNorLetsAStaleCopyIn) {
+  const std::filesystem::path served_package = served.path() / "v2/AssetBundle/ResourcesPackage.cfg";
+  for (bool garbage : {false, true}) {
+    SCOPED_TRACE(garbage ? "garbage" : "missing");
+    if (garbage)
+      engine::files::WriteTextAtomic(served_package, "{\"Packages\": [not json");
+    else
+      engine::files::Remove(served_package);
+    engine::files::WriteTextAtomic(Scratch() / "ResourcesPackage.cfg", "left by an earlier run");
+    ClearLog();
+    Update();
+    EXPECT_EQ(updater->CurrentState, State::Completed);
+    EXPECT_FALSE(engine::files::Exists(Installed() / "ResourcesPackage.cfg"));
+    EXPECT_EQ(Logged(engine::log::Level::Warning, "ResourcesPackage.cfg does not parse"), garbage);
+    EXPECT_TRUE(AssetBundleManager::Instance()->MainManifest);
+    EXPECT_FALSE(AssetBundleManager::Instance()->ResPackages);
+  }
 }
 
 // Every fault ends the run failed with its code, and nothing installed has changed.
@@ -139,6 +155,93 @@ TEST_F(Updater, EachInjectedFaultFailsTheRunAndLeavesTheInstalledSetAsItWas) {
   ExpectError("[Updater] - DownloadMainConfigFileFailed\nAssetBundle download failed!");
   ExpectError("[Updater] - DownloadMainConfigFileFailed\nResourcesManifest.cfg download failed!");
   ExpectError("DownloadFailed - ");
+}
+
+// The configuration files are held to their reader's cap.
+TEST_F(Updater, AConfigurationFileDeclaredPastItsReadersCapIsRefusedAndNotKept) {
+  server->SetFault("v2/AssetBundle/ResourcesManifest.cfg", {.declareLength = 1'000'000'000'000, .extraBytes = 8 << 20});
+  const auto before = InstalledSet();
+  Update();
+  EXPECT_EQ(updater->ErrorCode, emErrorCode::DownloadMainConfigFileFailed);
+  EXPECT_FALSE(engine::files::Exists(Scratch() / "ResourcesManifest.cfg.download"));
+  EXPECT_EQ(InstalledSet(), before);
+  ExpectError("[Updater] - DownloadMainConfigFileFailed\nResourcesManifest.cfg download failed!");
+  EXPECT_TRUE(Logged(engine::log::Level::Warning, "the reply declares 1000000000000 bytes, more than the 67108864"));
+}
+
+// The move of the new set into place, killed or failed at each of its file operations in
+// turn: the next start finds one whole set, the old one or the new one.
+TEST_F(Updater, AKillOrAFailureAtAnyFileOperationOfTheMoveLeavesTheNextStartAWholeSet) {
+  using Journal = Tovu::Bundle::UpdateJournal;
+  struct Step {
+    Journal::Op op;
+    std::string path;
+  };
+  const auto oldSet = InstalledSet();
+  std::vector<Step> steps;  // of a run that nothing stops
+  Journal::SetHook([&steps](Journal::Op op, const std::string& path) {
+    steps.push_back({op, path});
+    return 0;
+  });
+  Update();
+  ASSERT_EQ(updater->CurrentState, State::Completed);
+  const auto newSet = InstalledSet();
+  ASSERT_GE(steps.size(), 8u) << "the journal, 5 moves, 1 delete, the journal's removal";
+  ASSERT_EQ(steps.front().op, Journal::Op::WriteJournal);
+
+  AllowError("killed at operation");
+  AllowError("[Updater] - WriteException");
+  for (bool kill : {true, false}) {
+    for (size_t k = 0; k < steps.size(); ++k) {
+      SCOPED_TRACE((kill ? "killed at " : "failed at ") + std::to_string(k) + ": " + steps[k].path);
+      engine::files::RemoveAll(Installed());
+      Restart();  // a fresh install of 1.0.0
+      ASSERT_NO_FATAL_FAILURE(LaunchManager());
+      updater = engine::Entity::Create("Updates")->AddComponent<Tovu::Bundle::Updater>();
+      auto seen = std::make_shared<size_t>(0);
+      Journal::SetHook([seen, k, kill](Journal::Op, const std::string&) {
+        if ((*seen)++ != k) return 0;
+        if (kill) throw std::runtime_error("killed at operation " + std::to_string(k));
+        return EIO;
+      });
+      ASSERT_TRUE(updater->StartUpdate(server->Url("v2/")));
+      ASSERT_TRUE(FramesUntil([&] { return *seen > k && (kill || updater->IsDone); }));
+      Restart();  // the next start
+      AssetBundleManager* m = LaunchManager();
+      // Only the journal's own write decides: before it nothing has moved.
+      auto expected = k == 0 ? oldSet : newSet;
+      const std::string rel = std::filesystem::path(steps[k].path).lexically_relative(Installed()).generic_string();
+      if (!kill && steps[k].op == Journal::Op::Delete) expected[rel] = oldSet.at(rel);  // a delete only warns
+      if (!kill && rel == "ResourcesPackage.cfg") expected.erase(rel);  // the optional file is left out
+      EXPECT_EQ(m->strVersion, k == 0 ? "1.0.0" : "1.1.0");
+      EXPECT_TRUE(InstalledSet() == expected);
+      EXPECT_FALSE(Journal::Pending());
+    }
+  }
+}
+
+// A commit that failed part way is ended by the next run before that run's downloads
+// replace the staged files, so even a next run that fails leaves a whole new set.
+TEST_F(Updater, ACommitThatFailedPartWayIsEndedByTheNextRunFirst) {
+  using Journal = Tovu::Bundle::UpdateJournal;
+  const auto manifest = (Installed() / "ResourcesManifest.cfg").string();
+  Journal::SetHook([manifest](Journal::Op op, const std::string& path) {
+    return op == Journal::Op::Move && path == manifest ? EIO : 0;
+  });
+  Update();
+  ASSERT_EQ(updater->ErrorCode, emErrorCode::WriteException);
+  ASSERT_TRUE(Journal::Pending());
+  Journal::SetHook({});
+  server->SetFault("v2/AssetBundle/ResourcesManifest.cfg", {.status = 404});
+  Update();
+  EXPECT_EQ(updater->ErrorCode, emErrorCode::DownloadMainConfigFileFailed);
+  EXPECT_FALSE(Journal::Pending());
+  Restart();
+  EXPECT_EQ(LaunchManager()->strVersion, "1.1.0");
+  EXPECT_EQ(ReadInstalled("models/cars"), ServedBundle("models/cars"));
+  EXPECT_EQ(ReadInstalled("ResourcesManifest.cfg"), ServedBundle("ResourcesManifest.cfg"));
+  ExpectError("[Updater] - WriteException\nWriteException, ResourcesManifest.cfg, Input/output error");
+  ExpectError("[Updater] - DownloadMainConfigFileFailed");
 }
 
 TEST_F(Updater, ADownloadCutAfter40000BytesResumesWithARangeOnTheNextStart) {
