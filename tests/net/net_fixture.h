@@ -88,4 +88,23 @@ class IoHold {
 
 inline std::string Body(const google::protobuf::Message& m) { return Tovu::Messages::Serialize(m); }
 
+// A base-128 varint, as the wire writes lengths and tags.
+inline std::string Varint(uint64_t v) {
+  std::string out;
+  for (; v >= 0x80; v >>= 7) out += static_cast<char>((v & 0x7F) | 0x80);
+  return out + static_cast<char>(v);
+}
+// A length-delimited record of field `field`: its tag, the length, the bytes.
+inline std::string Record(int field, const std::string& bytes) {
+  return Varint(static_cast<uint64_t>(field) << 3 | 2) + Varint(bytes.size()) + bytes;
+}
+// A login_ack body of about `bytes` bytes whose player's avatar holds nothing but empty
+// attribute entries of 2 bytes each: small on the wire, one message object per entry.
+inline std::string AmplifyingLoginAck(size_t bytes) {
+  std::string entries;
+  entries.reserve(bytes);
+  while (entries.size() + 2 < bytes) entries += std::string("\x22\x00", 2);
+  return Record(2, Record(2, entries));
+}
+
 }  // namespace test
