@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <asio.hpp>
 #include <atomic>
 #include <stdexcept>
 #include <string>
@@ -155,20 +154,7 @@ TEST_F(ClientSocket, SendsWhileConnectingGoOutOnceConnectedInOrder) {
 }
 
 TEST_F(ClientSocket, AConnectThatDoesNotHappenDropsTheSendsWaitingForIt) {
-  uint16_t closedPort;
-  {
-    asio::io_context io;
-    asio::ip::tcp::acceptor closed(io, {asio::ip::make_address("127.0.0.1"), 0});
-    closedPort = closed.local_endpoint().port();
-  }
-  // A listener with a backlog of 0 and one waiting client drops further handshakes.
-  asio::io_context io;
-  asio::ip::tcp::acceptor full(io);
-  full.open(asio::ip::tcp::v4());
-  full.bind({asio::ip::make_address("127.0.0.1"), 0});
-  full.listen(0);
-  asio::ip::tcp::socket waiting(io);
-  waiting.connect(full.local_endpoint());
+  test::StalledListener stalled;
   LoopbackPeer replaced, next;
   struct Case {
     const char* name;
@@ -176,8 +162,8 @@ TEST_F(ClientSocket, AConnectThatDoesNotHappenDropsTheSendsWaitingForIt) {
     Count* event;  // the attempt's own outcome
   };
   const Case cases[] = {
-      {"refused", closedPort, &errors},
-      {"timed out", full.local_endpoint().port(), &timeouts},
+      {"refused", test::ClosedPort(), &errors},
+      {"timed out", stalled.port(), &timeouts},
       {"replaced by another connect", replaced.port(), &connects},
   };
   for (const Case& c : cases) {
@@ -214,12 +200,7 @@ TEST_F(ClientSocket, TheEndOfTheStreamDisconnectsWithoutAnError) {
 }
 
 TEST_F(ClientSocket, ARefusedConnectRaisesOnError) {
-  uint16_t port;
-  {
-    asio::io_context io;
-    asio::ip::tcp::acceptor closed(io, {asio::ip::make_address("127.0.0.1"), 0});
-    port = closed.local_endpoint().port();
-  }
+  const uint16_t port = test::ClosedPort();
   socket->Connect("127.0.0.1", port);
   ASSERT_TRUE(errors.WaitFor(1));
   std::lock_guard<std::mutex> lock(errorMutex);
@@ -229,15 +210,8 @@ TEST_F(ClientSocket, ARefusedConnectRaisesOnError) {
 }
 
 TEST_F(ClientSocket, AConnectThatDoesNotFinishTimesOut) {
-  // A listener with a backlog of 0 and one waiting client drops further handshakes.
-  asio::io_context io;
-  asio::ip::tcp::acceptor full(io);
-  full.open(asio::ip::tcp::v4());
-  full.bind({asio::ip::make_address("127.0.0.1"), 0});
-  full.listen(0);
-  asio::ip::tcp::socket waiting(io);
-  waiting.connect(full.local_endpoint());
-  socket->Connect("127.0.0.1", full.local_endpoint().port(), 100ms);
+  test::StalledListener stalled;
+  socket->Connect("127.0.0.1", stalled.port(), 100ms);
   ASSERT_TRUE(timeouts.WaitFor(1));
   EXPECT_EQ(connects.Get(), 0);
   EXPECT_EQ(errors.Get(), 0);

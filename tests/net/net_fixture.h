@@ -3,6 +3,7 @@
 // other threads bump, and the test codec over the superseded ids.
 #include <gtest/gtest.h>
 
+#include <asio.hpp>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -87,6 +88,30 @@ class IoHold {
 };
 
 inline std::string Body(const google::protobuf::Message& m) { return Tovu::Messages::Serialize(m); }
+
+// A port of 127.0.0.1 where nothing listens: a connect is refused.
+inline uint16_t ClosedPort() {
+  asio::io_context io;
+  asio::ip::tcp::acceptor closed(io, {asio::ip::make_address("127.0.0.1"), 0});
+  return closed.local_endpoint().port();
+}
+
+// A listener that drops every handshake: a backlog of 0 with one client already waiting.
+class StalledListener {
+ public:
+  StalledListener() {
+    acceptor_.open(asio::ip::tcp::v4());
+    acceptor_.bind({asio::ip::make_address("127.0.0.1"), 0});
+    acceptor_.listen(0);
+    waiting_.connect(acceptor_.local_endpoint());
+  }
+  uint16_t port() const { return acceptor_.local_endpoint().port(); }
+
+ private:
+  asio::io_context io_;
+  asio::ip::tcp::acceptor acceptor_{io_};
+  asio::ip::tcp::socket waiting_{io_};
+};
 
 // A base-128 varint, as the wire writes lengths and tags.
 inline std::string Varint(uint64_t v) {
