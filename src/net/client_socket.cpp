@@ -121,7 +121,11 @@ void ClientSocket::Connect(const std::string& host, uint16_t port) {
 void ClientSocket::Connect(const std::string& host, uint16_t port, std::chrono::milliseconds timeout) {
   std::lock_guard<std::recursive_mutex> lock(impl_->monitor);
   if (impl_->live) Disconnect();
-  if (impl_->connecting) impl_->PostClose(std::exchange(impl_->connecting, nullptr));
+  if (impl_->connecting) {
+    // What was sent for the dropped attempt goes with it.
+    impl_->DropQueue();
+    impl_->PostClose(std::exchange(impl_->connecting, nullptr));
+  }
   impl_->EnsureThread();
   auto conn = std::make_shared<Connection>(impl_->io, ++impl_->lastGeneration, host + ":" + std::to_string(port));
   impl_->connecting = conn;
@@ -164,6 +168,7 @@ void ClientSocket::ConnectTimedOut(const std::shared_ptr<Connection>& conn) {
     std::lock_guard<std::recursive_mutex> lock(impl_->monitor);
     if (impl_->connecting != conn) return;
     impl_->connecting = nullptr;
+    impl_->DropQueue();
   }
   std::error_code ec;
   if (conn->resolver) conn->resolver->cancel();
@@ -183,9 +188,16 @@ void ClientSocket::Connected(const std::shared_ptr<Connection>& conn, const std:
       return;
     }
     impl_->connecting = nullptr;
-    if (!ec) {
+    if (ec) {
+      impl_->DropQueue();
+    } else {
       impl_->_socket = conn;
       impl_->live = conn->generation;
+      // Sends made while connecting go first, in order; an OnConnect handler's queue behind.
+      if (!impl_->m_SendQueue.empty()) {
+        impl_->m_PendingSend = true;
+        WriteNext(conn);
+      }
     }
   }
   if (ec) {
@@ -251,7 +263,8 @@ void ClientSocket::Send(std::vector<uint8_t> bData) noexcept {
       return;
     }
     Impl& s = *impl_;
-    if (s.m_PendingSend) {
+    // While a connect is under way every buffer waits for it.
+    if (s.m_PendingSend || (!s.live && s.connecting)) {
       if (s.m_SendQueue.size() >= s.maxBuffers || s.queuedBytes + bData.size() > s.maxBytes) {
         engine::log::Error("Send queue full (" + std::to_string(s.m_SendQueue.size()) + " buffers, " +
                                std::to_string(s.queuedBytes) + " bytes waiting); disconnecting",
@@ -308,16 +321,21 @@ void ClientSocket::EndSend(const std::shared_ptr<Connection>& conn, const std::e
       s.m_PendingSend = false;
       return;
     }
-    auto next = std::make_shared<std::vector<uint8_t>>(std::move(s.m_SendQueue.front()));
-    s.m_SendQueue.pop_front();
-    s.queuedBytes -= next->size();
-    asio::async_write(conn->socket, asio::buffer(*next), [this, conn, next](const std::error_code& e, size_t) {
-      Guarded("write completion", [&] { EndSend(conn, e); });
-    });
+    WriteNext(conn);
   } catch (const std::exception& e) {
     engine::log::Error(e.what(), kTag);
     Disconnect();
   }
+}
+
+void ClientSocket::WriteNext(const std::shared_ptr<Connection>& conn) {
+  Impl& s = *impl_;
+  auto next = std::make_shared<std::vector<uint8_t>>(std::move(s.m_SendQueue.front()));
+  s.m_SendQueue.pop_front();
+  s.queuedBytes -= next->size();
+  asio::async_write(conn->socket, asio::buffer(*next), [this, conn, next](const std::error_code& e, size_t) {
+    Guarded("write completion", [&] { EndSend(conn, e); });
+  });
 }
 
 void ClientSocket::Disconnect() {

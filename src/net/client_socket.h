@@ -6,7 +6,7 @@
 //   ClientSocket s;
 //   s.OnReceive.Add(Delegate<...>::Bind<&Codec::OnReceive>(&codec));
 //   s.Connect("127.0.0.1", 9000);          // returns at once; OnConnect or OnError follow
-//   s.Send(std::move(frame));              // never throws; failures are logged
+//   s.Send(std::move(frame));              // never throws; waits for the connect, if need be
 //   s.Disconnect();                        // drops waiting buffers, closes, OnDisconnect
 //
 // Threads: every socket operation runs on the endpoint's own I/O thread, started by the
@@ -18,7 +18,11 @@
 // Each connection has a generation: a completion that belongs to an earlier connection
 // (or to one already disconnected) only logs. Disconnect on an endpoint that has had a
 // connection raises OnDisconnect every time it is called; on one that never had a
-// connection it raises nothing. A Send without a connection logs one error.
+// connection it raises nothing. A Send while a connect is under way waits in the send
+// queue (within its caps) and is written once connected, in order, before anything an
+// OnConnect handler sends; a connect that fails, times out or is replaced drops what
+// waits and raises its usual event. A Send with neither a connection nor an attempt
+// logs one error.
 //
 // The connection is plain TCP (IsSecure() is false): callers keep credentials off it.
 #include <chrono>
@@ -109,7 +113,8 @@ class ClientSocket {
   // dropped). A numeric address is used as it is, a name is resolved first.
   void Connect(const std::string& host, uint16_t port);
   void Connect(const std::string& host, uint16_t port, std::chrono::milliseconds timeout);
-  // Queues or writes one buffer. A full queue is a protocol error: logged, disconnected.
+  // Queues or writes one buffer (queues it while connecting). A full queue is a protocol
+  // error: logged, disconnected.
   void Send(std::vector<uint8_t> bData) noexcept;
   // Drops waiting buffers, ends the connection and raises OnDisconnect when the endpoint
   // has had one. An OnDisconnect handler's error reaches the caller. Called by an
@@ -139,6 +144,8 @@ class ClientSocket {
 
   void StartWrite(const std::shared_ptr<Connection>& conn, std::shared_ptr<std::vector<uint8_t>> buffer);
   void EndSend(const std::shared_ptr<Connection>& conn, const std::error_code& ec);
+  // Writes the oldest waiting buffer; under the monitor, on the I/O thread.
+  void WriteNext(const std::shared_ptr<Connection>& conn);
   void StartConnect(const std::shared_ptr<Connection>& conn, const std::string& host, uint16_t port,
                     std::chrono::milliseconds timeout);
   void Connected(const std::shared_ptr<Connection>& conn, const std::error_code& ec);

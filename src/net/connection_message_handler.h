@@ -10,11 +10,14 @@
 //
 // Receive road, on the endpoint's I/O thread, one chunk at a time: reassembly; then per
 // frame receiveIdNotify, the warning "Server ReturnMsg ID:N", the protocol lookup (a frame
-// whose id has no entry ends here), decoding outside the queue lock (a body that fails to
-// decode is logged and queued as an absent message) and the append. A length outside
-// 0..maxFrameBody ("Bad frame length: N") and a full receive queue are protocol errors:
-// the reassembly is reset and the endpoint disconnected. Every connect and disconnect
-// also starts the reassembly afresh.
+// whose id has no entry ends here), the id's own body limit, a scan of the body that
+// estimates what it takes once decoded (ScanBody), room in the receive queue for that
+// estimate, decoding outside the queue lock (a body that fails to decode is logged and
+// queued as an absent message) and the append. A length outside 0..maxFrameBody ("Bad
+// frame length: N"), a body over its id's limit, a body whose estimate passes
+// maxDecodedBody and a full receive queue are protocol errors, each one error line: the
+// reassembly is reset and the endpoint disconnected, and nothing of that frame is decoded.
+// Every connect and disconnect also starts the reassembly afresh.
 //
 // Dispatch (DispatchPacket, every frame through Loom): the queue is swapped out under its
 // lock; each packet's handlers then run outside it, in the order added. When a handler
@@ -47,14 +50,16 @@
 #include "net/client_socket.h"
 #include "net/connection_limits.h"
 #include "net/frame.h"
+#include "net/messages/body_scan.h"
 #include "net/messages/contract.h"
 #include "net/network_protocol_map.h"
 #include "platform/engine/log.h"
 
 namespace Tovu {
 
-// What became of a received frame's body.
-enum class FrameDecode { Decoded, Failed, NoParser };
+// What became of a received frame's body. Refused: a protocol error ended the connection
+// before it was decoded.
+enum class FrameDecode { Decoded, Failed, NoParser, Refused };
 
 namespace detail {
 inline constexpr const char* kNetTag = "net";
@@ -76,7 +81,7 @@ class ConnectionMessageHandler {
   struct Packet {
     EMessageType id;
     std::shared_ptr<const google::protobuf::Message> message;  // null when the body failed to decode
-    size_t size = 0;                                           // body bytes
+    size_t size = 0;                                           // what it takes, as the queue counts it
   };
 
   Notify OnConnectedNotify;
@@ -112,6 +117,7 @@ class ConnectionMessageHandler {
     {
       std::lock_guard<std::mutex> lock(receiveMutex_);
       reassembly_.SetMaxBody(limits.maxFrameBody);
+      decodeBudget_ = limits.maxDecodedBody;
     }
     {
       std::lock_guard<std::mutex> lock(locker);
@@ -160,27 +166,18 @@ class ConnectionMessageHandler {
 
   // The receive entry: one chunk, in stream order, never two at a time.
   void OnReceive(ClientSocket*, std::span<const uint8_t> data) {
-    FrameReassembly::Status status;
-    int64_t badLength;
+    std::string refusal;
     {
       std::lock_guard<std::mutex> lock(receiveMutex_);
-      status = reassembly_.Feed(data, [this](std::span<const uint8_t> frame) { return PushPacket(frame); });
-      badLength = reassembly_.badLength();
+      const FrameReassembly::Status status =
+          reassembly_.Feed(data, [this](std::span<const uint8_t> frame) { return PushPacket(frame); });
+      if (status == FrameReassembly::Status::Ok) return;
+      refusal = status == FrameReassembly::Status::BadLength
+                    ? "Bad frame length: " + std::to_string(reassembly_.badLength())
+                    : std::move(refusal_);
     }
-    if (status == FrameReassembly::Status::Ok) return;
     ++protocolErrors_;
-    if (status == FrameReassembly::Status::BadLength) {
-      engine::log::Error("Bad frame length: " + std::to_string(badLength), detail::kNetTag);
-    } else {
-      ConnectionLimits limits;
-      {
-        std::lock_guard<std::mutex> lock(locker);
-        limits = limits_;
-      }
-      engine::log::Error("Receive queue full (" + std::to_string(limits.maxReceivePackets) + " packets or " +
-                             std::to_string(limits.maxReceiveBytes) + " bytes); disconnecting",
-                         detail::kNetTag);
-    }
+    engine::log::Error(refusal, detail::kNetTag);
     clientSocket->Disconnect();
   }
 
@@ -208,7 +205,7 @@ class ConnectionMessageHandler {
       std::lock_guard<std::mutex> lock(locker);
       if (receivePakcetQueue.empty()) return;
       batch.swap(receivePakcetQueue);
-      queuedBytes_ = 0;
+      dispatchingBytes_ = std::exchange(queuedBytes_, 0);
     }
     while (!batch.empty()) {
       const Packet packet = std::move(batch.front());
@@ -223,6 +220,8 @@ class ConnectionMessageHandler {
         throw;
       }
     }
+    std::lock_guard<std::mutex> lock(locker);
+    dispatchingBytes_ = 0;
   }
 
   // ---- state, for tests and tools
@@ -236,11 +235,18 @@ class ConnectionMessageHandler {
     std::lock_guard<std::mutex> lock(receiveMutex_);
     return reassembly_.BufferedBytes();
   }
-  // Bad lengths, full queues and bodies that failed to decode, since creation.
+  // Bad lengths, refused frames, full queues and bodies that failed to decode, since creation.
   uint64_t ProtocolErrors() const { return protocolErrors_.load(); }
+  // What the connection holds, in bytes, as the limits count it: decoded packets waiting
+  // (the one being decoded too) or being handed out, and the frame being gathered.
+  size_t HeldBytes() const {
+    size_t held = BufferedBytes();
+    std::lock_guard<std::mutex> lock(locker);
+    return held + queuedBytes_ + reservedBytes_ + dispatchingBytes_;
+  }
 
  private:
-  // One frame without its length field; false when the queue is full.
+  // One frame without its length field; false ends the connection, refusal_ saying why.
   bool PushPacket(std::span<const uint8_t> frame) {
     const int32_t raw = Frame::ReadInt32(frame.data());
     const auto id = static_cast<EMessageType>(raw);
@@ -252,20 +258,57 @@ class ConnectionMessageHandler {
       if (frameNotify) frameNotify(id, body.size(), FrameDecode::NoParser);
       return true;
     }
-    std::shared_ptr<const google::protobuf::Message> message = Decode(body, *protocol);
+    const auto frameText = [&] {
+      return "Frame " + std::to_string(raw) + " of " + std::to_string(body.size()) + " bytes";
+    };
+    if (body.size() > protocol->maxBody)
+      return Refuse(id, body.size(),
+                    frameText() + " is longer than its id allows (" + std::to_string(protocol->maxBody) + ")");
+    const google::protobuf::Message& prototype = *protocol->parser;
+    const Messages::BodyScan scan = Messages::ScanBody(*prototype.GetDescriptor(), body, decodeBudget_);
+    if (scan.verdict == Messages::BodyScan::Verdict::OverBudget)
+      return Refuse(id, body.size(),
+                    frameText() + " would take over " + std::to_string(decodeBudget_) + " bytes decoded");
+    const bool decodable = scan.verdict == Messages::BodyScan::Verdict::Fits;
+    const size_t cost = sizeof(Packet) + (decodable ? scan.decodedBytes : 0);
+    {
+      std::lock_guard<std::mutex> lock(locker);
+      if (receivePakcetQueue.size() >= limits_.maxReceivePackets ||
+          queuedBytes_ + cost > limits_.maxReceiveBytes) {
+        refusal_ = "Receive queue full (" + std::to_string(limits_.maxReceivePackets) + " packets or " +
+                   std::to_string(limits_.maxReceiveBytes) + " bytes); disconnecting";
+        if (frameNotify) frameNotify(id, body.size(), FrameDecode::Refused);
+        return false;
+      }
+      reservedBytes_ = cost;
+    }
+    std::shared_ptr<const google::protobuf::Message> message;
+    if (decodable) {
+      message = Decode(body, prototype);
+    } else {
+      // The runtime would refuse these bytes too; they are not handed to it.
+      engine::log::Error("Parse failed for " + prototype.GetTypeName() + " (" + std::to_string(body.size()) +
+                             " bytes): " + scan.error,
+                         detail::kNetTag);
+    }
     if (!message) ++protocolErrors_;
     if (frameNotify) frameNotify(id, body.size(), message ? FrameDecode::Decoded : FrameDecode::Failed);
     std::lock_guard<std::mutex> lock(locker);
-    if (receivePakcetQueue.size() >= limits_.maxReceivePackets || queuedBytes_ + body.size() > limits_.maxReceiveBytes)
-      return false;
-    queuedBytes_ += body.size();
-    receivePakcetQueue.push_back(Packet{id, std::move(message), body.size()});
+    reservedBytes_ = 0;
+    queuedBytes_ += cost;
+    receivePakcetQueue.push_back(Packet{id, std::move(message), cost});
     return true;
   }
 
+  bool Refuse(EMessageType id, size_t size, std::string why) {
+    refusal_ = std::move(why);
+    if (frameNotify) frameNotify(id, size, FrameDecode::Refused);
+    return false;
+  }
+
   static std::shared_ptr<const google::protobuf::Message> Decode(std::span<const uint8_t> bytes,
-                                                                 const ProtocolTable::Protocol& protocol) {
-    std::shared_ptr<google::protobuf::Message> message(protocol.parser->New());
+                                                                 const google::protobuf::Message& prototype) {
+    std::shared_ptr<google::protobuf::Message> message(prototype.New());
     if (const Messages::ParseResult r = Messages::Parse(*message, bytes); !r) {
       engine::log::Error(r.error, detail::kNetTag);
       return nullptr;
@@ -280,6 +323,7 @@ class ConnectionMessageHandler {
 
   void Requeue(std::deque<Packet> rest) {
     std::lock_guard<std::mutex> lock(locker);
+    dispatchingBytes_ = 0;
     for (auto it = rest.rbegin(); it != rest.rend(); ++it) {
       queuedBytes_ += it->size;
       receivePakcetQueue.push_front(std::move(*it));
@@ -288,13 +332,17 @@ class ConnectionMessageHandler {
 
   std::unordered_map<EMessageType, MulticastDelegate<void(const google::protobuf::Message*)>> m_replyHandlers;
 
-  mutable std::mutex locker;  // guards the queue, its byte count and the limits
+  mutable std::mutex locker;  // guards the queue, the byte counts and the limits
   std::deque<Packet> receivePakcetQueue;
   size_t queuedBytes_ = 0;
+  size_t reservedBytes_ = 0;     // the packet being decoded
+  size_t dispatchingBytes_ = 0;  // the batch DispatchPacket is handing out
   ConnectionLimits limits_;
 
-  mutable std::mutex receiveMutex_;  // guards the reassembly against resets from other threads
+  mutable std::mutex receiveMutex_;  // guards the receive state against resets from other threads
   FrameReassembly reassembly_;
+  size_t decodeBudget_ = ConnectionLimits{}.maxDecodedBody;
+  std::string refusal_;  // why PushPacket ended the connection
 
   std::shared_ptr<const ProtocolTable> protocols_;
   std::atomic<uint64_t> protocolErrors_{0};

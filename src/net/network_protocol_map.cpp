@@ -7,10 +7,10 @@
 namespace Tovu {
 
 bool ProtocolTable::Add(std::type_index idType, int32_t cmd, const google::protobuf::Descriptor* type,
-                        const google::protobuf::Message* parser) {
+                        const google::protobuf::Message* parser, size_t maxBody) {
   if (!parser) throw ArgumentNull("parser");
   std::unique_lock<std::shared_mutex> lock(mutex_);
-  return map_.try_emplace(Key{idType, cmd}, Protocol{idType, cmd, type, parser}).second;
+  return map_.try_emplace(Key{idType, cmd}, Protocol{idType, cmd, type, parser, maxBody}).second;
 }
 
 std::optional<ProtocolTable::Protocol> ProtocolTable::Find(std::type_index idType, int32_t cmd) const {

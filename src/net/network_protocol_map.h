@@ -2,10 +2,11 @@
 // NetworkProtocolMap: which message class decodes the body of a message id. A key is an
 // id together with its enumeration type, so LOGIN_ACK of the current ids, LoginAck of
 // the superseded ids and the plain number 2 are three keys. The first registration of a
-// key wins; later ones are ignored. Entries are never removed.
+// key wins; later ones are ignored. Entries are never removed. An entry may bound the body
+// its id carries below the codec's frame cap: a longer one is a protocol error.
 //
 //   NetworkProtocolMap::Instance().AddProtocol(Protocols::LOGIN_ACK, ::login_ack::descriptor(),
-//                                              &::login_ack::default_instance());
+//                                              &::login_ack::default_instance(), 64 << 10);
 //   if (auto p = map.Get(id)) p->parser->New();   // a message to parse into
 //
 // Lookups take a shared lock and may run on any thread (the codecs' receive threads);
@@ -13,7 +14,9 @@
 // share, so a codec still receiving while the map is reset never reads a freed table.
 #include <google/protobuf/message.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <shared_mutex>
@@ -27,18 +30,23 @@ namespace Tovu {
 
 class ProtocolTable {
  public:
+  // No limit of the id's own: the codec's frame cap alone.
+  static constexpr size_t kFrameCap = std::numeric_limits<size_t>::max();
+
   struct Protocol {
     std::type_index idType;  // the id's enumeration type
     int32_t cmd;             // the id's value
     const google::protobuf::Descriptor* type;  // the class registered for the id
     const google::protobuf::Message* parser;   // its default instance; New() gives a message to parse into
+    size_t maxBody = kFrameCap;                // body bytes a frame of this id may carry
   };
 
   // False when the id already had an entry. A null parser is a programming error.
   template <class E>
     requires(std::is_enum_v<E> || std::is_integral_v<E>)
-  bool AddProtocol(E cmd, const google::protobuf::Descriptor* type, const google::protobuf::Message* parser) {
-    return Add(typeid(E), static_cast<int32_t>(cmd), type, parser);
+  bool AddProtocol(E cmd, const google::protobuf::Descriptor* type, const google::protobuf::Message* parser,
+                   size_t maxBody = kFrameCap) {
+    return Add(typeid(E), static_cast<int32_t>(cmd), type, parser, maxBody);
   }
   template <class E>
     requires(std::is_enum_v<E> || std::is_integral_v<E>)
@@ -53,7 +61,7 @@ class ProtocolTable {
     size_t operator()(const Key& k) const noexcept { return k.first.hash_code() * 31 + static_cast<uint32_t>(k.second); }
   };
   bool Add(std::type_index idType, int32_t cmd, const google::protobuf::Descriptor* type,
-           const google::protobuf::Message* parser);
+           const google::protobuf::Message* parser, size_t maxBody);
   std::optional<Protocol> Find(std::type_index idType, int32_t cmd) const;
 
   mutable std::shared_mutex mutex_;
@@ -65,8 +73,9 @@ class NetworkProtocolMap : public SingletonLite<NetworkProtocolMap> {
   using Protocol = ProtocolTable::Protocol;
 
   template <class E>
-  void AddProtocol(E cmd, const google::protobuf::Descriptor* type, const google::protobuf::Message* parser) {
-    map->AddProtocol(cmd, type, parser);
+  void AddProtocol(E cmd, const google::protobuf::Descriptor* type, const google::protobuf::Message* parser,
+                   size_t maxBody = ProtocolTable::kFrameCap) {
+    map->AddProtocol(cmd, type, parser, maxBody);
   }
   template <class E>
   std::optional<Protocol> Get(E cmd) const {

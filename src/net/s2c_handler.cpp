@@ -12,6 +12,9 @@ namespace Tovu::Restaurant {
 
 namespace {
 constexpr size_t kServerTextMax = 80;
+// A login reply is a status and one player record with a few avatar attributes; a longer
+// one is a broken or hostile server.
+constexpr size_t kLoginAckMaxBody = 64 << 10;
 
 // Server text made fit for one log line: control characters (newlines too) dropped, at
 // most kServerTextMax bytes, never cut inside a UTF-8 sequence.
@@ -34,7 +37,7 @@ void Warn(const std::string& text) { engine::log::Warning(text, detail::kNetTag)
 void S2C_Handler::InitProtocolMap() {
   // The superseded id with the current class: both revisions number the login alike.
   NetworkProtocolMap::Instance().AddProtocol(Protocols::LOGIN_ACK, ::login_ack::descriptor(),
-                                             &::login_ack::default_instance());
+                                             &::login_ack::default_instance(), kLoginAckMaxBody);
 }
 
 void S2C_Handler::Register() {

@@ -2,7 +2,7 @@
 // S2C_Handler: the server replies the game handles. The launcher registers them at
 // start-up and removes them on exit; nothing here connects or sends.
 //
-//   S2C_Handler::Register();     // LoginAck's parser, the network manager, OnLoginReturn
+//   S2C_Handler::Register();     // LoginAck's parser (bodies up to 64 KiB), the network manager, OnLoginReturn
 //   S2C_Handler::Unregister();   // takes OnLoginReturn off again (creates no manager)
 //
 // A login reply counts only while a login request waits for it (the first reply ends the

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <asio.hpp>
 #include <atomic>
 #include <stdexcept>
 #include <string>
@@ -136,6 +135,58 @@ TEST_F(ClientSocket, ASendWithoutAConnectionLogsOneError) {
   EXPECT_EQ(disconnects.Get(), 0);
 }
 
+TEST_F(ClientSocket, SendsWhileConnectingGoOutOnceConnectedInOrder) {
+  LoopbackPeer peer;
+  socket->OnConnect.Add([](Socket* s) { s->Send(Bytes("hello;")); });
+  {
+    IoHold hold(*socket);  // the connect cannot finish before the sends
+    socket->Connect("127.0.0.1", peer.port());
+    socket->Send(Bytes("one;"));
+    socket->Send(Bytes("two;"));
+    EXPECT_EQ(socket->QueuedBuffers(), 2u);
+    EXPECT_FALSE(socket->PendingSend()) << "nothing is written yet";
+  }
+  ASSERT_TRUE(peer.WaitReceived(14));
+  EXPECT_EQ(peer.Received(), "one;two;hello;") << "an OnConnect handler's send comes after them";
+  EXPECT_TRUE(WaitUntil([&] { return !socket->PendingSend(); }));
+  EXPECT_EQ(errors.Get(), 0);
+  EXPECT_EQ(disconnects.Get(), 0);
+}
+
+TEST_F(ClientSocket, AConnectThatDoesNotHappenDropsTheSendsWaitingForIt) {
+  test::StalledListener stalled;
+  LoopbackPeer replaced, next;
+  struct Case {
+    const char* name;
+    uint16_t port;
+    Count* event;  // the attempt's own outcome
+  };
+  const Case cases[] = {
+      {"refused", test::ClosedPort(), &errors},
+      {"timed out", stalled.port(), &timeouts},
+      {"replaced by another connect", replaced.port(), &connects},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = c.event->Get();
+    {
+      IoHold hold(*socket);
+      socket->Connect("127.0.0.1", c.port, 100ms);
+      socket->Send(Bytes("stale;"));
+      if (c.event == &connects) socket->Connect("127.0.0.1", next.port());
+      EXPECT_EQ(socket->QueuedBuffers(), c.event == &connects ? 0u : 1u);
+    }
+    ASSERT_TRUE(c.event->WaitFor(before + 1));
+    EXPECT_EQ(socket->QueuedBuffers(), 0u);
+    EXPECT_FALSE(socket->PendingSend());
+  }
+  socket->Send(Bytes("fresh"));
+  ASSERT_TRUE(next.WaitReceived(5));
+  EXPECT_EQ(next.Received(), "fresh") << "nothing of the dropped attempt reaches the next connection";
+  EXPECT_EQ(replaced.Received(), "");
+  EXPECT_EQ(disconnects.Get(), 0);
+}
+
 TEST_F(ClientSocket, TheEndOfTheStreamDisconnectsWithoutAnError) {
   LoopbackPeer peer;
   peer.Answer({"hello"}).Close();
@@ -149,12 +200,7 @@ TEST_F(ClientSocket, TheEndOfTheStreamDisconnectsWithoutAnError) {
 }
 
 TEST_F(ClientSocket, ARefusedConnectRaisesOnError) {
-  uint16_t port;
-  {
-    asio::io_context io;
-    asio::ip::tcp::acceptor closed(io, {asio::ip::make_address("127.0.0.1"), 0});
-    port = closed.local_endpoint().port();
-  }
+  const uint16_t port = test::ClosedPort();
   socket->Connect("127.0.0.1", port);
   ASSERT_TRUE(errors.WaitFor(1));
   std::lock_guard<std::mutex> lock(errorMutex);
@@ -164,15 +210,8 @@ TEST_F(ClientSocket, ARefusedConnectRaisesOnError) {
 }
 
 TEST_F(ClientSocket, AConnectThatDoesNotFinishTimesOut) {
-  // A listener with a backlog of 0 and one waiting client drops further handshakes.
-  asio::io_context io;
-  asio::ip::tcp::acceptor full(io);
-  full.open(asio::ip::tcp::v4());
-  full.bind({asio::ip::make_address("127.0.0.1"), 0});
-  full.listen(0);
-  asio::ip::tcp::socket waiting(io);
-  waiting.connect(full.local_endpoint());
-  socket->Connect("127.0.0.1", full.local_endpoint().port(), 100ms);
+  test::StalledListener stalled;
+  socket->Connect("127.0.0.1", stalled.port(), 100ms);
   ASSERT_TRUE(timeouts.WaitFor(1));
   EXPECT_EQ(connects.Get(), 0);
   EXPECT_EQ(errors.Get(), 0);

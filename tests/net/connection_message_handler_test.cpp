@@ -186,6 +186,57 @@ TEST_F(ConnectionMessageHandler, TheFrameCapBoundsWhatALengthMayAllocate) {
   EXPECT_EQ(codec->ProtocolErrors(), 1u);
 }
 
+TEST_F(ConnectionMessageHandler, FramesItWillNotDecodeCloseTheConnectionWithOneErrorLine) {
+  constexpr MESSAGE_TYPE kLimited = test::Protocols::LOGOUT_ACK;
+  protocols->AddProtocol(kLimited, ::login_ack::descriptor(), &::login_ack::default_instance(), 16);
+  Tovu::ConnectionLimits limits;
+  limits.maxFrameBody = 256 << 10;
+  limits.maxDecodedBody = 1 << 20;
+  limits.maxReceiveBytes = 2 << 20;
+  codec->SetLimits(limits);
+  const size_t cap = 2 * limits.maxReceiveBytes + static_cast<size_t>(limits.maxFrameBody);
+  // What the handlers are handed, as the runtime itself counts it.
+  size_t handedOut = 0;
+  codec->AddReplyReceiver(kAck, Codec::ServerReplyHandler([&](const pb::Message* m) {
+                            if (m) handedOut += m->SpaceUsedLong();
+                          }));
+  ::login_ack chatty = Ack(0);
+  chatty.mutable_common()->set_message(std::string(40, 'x'));
+  const std::string amplifying =
+      FrameBytes(kAck, test::AmplifyingLoginAck(static_cast<size_t>(limits.maxFrameBody) - 16));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"a body over its id's own limit", FrameBytes(kLimited, Body(chatty)),
+       "Frame 4 of " + std::to_string(Body(chatty).size()) + " bytes is longer than its id allows (16)"},
+      {"bodies of empty list entries", amplifying + amplifying + amplifying + amplifying,
+       "Frame 2 of " + std::to_string(amplifying.size() - 8) + " bytes would take over 1048576 bytes decoded"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearLog();
+    ExpectError(c.line);
+    LoopbackPeer peer;
+    const std::string good = FrameBytes(kAck, Body(Ack(0)));
+    peer.Answer({good + c.bytes}).Close();
+    const int closesBefore = closes.Get();
+    ConnectTo(peer);
+    ASSERT_TRUE(closes.WaitFor(closesBefore + 1));
+    EXPECT_LE(codec->HeldBytes(), cap);
+    handedOut = 0;
+    const std::vector<std::string> handled = Dispatch(*codec);
+    EXPECT_LE(handedOut, cap);
+    ASSERT_EQ(handled.size(), 1u) << "only the good frame";
+    EXPECT_EQ(handled[0], "2:" + Body(Ack(0)));
+    EXPECT_EQ(CountLogged(Level::Error, c.line), 1u);
+    EXPECT_EQ(CountLogged(Level::Error, ""), 1u) << "exactly one error line";
+  }
+  EXPECT_EQ(codec->ProtocolErrors(), 2u);
+}
+
 TEST_F(ConnectionMessageHandler, RandomSplitsGiveTheSamePacketsAsWholeStreams) {
   auto split = MakeCodec();
   std::mt19937 random(20240611);
@@ -230,8 +281,13 @@ TEST_F(ConnectionMessageHandler, AFullReceiveQueueDisconnectsAndKeepsWhatItAccep
     size_t maxPackets, maxBytes;
     size_t kept;
   };
-  const std::string frame = FrameBytes(kReq, Body(Request("abcd")));  // a 6-byte body
-  for (const Case& c : {Case{4, 1 << 20, 4}, Case{1024, 10, 1}}) {
+  const std::string frame = FrameBytes(kReq, Body(Request("abcd")));
+  // The byte cap counts what a packet takes decoded.
+  Feed(*codec, frame);
+  const size_t one = codec->HeldBytes();
+  EXPECT_GT(one, frame.size());
+  Dispatch(*codec);
+  for (const Case& c : {Case{4, 1 << 20, 4}, Case{1024, one + one / 2, 1}}) {
     Tovu::ConnectionLimits limits;
     limits.maxReceivePackets = c.maxPackets;
     limits.maxReceiveBytes = c.maxBytes;

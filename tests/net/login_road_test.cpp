@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "net/network_manager.h"
+#include "net/network_protocol_map.h"
 #include "net/s2c_handler.h"
 #include "net_fixture.h"
 #include "resources/scene_loaders.h"
@@ -100,6 +101,28 @@ TEST_F(LoginRoad, AFailedEmptyOrUndecodableReplyLeavesItLoggedOut) {
     EXPECT_FALSE(MainSceneLoading());
     ASSERT_TRUE(test::PumpUntil([] { return !Manager::Instance().connectionHandler->clientSocket->IsConnected(); }));
   }
+}
+
+TEST_F(LoginRoad, AReplyLongerThanALoginCanBeEndsTheConnectionUnread) {
+  ExpectError("Socket Closed.");
+  const size_t limit = Tovu::NetworkProtocolMap::Instance().Get(Protocols::LOGIN_ACK)->maxBody;
+  EXPECT_EQ(limit, size_t{64 << 10});
+  ::login_ack ack;
+  ack.mutable_common()->set_message(std::string(limit, 'x'));  // a status 0 with a long text
+  const std::string body = test::Body(ack);
+  const std::string line = "Frame 2 of " + std::to_string(body.size()) + " bytes is longer than its id allows (65536)";
+  ExpectError(line);
+  test::LoopbackPeer peer;
+  peer.Expect(requestFrame.size()).Answer({FrameBytes(Protocols::LOGIN_ACK, body)}).AwaitClose();
+  Manager& m = Manager::Instance();
+  m.Connect("127.0.0.1", peer.port());
+  ASSERT_TRUE(test::PumpUntil([&] { return m.connectionHandler->clientSocket->IsConnected(); }));
+  Tovu::Restaurant::C2S_Command::Login(request.server_id(), request.user_id(), request.uuid());
+  ASSERT_TRUE(peer.WaitDone()) << "the client closes the connection";
+  Frame();
+  EXPECT_EQ(CountLogged(Level::Error, line), 1u);
+  EXPECT_FALSE(m.IsLogin);
+  EXPECT_FALSE(MainSceneLoading());
 }
 
 }  // namespace

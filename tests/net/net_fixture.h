@@ -3,6 +3,7 @@
 // other threads bump, and the test codec over the superseded ids.
 #include <gtest/gtest.h>
 
+#include <asio.hpp>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -87,5 +88,48 @@ class IoHold {
 };
 
 inline std::string Body(const google::protobuf::Message& m) { return Tovu::Messages::Serialize(m); }
+
+// A port of 127.0.0.1 where nothing listens: a connect is refused.
+inline uint16_t ClosedPort() {
+  asio::io_context io;
+  asio::ip::tcp::acceptor closed(io, {asio::ip::make_address("127.0.0.1"), 0});
+  return closed.local_endpoint().port();
+}
+
+// A listener that drops every handshake: a backlog of 0 with one client already waiting.
+class StalledListener {
+ public:
+  StalledListener() {
+    acceptor_.open(asio::ip::tcp::v4());
+    acceptor_.bind({asio::ip::make_address("127.0.0.1"), 0});
+    acceptor_.listen(0);
+    waiting_.connect(acceptor_.local_endpoint());
+  }
+  uint16_t port() const { return acceptor_.local_endpoint().port(); }
+
+ private:
+  asio::io_context io_;
+  asio::ip::tcp::acceptor acceptor_{io_};
+  asio::ip::tcp::socket waiting_{io_};
+};
+
+// A base-128 varint, as the wire writes lengths and tags.
+inline std::string Varint(uint64_t v) {
+  std::string out;
+  for (; v >= 0x80; v >>= 7) out += static_cast<char>((v & 0x7F) | 0x80);
+  return out + static_cast<char>(v);
+}
+// A length-delimited record of field `field`: its tag, the length, the bytes.
+inline std::string Record(int field, const std::string& bytes) {
+  return Varint(static_cast<uint64_t>(field) << 3 | 2) + Varint(bytes.size()) + bytes;
+}
+// A login_ack body of about `bytes` bytes whose player's avatar holds nothing but empty
+// attribute entries of 2 bytes each: small on the wire, one message object per entry.
+inline std::string AmplifyingLoginAck(size_t bytes) {
+  std::string entries;
+  entries.reserve(bytes);
+  while (entries.size() + 2 < bytes) entries += std::string("\x22\x00", 2);
+  return Record(2, Record(2, entries));
+}
 
 }  // namespace test

@@ -38,10 +38,11 @@ TEST(Netprobe, LogsInAndPrintsEveryFrame) {
   ::login_ack ok, refused;
   ok.mutable_common();
   refused.mutable_common()->set_status(3);
+  const std::string amplifying = test::AmplifyingLoginAck(1 << 20);
   struct Case {
     const char* name;
     std::string answer;
-    const char* expected;  // in the output
+    std::string expected;  // in the output
     const char* last;      // the output's last line
     int exitCode;
   };
@@ -54,6 +55,8 @@ TEST(Netprobe, LogsInAndPrintsEveryFrame) {
        "login: not logged in", 1},
       {"a bad frame length", test::FrameBytes(-5, Protocols::LOGIN_ACK, ""), "Bad frame length: -5",
        "login: not logged in", 1},
+      {"a reply of empty list entries", test::FrameBytes(Protocols::LOGIN_ACK, amplifying),
+       "frame 2 LoginAck: " + std::to_string(amplifying.size()) + " bytes, refused", "login: not logged in", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <asio.hpp>
 #include <string>
 #include <vector>
 
@@ -70,14 +69,8 @@ TEST_F(NetworkMessageManager, AClosedSocketAndAConnectTimeOutAreLogged) {
     m.Connect("127.0.0.1", peer.port());
     ASSERT_TRUE(test::PumpUntil([&] { return Logged(Level::Error, "Socket Closed."); }));
   }
-  asio::io_context io;
-  asio::ip::tcp::acceptor full(io);  // backlog 0 with one client waiting: handshakes are dropped
-  full.open(asio::ip::tcp::v4());
-  full.bind({asio::ip::make_address("127.0.0.1"), 0});
-  full.listen(0);
-  asio::ip::tcp::socket waiting(io);
-  waiting.connect(full.local_endpoint());
-  m.Connect("127.0.0.1", full.local_endpoint().port(), 50ms);
+  test::StalledListener stalled;
+  m.Connect("127.0.0.1", stalled.port(), 50ms);
   ASSERT_TRUE(test::PumpUntil([&] { return Logged(Level::Error, "Timeout!"); }));
   EXPECT_EQ(CountLogged(Level::Error, ""), 2u);
 }

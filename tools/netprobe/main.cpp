@@ -6,7 +6,8 @@
 // with the current revision's class of its number. Warnings and errors go to stderr.
 //
 // Exit code: 0 when it ended cleanly, 1 when the connect failed or the server broke the
-// protocol (a bad frame length, a flood, a body that does not decode), 2 on bad arguments.
+// protocol (a bad frame length, a body too long for its id or too large once decoded, a
+// flood, a body that does not decode), 2 on bad arguments.
 #include <unistd.h>
 
 #include <atomic>
@@ -77,6 +78,7 @@ const char* DecodeName(Tovu::FrameDecode d) {
     case Tovu::FrameDecode::Decoded: return "decoded";
     case Tovu::FrameDecode::Failed: return "not decoded";
     case Tovu::FrameDecode::NoParser: return "no class for this id";
+    case Tovu::FrameDecode::Refused: return "refused";
   }
   return "";
 }

@@ -19,7 +19,7 @@ class MessageContract : public test::MessageTest {};
 namespace {
 
 const char* const kMessageFiles[] = {"csbase.proto", "csspace.proto", "csminimall.proto",
-                                     "superseded/cspayload.proto"};
+                                     "cspayload.proto"};
 
 std::vector<const pb::Descriptor*> AllTypes() {
   std::vector<const pb::Descriptor*> all;
@@ -293,7 +293,7 @@ TEST_F(MessageContract, EachSchemaFileHasItsDescriptorHolder) {
       {CsminimallReflection::Descriptor(), "csminimall.proto", "", 66, 0, {"csbase.proto"}},
       {Protobuf::MsgTypeReflection::Descriptor(), "msg_type.proto", "Tovu.Restaurant.Protobuf", 0, 1, {}},
       {Protobuf::ErrorCodeReflection::Descriptor(), "error_code.proto", "Tovu.Restaurant.Protobuf", 0, 1, {}},
-      {Protocols::CspayloadReflection::Descriptor(), "superseded/cspayload.proto", "Plov.Ashcairn.Protocols", 52, 0, {}},
+      {Protocols::CspayloadReflection::Descriptor(), "cspayload.proto", "Plov.Ashcairn.Protocols", 52, 0, {}},
       {Protocols::MsgTypeReflection::Descriptor(), "superseded/msg_type.proto", "Plov.Ashcairn.Protocols", 0, 1, {}},
       {Protocols::ErrorCodeReflection::Descriptor(), "superseded/error_code.proto", "Plov.Ashcairn.Protocols", 0, 1, {}},
   };

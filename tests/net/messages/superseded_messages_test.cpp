@@ -41,11 +41,11 @@ Kinship Compare(const pb::Descriptor* old, const pb::Descriptor* now) {
 }  // namespace
 
 TEST_F(SupersededMessages, StandBesideTheCurrentOnesUnderTheirOwnPackage) {
-  test::CheckPlaces("superseded/cspayload.proto", 52, {
+  test::CheckPlaces("cspayload.proto", 52, {
       {0, "common_ack"}, {13, "space_info"}, {14, "player_info"}, {16, "login_ack"},
       {23, "bind_account_ack"}, {24, "get_space_req"}, {38, "minimall_user_info"},
       {46, "minimall_shop_full_info"}, {51, "minimall_custom_shop_item"}});
-  const auto types = test::TypesOf("superseded/cspayload.proto");
+  const auto types = test::TypesOf("cspayload.proto");
   for (const auto* d : types) EXPECT_EQ(d->full_name(), Old(d->name()));
   static_assert(!std::is_same_v<Protocols::login_ack, ::login_ack>);
   static_assert(Protocols::set_minimall_user_info_req::kRequiredSalaryFieldNumber == 2);
