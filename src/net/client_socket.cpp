@@ -269,7 +269,13 @@ void ClientSocket::Send(std::vector<uint8_t> bData) noexcept {
         engine::log::Error("Send queue full (" + std::to_string(s.m_SendQueue.size()) + " buffers, " +
                                std::to_string(s.queuedBytes) + " bytes waiting); disconnecting",
                            kTag);
+        // An attempt dropped here ends as a failed connect does, so its caller hears of it.
+        const std::shared_ptr<Connection> attempt = s.live ? nullptr : s.connecting;
         SafeDisconnect();
+        if (attempt) {
+          OnError.Raise(this, std::system_error(std::make_error_code(std::errc::no_buffer_space),
+                                                "Connect to " + attempt->where + " abandoned"));
+        }
         return;
       }
       s.queuedBytes += bData.size();

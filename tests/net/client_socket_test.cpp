@@ -238,6 +238,21 @@ TEST_F(ClientSocket, AFullSendQueueDisconnects) {
     }
     EXPECT_EQ(CountLogged(Level::Error, "Send queue full"), ++overflows);
   }
+  // While connecting, the overflow ends the attempt as a failed connect.
+  LoopbackPeer late;
+  socket->SetSendLimits(2, 1 << 20);
+  const int errorsBefore = errors.Get();
+  {
+    IoHold hold(*socket);
+    socket->Connect("127.0.0.1", late.port());
+    for (const char* s : {"a", "b", "c"}) socket->Send(Bytes(s));
+    EXPECT_EQ(socket->QueuedBuffers(), 0u);
+  }
+  ASSERT_TRUE(errors.WaitFor(errorsBefore + 1));
+  EXPECT_EQ(CountLogged(Level::Error, "Send queue full"), ++overflows);
+  std::lock_guard<std::mutex> lock(errorMutex);
+  EXPECT_NE(lastError.find("abandoned"), std::string::npos) << lastError;
+  EXPECT_FALSE(socket->IsConnected());
 }
 
 TEST_F(ClientSocket, AFailingOnSendHandlerAbandonsTheSend) {
