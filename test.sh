@@ -13,5 +13,5 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=thread -DH
 cmake --build build/tsan -j "$jobs" --target framework_tests download_tests net_tests
 # The dispatcher, the downloads and the server client's socket, codec and loopback suites.
 tsan_suites='Loom|HttpAsyDownload|DownloadContent|FileDownload|URLVerifier|AssetBundleDownloader|Compress|DownloadCache|Updater'
-tsan_suites+='|ClientSocket|ConnectionMessageHandler|NetworkProtocolMap|NetworkMessageManager|C2S_Command|LoginRoad'
+tsan_suites+='|ClientSocket|ConnectionMessageHandler|BodyScan|NetworkProtocolMap|NetworkMessageManager|C2S_Command|LoginRoad'
 (cd build/tsan && ctest --output-on-failure -j "$jobs" --timeout 300 -R "^(${tsan_suites})\.")
