@@ -7,6 +7,7 @@
 #include "restaurant/progress/task_data_mgr.h"
 #include "restaurant/screens/guide_target.h"
 #include "restaurant/screens/main_ui.h"
+#include "restaurant/screens/watch_ad_ui.h"
 #include "restaurant/screens/screen_game.h"
 
 namespace {
@@ -96,6 +97,25 @@ TEST_F(GuideMaskUI, ATargetOfTheMainScreenIsItsButtonInTheMasksSpace) {
   Lay(Pointers({{"maskType", "BUTTON_MANAGE"}}));
   EXPECT_EQ(AsBox(RectOf("GuideMaskUI", "mask")), AsBox(manage));
   EXPECT_EQ(RectOf("GuideFingerUI", "n1").x, static_cast<int>(manage.x + manage.width / 2));
+}
+
+// Both tabs of the boost screen are targets: the pointers land on the tab.
+TEST_F(GuideMaskUI, ATargetOfTheBoostScreenIsItsTabInTheMasksSpace) {
+  WriteGuides({Pointers({{"ID", "f0"}, {"maskType", "AD_PROFITS"}}),
+               Pointers({{"ID", "f1"}, {"trigger", "ORDER_END"}, {"maskType", "AD_CAR"}}),
+               {{"ID", "f2"}, {"trigger", "ORDER_BEGIN"}}});
+  R::UIMGR::Instance().Push(std::make_shared<R::WatchAdUI>(), R::UIMode::NONE);
+  Guides().Init();
+  Guides().StartFirst();
+  for (const char* tab : {"button_tab_profits", "button_tab_carrate"}) {
+    SCOPED_TRACE(tab);
+    const engine::Rect target = RectOf("WatchAdUI", tab);
+    ASSERT_GT(target.width, 0);
+    EXPECT_EQ(AsBox(RectOf("GuideMaskUI", "mask")), AsBox(target));
+    EXPECT_EQ(RectOf("GuideFingerUI", "n1").x, static_cast<int>(target.x + target.width / 2));
+    EXPECT_EQ(RectOf("GuideFingerUI", "n1").y, static_cast<int>(target.y + target.height / 2));
+    Send(R::GuideMessage::ORDER_END);
+  }
 }
 
 // The task target is the button of the task screen's second row; with one row there is
