@@ -11,7 +11,6 @@
 namespace {
 
 using engine::log::Level;
-using UIToolkitDriver = test::UIToolkitTest;
 
 constexpr const char* kScreen = R"(
   "Row": {"size": [200, 50], "children": [{"name": "title", "type": "text", "text": "{n=0}"}]},
@@ -31,13 +30,21 @@ constexpr const char* kScreen = R"(
       {"name": "onPage1", "type": "button", "xy": [10, 130], "size": [10, 10], "display": {"controller": "c1", "pages": [1]}}]},
   "Cover": {"size": [720, 1280], "children": []})";
 
-TEST_F(UIToolkitDriver, PressesOnlyWhatIsShownAndEnabled) {
-  AddTestPackage(kScreen);
-  auto s = Create("S");
-  ui::Root::Instance().AddChild(s);
-  test::UIView v(s, "S");
+class UIToolkitDriver : public test::UIToolkitTest {
+ protected:
+  // The screen "S" on the root, counting the clicks of its "go".
+  test::UIView ShowScreen() {
+    AddTestPackage(kScreen);
+    auto s = Create("S");
+    ui::Root::Instance().AddChild(s);
+    s->GetChild<ui::Button>("go")->onClick().Add([this] { ++clicks; });
+    return test::UIView(s, "S");
+  }
   int clicks = 0;
-  s->GetChild<ui::Button>("go")->onClick().Add([&] { ++clicks; });
+};
+
+TEST_F(UIToolkitDriver, PressesOnlyWhatIsShownAndEnabled) {
+  const test::UIView v = ShowScreen();
   EXPECT_TRUE(v.Click("go"));
   EXPECT_EQ(clicks, 1);
   for (const char* path : {"nope", "hidden", "off", "box/inner", "onPage1"}) EXPECT_FALSE(v.Click(path)) << path;
@@ -51,12 +58,7 @@ TEST_F(UIToolkitDriver, PressesOnlyWhatIsShownAndEnabled) {
 
 // As a finger: some part of the button must be the topmost touchable element there.
 TEST_F(UIToolkitDriver, PressesOnlyWhatNothingCoversUnlessToldToReachPast) {
-  AddTestPackage(kScreen);
-  auto s = Create("S");
-  ui::Root::Instance().AddChild(s);
-  test::UIView v(s, "S");
-  int clicks = 0;
-  s->GetChild<ui::Button>("go")->onClick().Add([&] { ++clicks; });
+  const test::UIView v = ShowScreen();
 
   // A patch over the button's left part and centre leaves its right part to the finger.
   auto patch = Create("Cover");
