@@ -83,19 +83,20 @@ bool NeverSent(GuideMessage m) {
 struct SendingScreen {
   const char* name = nullptr;  // as the screen stack knows it
   R::MaskType exit = R::MaskType::NONE;
+  bool opening = false;  // sent when the screen has opened: it is not open yet at the step
 };
 SendingScreen SenderOf(GuideMessage m) {
   using M = R::MaskType;
   switch (m) {
-    case GuideMessage::MACHINE_UI_OPEN:
+    case GuideMessage::MACHINE_UI_OPEN: return {"MachineUI", M::MACHINE_UI_CLOSE, true};
     case GuideMessage::MACHINE_UP_LEVEL: return {"MachineUI", M::MACHINE_UI_CLOSE};
-    case GuideMessage::DEPT_UI_OPEN:
+    case GuideMessage::DEPT_UI_OPEN: return {"DeptUI", M::DEPT_UI_CLOSE, true};
     case GuideMessage::DEPT_UP_LEVEL: return {"DeptUI", M::DEPT_UI_CLOSE};
-    case GuideMessage::MAMAGE_UI_OPEN:
+    case GuideMessage::MAMAGE_UI_OPEN: return {"ManageUI", M::BUTTON_MANAGE_CLOSE, true};
     case GuideMessage::UNLOCK_MACHINE: return {"ManageUI", M::BUTTON_MANAGE_CLOSE};
-    case GuideMessage::EXPAND_UI_OPEN:
+    case GuideMessage::EXPAND_UI_OPEN: return {"ExpandUI", M::NONE, true};
     case GuideMessage::UNLOCK_RESTARANT: return {"ExpandUI"};
-    case GuideMessage::AD_UI_OPEN: return {"WatchAdUI"};
+    case GuideMessage::AD_UI_OPEN: return {"WatchAdUI", M::NONE, true};
     default: return {};
   }
 }
@@ -696,20 +697,21 @@ class Checker {
 
   // While the first guide runs only the step's own object answers a tap in the world, so
   // a step waiting for a message of a screen that its player may close would wait for
-  // ever. Such a step lays its mask on a target of that screen other than its exit (the
-  // mask then takes every other touch, the exit's too), or names in enableToggle the
-  // object that opens the screen again.
+  // ever. Such a step names in enableToggle the object that opens the screen again, or,
+  // waiting on the open screen, lays its mask on a target of that screen other than its
+  // exit (the mask then takes every other touch, the exit's too). A step waiting for the
+  // screen's opening has only the object: the screen is not there for its mask yet.
   bool FirstGuideKeepsItsScreens(const std::vector<const GuideRow*>& rows) {
     for (size_t i = 1; i < rows.size(); ++i) {
       const GuideRow& a = *rows[i - 1];
       const SendingScreen sender = SenderOf(rows[i]->trigger);
-      if (!sender.name) continue;
-      const bool masked = a.enableMask && std::string(R::MaskScreenName(a.maskType)) == sender.name &&
-                          a.maskType != sender.exit;
-      if (!masked && !Opens(a.enableToggle, sender.name))
-        return Fail("GuideData", Str(a.ID, ": waits for ", R::ToString(rows[i]->trigger), " from ", sender.name,
-                                     ", which the player can close for good: lay the mask on a target of that screen"
-                                     " or name the object that opens it in enableToggle"));
+      if (!sender.name || Opens(a.enableToggle, sender.name)) continue;
+      const std::string waits = Str(a.ID, ": waits for ", R::ToString(rows[i]->trigger), " from ", sender.name);
+      if (sender.opening)
+        return Fail("GuideData", waits + ", which no tap opens again if it is closed: name the object that opens it in enableToggle");
+      if (!a.enableMask || std::string(R::MaskScreenName(a.maskType)) != sender.name || a.maskType == sender.exit)
+        return Fail("GuideData", waits + ", which the player can close for good: lay the mask on a target of that screen"
+                                         " or name the object that opens it in enableToggle");
     }
     return true;
   }
