@@ -26,7 +26,8 @@ constexpr float kQuickLook = 0.1f;
 // Presses of one upgrade button per visit, so every machine and department gets its turn.
 constexpr int kPressesPerVisit = 5;
 
-bool Pressable(const UIView& view, const std::string& path) { return view.Visible(path) && view.Enabled(path); }
+// Shown, enabled and under no cover (a guide mask, another screen): what a finger reaches.
+bool Pressable(const UIView& view, const std::string& path) { return view.Reachable(path); }
 
 bool Press(const UIView& view, const std::string& path) { return Pressable(view, path) && view.Click(path); }
 

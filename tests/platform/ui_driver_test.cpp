@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/engine/camera.h"
+#include "platform/ui/panel.h"
 #include "platform/ui/toolkit.h"
 #include "support/ui_driver.h"
 #include "ui_test_fixture.h"
@@ -9,7 +11,6 @@
 namespace {
 
 using engine::log::Level;
-using UIToolkitDriver = test::UIToolkitTest;
 
 constexpr const char* kScreen = R"(
   "Row": {"size": [200, 50], "children": [{"name": "title", "type": "text", "text": "{n=0}"}]},
@@ -29,13 +30,21 @@ constexpr const char* kScreen = R"(
       {"name": "onPage1", "type": "button", "xy": [10, 130], "size": [10, 10], "display": {"controller": "c1", "pages": [1]}}]},
   "Cover": {"size": [720, 1280], "children": []})";
 
-TEST_F(UIToolkitDriver, PressesOnlyWhatIsShownAndEnabled) {
-  AddTestPackage(kScreen);
-  auto s = Create("S");
-  ui::Root::Instance().AddChild(s);
-  test::UIView v(s, "S");
+class UIToolkitDriver : public test::UIToolkitTest {
+ protected:
+  // The screen "S" on the root, counting the clicks of its "go".
+  test::UIView ShowScreen() {
+    AddTestPackage(kScreen);
+    auto s = Create("S");
+    ui::Root::Instance().AddChild(s);
+    s->GetChild<ui::Button>("go")->onClick().Add([this] { ++clicks; });
+    return test::UIView(s, "S");
+  }
   int clicks = 0;
-  s->GetChild<ui::Button>("go")->onClick().Add([&] { ++clicks; });
+};
+
+TEST_F(UIToolkitDriver, PressesOnlyWhatIsShownAndEnabled) {
+  const test::UIView v = ShowScreen();
   EXPECT_TRUE(v.Click("go"));
   EXPECT_EQ(clicks, 1);
   for (const char* path : {"nope", "hidden", "off", "box/inner", "onPage1"}) EXPECT_FALSE(v.Click(path)) << path;
@@ -45,17 +54,54 @@ TEST_F(UIToolkitDriver, PressesOnlyWhatIsShownAndEnabled) {
   EXPECT_TRUE(v.Click("tab"));  // the tab's page applies before its listeners
   EXPECT_EQ(v.Page("c1"), 1);
   EXPECT_TRUE(v.Click("onPage1"));
+}
 
-  // Covered by another screen: refused only in hit-test mode.
+// As a finger: some part of the button must be the topmost touchable element there.
+TEST_F(UIToolkitDriver, PressesOnlyWhatNothingCoversUnlessToldToReachPast) {
+  const test::UIView v = ShowScreen();
+
+  // A patch over the button's left part and centre leaves its right part to the finger.
+  auto patch = Create("Cover");
+  patch->SetSize(60, 50);
+  patch->SetXY(10, 10);
+  ui::Root::Instance().AddChild(patch);
+  EXPECT_TRUE(v.Reachable("go"));
+  EXPECT_TRUE(v.Click("go"));
+  patch->SetSize(100, 50);  // now over all of it
+  EXPECT_FALSE(v.Reachable("go"));
+  EXPECT_FALSE(v.Click("go"));
+  EXPECT_TRUE(Logged(Level::Warning, "cannot press 'S/go': it is covered"));
+  EXPECT_TRUE(v.ClickPastCover("go"));
+  EXPECT_FALSE(v.ClickPastCover("off")) << "past a cover, still only what is shown and enabled";
+  patch->setOpaque(false);  // a cover that lets touches through
+  EXPECT_TRUE(v.Click("go"));
+  patch->setOpaque(true);
+  patch->setTouchable(false);
+  EXPECT_TRUE(v.Click("go"));
+  EXPECT_EQ(clicks, 4);
+}
+
+// A world-space panel is pressed where it shows: a touchable screen element over that
+// place covers it; out of sight (the player drags the view there first) nothing does.
+TEST_F(UIToolkitDriver, AWorldPanelIsCoveredByTheScreenOverItsPlace) {
+  AddTestPackage(kScreen);
+  engine::Entity* cam = engine::Entity::Create("MainCamera");
+  cam->setTag("MainCamera");
+  cam->AddComponent<engine::Camera>();
+  engine::Entity* world = engine::Entity::Create("panel");
+  world->transform().setPosition({0, 0, 10});
+  auto* panel = world->AddComponent<ui::Panel>();
+  panel->packageName = "T";
+  panel->componentName = "S";
+  panel->CreateUI();
+  test::UIView v(panel->ui(), "panel");
+  EXPECT_TRUE(v.Click("go"));
   auto cover = Create("Cover");
   ui::Root::Instance().AddChild(cover);
-  EXPECT_TRUE(v.Click("go"));
-  v.hitTest = true;
   EXPECT_FALSE(v.Click("go"));
-  EXPECT_TRUE(Logged(Level::Warning, "it is covered"));
-  cover->setOpaque(false);
+  EXPECT_TRUE(v.ClickPastCover("go"));
+  world->transform().setPosition({0, 0, -10});
   EXPECT_TRUE(v.Click("go"));
-  EXPECT_EQ(clicks, 3);
 }
 
 TEST_F(UIToolkitDriver, ReadsTextsPagesValuesRectsAndRows) {

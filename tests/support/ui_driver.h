@@ -3,13 +3,17 @@
 //
 //   test::UIView bar(someComponent);
 //   bar.Click("button_upgrade");          // false (with a warning) when it cannot be pressed
+//   bar.ClickPastCover("button_exit");    // the same, through whatever lies over it
 //   test::UIDriver::Text("MachineUI", "progBar/text_level");
 //   test::UIDriver::StackNames();         // {"ResourceBarUI", "MainUI", "MachineUI"}
 //   test::UIDriver::TapWorld("Toggle_M1");  // a finger on the grill in the scene
 //
 // A press needs the element to exist, to be shown together with every ancestor and to
-// be enabled together with every ancestor. With `hitTest` set, a press covered by
-// another touchable element on the root is refused too. Screens are found on the
+// be enabled together with every ancestor, and, as for a finger, some part of it must
+// be the topmost touchable element there: one covered whole by another screen, a guide
+// mask or a sibling is refused ("it is covered"). An element of a world-space panel is
+// covered by a touchable element of the screen over the panel's place. Only a test that
+// must reach past a cover says so, with the PastCover calls. Screens are found on the
 // screen stack without its "GetUI" error line.
 #include <memory>
 #include <string>
@@ -33,6 +37,8 @@ class UIView {
 
   // A tap: tab links first, then the click listeners, at once.
   bool Click(std::string_view path) const;
+  // A tap that no cover stops, for the few tests that must reach past one.
+  bool ClickPastCover(std::string_view path) const;
   // A press held for `seconds` of frames of `dt`, then released (long-press gestures
   // begin meanwhile; a press that began one is no click).
   bool Hold(std::string_view path, float seconds, float dt = 1.0f / 60.0f) const;
@@ -45,6 +51,8 @@ class UIView {
   double Value(std::string_view path) const;
   bool Enabled(std::string_view path) const;  // with every ancestor
   bool Visible(std::string_view path) const;  // shown, with every ancestor
+  // Shown, enabled and not covered: what a finger can press now (no warning).
+  bool Reachable(std::string_view path) const;
   // Position in its parent and size; zeros when missing.
   engine::Rect Rect(std::string_view path) const;
   // Rows of a list; -1 when the path is no list.
@@ -52,10 +60,12 @@ class UIView {
   // Row `index` of a list as a view of its own (invalid when missing).
   UIView Row(std::string_view listPath, int index) const;
 
-  bool hitTest = false;
-
  private:
-  bool CanPress(std::string_view path, std::shared_ptr<ui::Object>& element) const;
+  enum class Cover { Stops, Passed };
+  // Why the element at `path` cannot be pressed now; "" when it can.
+  std::string WhyNot(std::string_view path, Cover cover, std::shared_ptr<ui::Object>& element) const;
+  // The same with a warning naming the element and the reason.
+  bool CanPress(std::string_view path, Cover cover, std::shared_ptr<ui::Object>& element) const;
   std::shared_ptr<ui::Component> root_;
   std::string label_;
 };
@@ -66,12 +76,16 @@ class UIDriver {
   // The first screen of that name on the stack; invalid when there is none.
   static UIView Screen(std::string_view name);
   static bool Click(std::string_view screen, std::string_view path) { return Screen(screen).Click(path); }
+  static bool ClickPastCover(std::string_view screen, std::string_view path) {
+    return Screen(screen).ClickPastCover(path);
+  }
   static bool Hold(std::string_view screen, std::string_view path, float seconds) { return Screen(screen).Hold(path, seconds); }
   static std::string Text(std::string_view screen, std::string_view path) { return Screen(screen).Text(path); }
   static int Page(std::string_view screen, std::string_view path) { return Screen(screen).Page(path); }
   static double Value(std::string_view screen, std::string_view path) { return Screen(screen).Value(path); }
   static bool Enabled(std::string_view screen, std::string_view path) { return Screen(screen).Enabled(path); }
   static bool Visible(std::string_view screen, std::string_view path) { return Screen(screen).Visible(path); }
+  static bool Reachable(std::string_view screen, std::string_view path) { return Screen(screen).Reachable(path); }
   static engine::Rect Rect(std::string_view screen, std::string_view path) { return Screen(screen).Rect(path); }
   static int ListCount(std::string_view screen, std::string_view path) { return Screen(screen).ListCount(path); }
   static UIView Row(std::string_view screen, std::string_view list, int index) { return Screen(screen).Row(list, index); }

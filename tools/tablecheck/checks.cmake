@@ -12,7 +12,9 @@ foreach(pair
     "bad_utf8|TaskData: line 10 is not valid UTF-8"
     "guide_unknown_trigger|is not a guide message"
     "guide_dialog_without_button|g1_00: UI_FullScreen_Guide has no button_next"
-    "guide_trigger_never_sent|tip_00: SHOW_TASK is never sent")
+    "guide_trigger_never_sent|tip_00: SHOW_TASK is never sent"
+    "guide_step_screen_can_close|g1_03: waits for MACHINE_UP_LEVEL from MachineUI, which the player can close for good"
+    "guide_step_screen_never_opens|g1_02: waits for MACHINE_UI_OPEN from MachineUI, which no tap opens again")
   string(REPLACE "|" ";" parts "${pair}")
   list(GET parts 0 name)
   list(GET parts 1 expect)

@@ -19,6 +19,7 @@
 #include "restaurant/core/world_tables.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/progress/guide_confs.h"
+#include "restaurant/progress/guide_screens.h"
 #include "restaurant/progress/task_confs.h"
 
 namespace tablecheck {
@@ -76,6 +77,30 @@ bool NeverSent(GuideMessage m) {
          m == GuideMessage::AD_UI_CLOSE || m == GuideMessage::NEW_RESTARANT;
 }
 
+// The screen whose player action, or whose opening, sends a guide message, and the mask
+// target of its exit; none for the messages of the world, the main screen (it has no
+// exit), the task rows and the closes themselves (closing is what moves such a step on).
+struct SendingScreen {
+  const char* name = nullptr;  // as the screen stack knows it
+  R::MaskType exit = R::MaskType::NONE;
+  bool opening = false;  // sent when the screen has opened: it is not open yet at the step
+};
+SendingScreen SenderOf(GuideMessage m) {
+  using M = R::MaskType;
+  switch (m) {
+    case GuideMessage::MACHINE_UI_OPEN: return {"MachineUI", M::MACHINE_UI_CLOSE, true};
+    case GuideMessage::MACHINE_UP_LEVEL: return {"MachineUI", M::MACHINE_UI_CLOSE};
+    case GuideMessage::DEPT_UI_OPEN: return {"DeptUI", M::DEPT_UI_CLOSE, true};
+    case GuideMessage::DEPT_UP_LEVEL: return {"DeptUI", M::DEPT_UI_CLOSE};
+    case GuideMessage::MAMAGE_UI_OPEN: return {"ManageUI", M::BUTTON_MANAGE_CLOSE, true};
+    case GuideMessage::UNLOCK_MACHINE: return {"ManageUI", M::BUTTON_MANAGE_CLOSE};
+    case GuideMessage::EXPAND_UI_OPEN: return {"ExpandUI", M::NONE, true};
+    case GuideMessage::UNLOCK_RESTARANT: return {"ExpandUI"};
+    case GuideMessage::AD_UI_OPEN: return {"WatchAdUI", M::NONE, true};
+    default: return {};
+  }
+}
+
 // A part of the UI package a guide row relies on: a component, and a child of it ("a/b";
 // empty for the component alone).
 struct PackagePart {
@@ -116,6 +141,10 @@ std::vector<PackagePart> PartsOf(const GuideRow& g) {
   if (g.enableMainUI) parts.push_back({"UI_FullScreen_Main", ""});
   if (g.enableArrow) parts.push_back({"UI_InScene_Arrow", ""});
   if (g.enableMask) parts.push_back({"UI_FullScreen_GuideMask", "mask"});
+  // The first guide's mask takes the touches around its target with these.
+  if (g.enableMask && g.guideType == GuideType::FIRST)
+    for (const char* cover : {"cover_top", "cover_bottom", "cover_left", "cover_right"})
+      parts.push_back({"UI_FullScreen_GuideMask", cover});
   if (g.enableHighlight) parts.push_back({"UI_FullScreen_GuideHighlight", "highlight"});
   if (g.enableFinger) parts.push_back({"UI_FullScreen_GuideFinger", "n1"});
   if (g.enableMask || g.enableHighlight || g.enableFinger)
@@ -639,6 +668,7 @@ class Checker {
       }
       if (!Advances(*rows.back()))
         return Fail(t, Str(rows.back()->ID, ": the last step of ", name, " needs a button or a timer to finish the guide"));
+      if (type == GuideType::FIRST && !FirstGuideKeepsItsScreens(rows)) return false;
       if (type == GuideType::FIRST) {
         bool drive = false, dining = false;
         const GuideRow* lastCamera = nullptr;
@@ -652,6 +682,36 @@ class Checker {
         if (!lastCamera || lastCamera->fallowType != CameraFallowType::NONE)
           return Fail(t, "the FIRST guide must end its camera steps with fallowType NONE, or the camera keeps following");
       }
+    }
+    return true;
+  }
+
+  // A tap on the scene object `toggle` opens the screen `screen`.
+  bool Opens(const std::string& toggle, const std::string& screen) const {
+    if (toggle.empty()) return false;
+    DeptType dept;
+    const bool isDept = DeptToggle(toggle, dept);
+    if (screen == "DeptUI") return isDept;
+    return screen == "MachineUI" && !isDept && KnownToggle(toggle);
+  }
+
+  // While the first guide runs only the step's own object answers a tap in the world, so
+  // a step waiting for a message of a screen that its player may close would wait for
+  // ever. Such a step names in enableToggle the object that opens the screen again, or,
+  // waiting on the open screen, lays its mask on a target of that screen other than its
+  // exit (the mask then takes every other touch, the exit's too). A step waiting for the
+  // screen's opening has only the object: the screen is not there for its mask yet.
+  bool FirstGuideKeepsItsScreens(const std::vector<const GuideRow*>& rows) {
+    for (size_t i = 1; i < rows.size(); ++i) {
+      const GuideRow& a = *rows[i - 1];
+      const SendingScreen sender = SenderOf(rows[i]->trigger);
+      if (!sender.name || Opens(a.enableToggle, sender.name)) continue;
+      const std::string waits = Str(a.ID, ": waits for ", R::ToString(rows[i]->trigger), " from ", sender.name);
+      if (sender.opening)
+        return Fail("GuideData", waits + ", which no tap opens again if it is closed: name the object that opens it in enableToggle");
+      if (!a.enableMask || std::string(R::MaskScreenName(a.maskType)) != sender.name || a.maskType == sender.exit)
+        return Fail("GuideData", waits + ", which the player can close for good: lay the mask on a target of that screen"
+                                         " or name the object that opens it in enableToggle");
     }
     return true;
   }

@@ -70,6 +70,8 @@ void DeptUI::PopUI() {
   SendGuideAction(GuideMessage::DEPT_UI_CLOSE);
 }
 
-void DeptUI::InitFinished() { SendGuideAction(GuideMessage::DEPT_UI_OPEN); }
+void DeptUI::InitFinished() {
+  if (!leaving()) SendGuideAction(GuideMessage::DEPT_UI_OPEN);
+}
 
 }  // namespace Tovu::Restaurant

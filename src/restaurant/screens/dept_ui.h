@@ -4,7 +4,8 @@
 // grade (free seats or places out of all of them, refreshed every 0.5 s; the staff's
 // efficiency). The upgrade button buys a level a tap and repeats while held
 // (UpgradeUI). The world's tap input pushes it with HIDE; the end of "in" sends
-// DEPT_UI_OPEN, leaving plays "out", pops it by name and sends DEPT_UI_CLOSE.
+// DEPT_UI_OPEN unless an exit was pressed meanwhile; leaving plays "out", pops it by
+// name and sends DEPT_UI_CLOSE.
 #include "platform/engine/timer.h"
 #include "restaurant/core/game_enums.h"
 #include "restaurant/screens/upgrade_ui.h"

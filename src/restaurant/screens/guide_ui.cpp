@@ -85,6 +85,25 @@ void GuideMaskUI::SetRect(const engine::Rect& rect) {
   if (!mask) return;
   mask->SetSize(rect.width, rect.height);
   mask->SetXY(rect.x, rect.y);
+  CoverAround(rect);
+}
+
+void GuideMaskUI::CoverAround(const engine::Rect& hole) {
+  const GuideDataMGR& guides = GuideDataMGR::Instance();
+  if (!view || !guides.firstData || guides.curData != guides.firstData.get()) return;
+  const float W = view->width(), H = view->height();
+  const float left = std::clamp(hole.x, 0.0f, W), right = std::clamp(hole.x + hole.width, left, W);
+  const float top = std::clamp(hole.y, 0.0f, H), bottom = std::clamp(hole.y + hole.height, top, H);
+  const auto lay = [](const std::shared_ptr<ui::Graph>& cover, float x, float y, float w, float h) {
+    if (!cover) return;
+    cover->SetXY(x, y);
+    cover->SetSize(w, h);
+    cover->setVisible(true);
+  };
+  lay(cover_top, 0, 0, W, top);
+  lay(cover_bottom, 0, bottom, W, H - bottom);
+  lay(cover_left, 0, top, left, bottom - top);
+  lay(cover_right, right, top, W - right, bottom - top);
 }
 
 void GuideMaskUI::OnGuideUIMsg(const std::vector<Obj>* args) {
@@ -94,6 +113,7 @@ void GuideMaskUI::OnGuideUIMsg(const std::vector<Obj>* args) {
   if (!rect || !mask) return;
   mask->SetSize(rect->width, rect->height);
   Slide(mask, {rect->x, rect->y}, 0.01f);
+  CoverAround(*rect);
 }
 
 GuideFingerUI::GuideFingerUI() { Init(); }

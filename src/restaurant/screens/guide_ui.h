@@ -52,6 +52,10 @@ class GuideSlidingUI : public GuidePointerUI {
   engine::TimerHandle slide_;
 };
 
+// While the first guide lays it, the mask placed on a target takes every touch around
+// it (its four covers), so only the target answers while the step waits for it: an exit
+// of the screen below can't leave a step that no tap could reach again. A mask without a
+// target yet covers nothing. The other guides' masks only point.
 class GuideMaskUI : public GuideSlidingUI {
  public:
   static constexpr const char* kName = "GuideMaskUI";
@@ -69,7 +73,13 @@ class GuideMaskUI : public GuideSlidingUI {
 
   std::shared_ptr<ui::Graph> n0;  // the space of the pointers' rectangles
   std::shared_ptr<ui::Graph> mask;
-  FGUI_BINDINGS(GuideMaskUI, FGUI_FIELD(n0, ""), FGUI_FIELD(mask, ""))
+  std::shared_ptr<ui::Graph> cover_top, cover_bottom, cover_left, cover_right;
+  FGUI_BINDINGS(GuideMaskUI, FGUI_FIELD(n0, ""), FGUI_FIELD(mask, ""), FGUI_FIELD(cover_top, ""),
+                FGUI_FIELD(cover_bottom, ""), FGUI_FIELD(cover_left, ""), FGUI_FIELD(cover_right, ""))
+
+ private:
+  // Lays the covers around `hole` during the first guide.
+  void CoverAround(const engine::Rect& hole);
 };
 
 class GuideFingerUI : public GuideSlidingUI {

@@ -76,7 +76,7 @@ void MachineUI::PopUI() {
 }
 
 void MachineUI::InitFinished() {
-  if (!FirstGuideFinished()) SendGuideAction(GuideMessage::MACHINE_UI_OPEN);
+  if (!FirstGuideFinished() && !leaving()) SendGuideAction(GuideMessage::MACHINE_UI_OPEN);
 }
 
 }  // namespace Tovu::Restaurant

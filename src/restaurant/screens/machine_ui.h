@@ -5,7 +5,8 @@
 // button buys a level a tap and repeats while held (UpgradeUI); left and right step to
 // the previous or next unlocked machine while the camera glides there. The world's tap
 // input pushes it with HIDE; leaving plays "out", pops it by name and sends
-// MACHINE_UI_CLOSE. During the first guide, the end of "in" sends MACHINE_UI_OPEN.
+// MACHINE_UI_CLOSE. During the first guide, the end of "in" sends MACHINE_UI_OPEN, unless
+// an exit was pressed meanwhile.
 #include <string>
 
 #include "platform/engine/timer.h"

@@ -73,6 +73,12 @@ std::optional<engine::Rect> TargetRect(MaskType type, BaseUI& screen) {
     case MaskType::BUTTON_EXPAND:
       if (auto main = ScreenOnStack<MainUI>(screen)) return main->GetButtonExpandRect();
       break;
+    case MaskType::AD_PROFITS:
+      if (auto boosts = ScreenOnStack<WatchAdUI>(screen)) return boosts->GetTableProfitsRect();
+      break;
+    case MaskType::AD_CAR:
+      if (auto boosts = ScreenOnStack<WatchAdUI>(screen)) return boosts->GetTableCarRect();
+      break;
     default: break;
   }
   return std::nullopt;

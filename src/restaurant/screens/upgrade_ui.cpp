@@ -30,6 +30,7 @@ void UpgradeUI::UpdateValideButton() {
 }
 
 void UpgradeUI::OnBtnExitClick() {
+  leaving_ = true;
   if (button_exit) button_exit->onClick().Clear();
   if (button_exit2) button_exit2->onClick().Clear();
   PlayThen(trans_out, [this] { PopUI(); });

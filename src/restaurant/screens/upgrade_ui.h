@@ -48,6 +48,9 @@ class UpgradeUI : public BaseUI {
   // Clears both exit buttons' listeners, plays "out" and then runs PopUI.
   void OnBtnExitClick();
   virtual void PopUI() = 0;
+  // An exit was pressed: the screen is on its way out, so the end of "in" announces no
+  // opening (a guide step must not start on a screen that is leaving).
+  bool leaving() const { return leaving_; }
 
   // For the guide mask: position and size of the button in the view.
   engine::Rect GetButtonUpRect() const;
@@ -62,6 +65,9 @@ class UpgradeUI : public BaseUI {
   void WireUpgradeButton();
   // The repeat routine, until Destroy.
   void StartRepeat();
+
+ private:
+  bool leaving_ = false;
 };
 
 }  // namespace Tovu::Restaurant

@@ -160,6 +160,18 @@ TEST_F(DeptUI, AScreenClearedInsideItsOwnUpgradeClickStopsThere) {
   RunFor(0.5f);
 }
 
+// A screen left during "in" is on its way out: it announces its close, not its opening.
+TEST_F(DeptUI, LeftDuringInItAnnouncesNoOpening) {
+  ASSERT_TRUE(BootWithSave());
+  ASSERT_TRUE(Driver::TapWorld("Toggle_Dining"));
+  RunFor(0.1f);
+  ASSERT_TRUE(Driver::Click("DeptUI", "button_exit"));
+  RunFor(0.8f);
+  EXPECT_EQ(Stack(), (Names{"ResourceBarUI", "MainUI"}));
+  EXPECT_EQ(Heard(GuideMessage::DEPT_UI_OPEN), 0);
+  EXPECT_EQ(Heard(GuideMessage::DEPT_UI_CLOSE), 1);
+}
+
 TEST_F(DeptUI, AScreenDestroyedDuringOutNeverPopsItsSuccessor) {
   ASSERT_TRUE(BootWithSave());
   Open("Toggle_Dining");

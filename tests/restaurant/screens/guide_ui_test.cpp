@@ -8,6 +8,7 @@
 #include "restaurant/screens/guide_target.h"
 #include "restaurant/screens/main_ui.h"
 #include "restaurant/screens/screen_game.h"
+#include "restaurant/screens/watch_ad_ui.h"
 
 namespace {
 
@@ -96,6 +97,61 @@ TEST_F(GuideMaskUI, ATargetOfTheMainScreenIsItsButtonInTheMasksSpace) {
   Lay(Pointers({{"maskType", "BUTTON_MANAGE"}}));
   EXPECT_EQ(AsBox(RectOf("GuideMaskUI", "mask")), AsBox(manage));
   EXPECT_EQ(RectOf("GuideFingerUI", "n1").x, static_cast<int>(manage.x + manage.width / 2));
+}
+
+// Both tabs of the boost screen are targets: the pointers land on the tab.
+TEST_F(GuideMaskUI, ATargetOfTheBoostScreenIsItsTabInTheMasksSpace) {
+  WriteGuides({Pointers({{"ID", "f0"}, {"maskType", "AD_PROFITS"}}),
+               Pointers({{"ID", "f1"}, {"trigger", "ORDER_END"}, {"maskType", "AD_CAR"}}),
+               {{"ID", "f2"}, {"trigger", "ORDER_BEGIN"}}});
+  R::UIMGR::Instance().Push(std::make_shared<R::WatchAdUI>(), R::UIMode::NONE);
+  Guides().Init();
+  Guides().StartFirst();
+  for (const char* tab : {"button_tab_profits", "button_tab_carrate"}) {
+    SCOPED_TRACE(tab);
+    const engine::Rect target = RectOf("WatchAdUI", tab);
+    ASSERT_GT(target.width, 0);
+    EXPECT_EQ(AsBox(RectOf("GuideMaskUI", "mask")), AsBox(target));
+    EXPECT_EQ(RectOf("GuideFingerUI", "n1").x, static_cast<int>(target.x + target.width / 2));
+    EXPECT_EQ(RectOf("GuideFingerUI", "n1").y, static_cast<int>(target.y + target.height / 2));
+    Send(R::GuideMessage::ORDER_END);
+  }
+}
+
+// The first guide's mask leaves a finger only its target; one without a target, or
+// another guide's, only points.
+TEST_F(GuideMaskUI, DuringTheFirstGuideOnlyTheTargetAnswersAFinger) {
+  WriteGuides({Pointers({{"ID", "f0"}, {"maskType", "BUTTON_MANAGE"}}),
+               Pointers({{"ID", "f1"}, {"trigger", "ORDER_END"}, {"maskType", "BUTTON_MANAGE_CLOSE"}}),
+               {{"ID", "f2"}, {"trigger", "ORDER_BEGIN"}, {"enableDuration", "1"}},
+               Pointers({{"ID", "tip0"}, {"guideType", "TIPS"}, {"trigger", "CLAIM_TIPS"}, {"maskType", "BUTTON_MANAGE"}}),
+               {{"ID", "tip1"}, {"guideType", "TIPS"}, {"trigger", "ORDER_END"}}});
+  R::UIMGR::Instance().Push(std::make_shared<R::MainUI>(), R::UIMode::NONE);
+  const char* others[] = {"button_expand", "button_ad"};
+  const auto othersReachable = [&] {
+    const test::UIView main = UIDriver::Screen("MainUI");
+    int n = 0;
+    for (const char* b : others) n += main.Reachable(b);
+    return n;
+  };
+  ASSERT_EQ(othersReachable(), 2);
+  Guides().Init();
+  Guides().StartFirst();
+  EXPECT_TRUE(UIDriver::Reachable("MainUI", "button_manage"));
+  EXPECT_EQ(othersReachable(), 0);
+  EXPECT_FALSE(UIDriver::Click("MainUI", "button_expand"));
+  EXPECT_TRUE(Logged(engine::log::Level::Warning, "cannot press 'MainUI/button_expand': it is covered"));
+
+  ExpectError("GetUI ManageUI");
+  Send(R::GuideMessage::ORDER_END);
+  ASSERT_TRUE(UIDriver::Screen("GuideMaskUI").valid());
+  EXPECT_EQ(othersReachable(), 2) << "a mask without its target";
+
+  Send(R::GuideMessage::ORDER_BEGIN);  // the first guide ends and opens a new main screen
+  ASSERT_TRUE(Guides().firstData->finished);
+  Send(R::GuideMessage::CLAIM_TIPS);
+  ASSERT_TRUE(UIDriver::Screen("GuideMaskUI").valid());
+  EXPECT_EQ(othersReachable(), 2) << "another guide's mask";
 }
 
 // The task target is the button of the task screen's second row; with one row there is

@@ -9,11 +9,13 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/render.h"
+#include "restaurant/core/data_mgr.h"
 #include "restaurant/core/event_manager.h"
 #include "restaurant/core/message_id.h"
 #include "restaurant/core/num_tool.h"
 #include "restaurant/core/scene_objects.h"
 #include "restaurant/economy/machine_data_mgr.h"
+#include "restaurant/progress/guide_data_mgr.h"
 #include "restaurant/world/ask_screens.h"
 #include "restaurant/world/camera_mgr.h"
 #include "screen_game.h"
@@ -46,6 +48,19 @@ class MachineUI : public hmtest::ScreenGame {
     int n = 0;
     for (const auto& ps : fx) n += ps ? ps->playCount() : 0;
     return n;
+  }
+  // A first start, the guide at its grill step ("tap the grill") as the world's car has
+  // ordered and picked up its order; with money for a few levels.
+  void ToGrillStep() {
+    ASSERT_TRUE(BootFirstStart());
+    R::DataMGR::Instance().AddDollar(1e6);
+    Send(GuideMessage::ORDER_END);
+    Send(GuideMessage::DRIVE_PICK_END);
+    ASSERT_EQ(Step(), "g1_02");
+  }
+  static std::string Step() {
+    const R::GuideConf* row = R::GuideDataMGR::Instance().GetCurConf();
+    return row ? row->ID : "";
   }
   // The ground point the main camera looks at.
   static engine::Vector3 LookAt() {
@@ -275,6 +290,42 @@ TEST_F(MachineUI, DuringTheFirstGuideHoldingDoesNothingAndOnlyTheExitButtonLeave
   RunFor(0.5f);
   EXPECT_EQ(Stack(), (Names{"ResourceBarUI", "GuideUI"})) << "the guide's welcome stays open";
   EXPECT_EQ(Heard(GuideMessage::MACHINE_UI_CLOSE), 1);
+}
+
+// Where the guide waits for the grill's upgrade its mask takes every other touch: the
+// screen can't be left there, and the upgrade moves the guide on to the exit.
+TEST_F(MachineUI, AtTheFirstGuidesUpgradeStepOnlyTheUpgradeAnswersAFinger) {
+  ASSERT_NO_FATAL_FAILURE(ToGrillStep());
+  ASSERT_TRUE(Driver::TapWorld("Toggle_M1"));
+  RunFor(0.8f);
+  ASSERT_EQ(Step(), "g1_03");
+  for (const char* other : {"button_exit", "button_exit2", "button_left", "button_right"})
+    EXPECT_FALSE(Driver::Click("MachineUI", other)) << other;
+  RunFor(0.5f);
+  ASSERT_EQ(TopScreen(), "MachineUI");
+  ASSERT_TRUE(Driver::Click("MachineUI", "button_upgrade"));
+  ASSERT_EQ(Step(), "g1_04");
+  EXPECT_FALSE(Driver::Click("MachineUI", "button_upgrade")) << "now the mask lies open over the exit";
+  ASSERT_TRUE(Driver::Click("MachineUI", "button_exit"));
+  RunFor(0.5f);
+  EXPECT_EQ(Step(), "g1_05");
+}
+
+// Left during "in", the screen announces no opening: the guide still asks for the grill,
+// which opens it again.
+TEST_F(MachineUI, LeftDuringInAtTheFirstGuidesGrillStepItLeavesTheGrillToTapAgain) {
+  ASSERT_NO_FATAL_FAILURE(ToGrillStep());
+  ASSERT_TRUE(Driver::TapWorld("Toggle_M1"));
+  RunFor(0.1f);
+  ASSERT_TRUE(Driver::Click("MachineUI", "button_exit"));
+  RunFor(0.8f);
+  EXPECT_NE(TopScreen(), "MachineUI");
+  EXPECT_EQ(Heard(GuideMessage::MACHINE_UI_OPEN), 0);
+  EXPECT_EQ(Step(), "g1_02");
+  ASSERT_TRUE(Driver::TapWorld("Toggle_M1"));
+  RunFor(0.8f);
+  EXPECT_EQ(Step(), "g1_03");
+  EXPECT_TRUE(Driver::Reachable("MachineUI", "button_upgrade"));
 }
 
 // Effects placed in the screen's graphs die with it.
