@@ -48,13 +48,17 @@ LocalDateTime OfflineTimer::ToDateTime() const {
   return t;
 }
 
+LockMode DefaultLockMode(size_t row) {
+  return row == 0 ? LockMode::UNLOCKED : (row == 1 ? LockMode::TO_UNLOCK : LockMode::LOCKED);
+}
+
 MachineInfos DefaultMachineInfos() {
   MachineInfos m;
   const auto& rows = MachineConfs::Instance().configs;
   for (size_t i = 0; i < rows.size(); ++i) {
     MachineInfo info;
     info.id = rows[i].ID;
-    info.lockMode = i == 0 ? LockMode::UNLOCKED : (i == 1 ? LockMode::TO_UNLOCK : LockMode::LOCKED);
+    info.lockMode = DefaultLockMode(i);
     m.infos.push_back(std::move(info));
   }
   return m;

@@ -2,6 +2,7 @@
 // The save record: the player's whole progress, written as one JSON object. Members
 // are written in the order of the fields below; when reading, unknown members are
 // ignored and missing ones keep these defaults.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -108,6 +109,9 @@ struct SceneSaveInfo {
   static bool FromJson(std::string_view text, SceneSaveInfo& out, std::string& error);
 };
 
+// The lock mode machine-table row `row` starts with: the first unlocked, the second to
+// unlock, the others locked.
+LockMode DefaultLockMode(size_t row);
 // Default machine records of the table: first row unlocked, second to unlock.
 MachineInfos DefaultMachineInfos();
 // Default department records: every row at level 1.
