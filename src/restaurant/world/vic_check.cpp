@@ -11,9 +11,13 @@ namespace Tovu::Restaurant {
 
 void VicCheck::OnPhysicsStep() {
   isChecked = false;
-  hit = engine::physics::Raycast(transform().position(), transform().forward(), dis,
-                                 {engine::layers::Mask(engine::layers::kAgents)});
+  const engine::physics::QueryFilter agents{engine::layers::Mask(engine::layers::kAgents)};
+  const engine::Vector3 origin = transform().position();
+  hit = engine::physics::Raycast(origin, transform().forward(), dis, agents);
   if (hit && hit->entity->GetComponent<VicControl>()) isChecked = true;
+  // The ray passes unseen out of a car standing over the probe itself.
+  for (const engine::BoxCollider* c : engine::physics::OverlapSphere(origin, 0.0f, agents))
+    if (c->entity().GetComponent<VicControl>()) isChecked = true;
 }
 
 engine::Ref<VicCheck> PlaceVicCheck(engine::Entity& owner, engine::Ref<VicCheck> probe, const NodeList& path) {

@@ -1,7 +1,8 @@
 #pragma once
 // The entrance probe of a car spawner: every physics step a ray from the probe along its
-// facing, `dis` long, on layer 8. isChecked tells whether it met a car (only standing
-// cars have their collider on), which holds the next spawn back.
+// facing, `dis` long, on layer 8, and a look at what stands over the probe itself (which
+// the ray does not see). isChecked tells whether either met a car (only standing cars
+// have their collider on), which holds the next spawn back.
 #include <functional>
 #include <optional>
 #include <string>
