@@ -22,6 +22,7 @@ namespace {
 constexpr const char* kTag = "DatabaseMGR";
 constexpr int32_t kMaxAwardSeconds = 21600;
 constexpr int32_t kMaxWatchTimes = 3;
+constexpr int32_t kMaxOfflineSeconds = 600 * 60;
 constexpr int kKeptBrokenSaves = 5;
 
 void Warn(const std::string& text) { engine::log::Warning("save: " + text, kTag); }
@@ -150,6 +151,11 @@ void DatabaseMGR::Restore(SceneSaveInfo& s) const {
     Warn("offlineTimer is no valid date, restored as now");
     s.offlineTimer.Update();
   }
+
+  // What a return screen still owes: at most twice its time away, within the 600 minutes.
+  OwedOfflineTimer& owed = s.owedOfflineTimer;
+  ClampInt(owed.awayTimer, 0, INT32_MAX, "owedOfflineTimer.awayTimer");
+  ClampInt(owed.profitTimer, 0, 2 * std::min(owed.awayTimer, kMaxOfflineSeconds), "owedOfflineTimer.profitTimer");
 
   const int32_t cd = std::max(0, GlobalDataConf::Instance().daily_task_cd);
   for (auto [timer, name] : {std::pair{&s.adProfitsTimer, "adProfitsTimer"}, std::pair{&s.adCarTimer, "adCarTimer"}}) {

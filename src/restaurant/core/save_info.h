@@ -37,6 +37,18 @@ struct OfflineTimer {
   void Update();  // now, from the local clock
   LocalDateTime ToDateTime() const;
   bool IsValid() const { return LocalClock::IsValid(ToDateTime()); }
+  // Seconds from this time to `now` (negative for a clock set back); 0 when either is no
+  // valid date.
+  double SecondsUntil(const LocalDateTime& now) const;
+};
+
+// Time away that a return screen showed and nobody collected yet (a pause, a resume or a
+// quit came first): it is owed on top of the time since the snapshot. None when both are 0.
+struct OwedOfflineTimer {
+  int32_t awayTimer = 0;    // seconds away
+  int32_t profitTimer = 0;  // seconds of profit they are worth: at most 600 minutes of them,
+                            // those the profits boost ran in counted twice
+  bool IsNone() const { return awayTimer == 0 && profitTimer == 0; }
 };
 
 // One watch-ad boost.
@@ -92,6 +104,7 @@ struct SceneSaveInfo {
   DeptInfos deptInfos;
   TaskInfos taskInfos;
   ImproveInfos improveInfos;
+  OwedOfflineTimer owedOfflineTimer;  // written only when some is owed
 
   // Fills the record from the live managers. Records of managers that are not there
   // yet keep the entries of the current save record.

@@ -43,6 +43,7 @@ R::SceneSaveInfo GoldenRecord() {
   s.data = {"1234567.5", 15, 30};
   s.adCarTimer = {0, 1200, 2};
   s.taskInfos.infos = {{"T1", R::TaskMode::CLAIM, 5}, {"T2", R::TaskMode::ENABLE, 2}};
+  s.owedOfflineTimer = {7200, 10800};
   return s;
 }
 
@@ -332,6 +333,7 @@ TEST_F(DatabaseMGR, RestoredValuesAreBroughtIntoRange) {
   r.taskInfos.infos = {{"T1", static_cast<R::TaskMode>(9), -4}};
   r.multiGuideInfos.infos = {{static_cast<R::GuideType>(17), true}, {R::GuideType::TIPS, true}};
   r.improveInfos.infos = {{"I_M1", -3}, {"I_STAFF", 9}};
+  r.owedOfflineTimer = {100, 999};
   WriteSave(r.ToJson());
   auto& db = R::DatabaseMGR::Instance();
   ASSERT_TRUE(db.hasDB);
@@ -368,6 +370,8 @@ TEST_F(DatabaseMGR, RestoredValuesAreBroughtIntoRange) {
   ASSERT_EQ(s.multiGuideInfos.infos.size(), 1u);
   EXPECT_EQ(s.improveInfos.infos[0].level, 0);
   EXPECT_EQ(s.improveInfos.infos[1].level, 5);
+  EXPECT_EQ(s.owedOfflineTimer.awayTimer, 100);
+  EXPECT_EQ(s.owedOfflineTimer.profitTimer, 200) << "no more than twice the time away";
   EXPECT_TRUE(Logged(engine::log::Level::Warning, "save: machine M1 level 999 is out of range, restored as 50"));
 }
 
@@ -381,6 +385,7 @@ TEST_F(DatabaseMGR, UnknownMembersAreIgnoredAndMissingOnesKeepDefaults) {
   ASSERT_EQ(db.sceneInfo.machineInfos.infos.size(), 1u);
   EXPECT_EQ(db.sceneInfo.machineInfos.infos[0].level, 1);
   EXPECT_EQ(db.sceneInfo.machineInfos.infos[0].lockMode, LockMode::LOCKED);
+  EXPECT_TRUE(db.sceneInfo.owedOfflineTimer.IsNone()) << "nothing owed";
   EXPECT_EQ(R::RestarantDataMGR::Instance().curID, "R2");
 }
 
