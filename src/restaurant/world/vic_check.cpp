@@ -15,6 +15,7 @@ void VicCheck::OnPhysicsStep() {
   const engine::Vector3 origin = transform().position();
   hit = engine::physics::Raycast(origin, transform().forward(), dis, agents);
   if (hit && hit->entity->GetComponent<VicControl>()) isChecked = true;
+  if (isChecked) return;
   // The ray passes unseen out of a car standing over the probe itself.
   for (const engine::BoxCollider* c : engine::physics::OverlapSphere(origin, 0.0f, agents))
     if (c->entity().GetComponent<VicControl>()) isChecked = true;

@@ -53,9 +53,9 @@ void VicControl::OnPhysicsStep() {
   if (hit && hit->entity->GetComponent<VicControl>()) block = true;
   // The sweep leaves out a car it starts inside: one that close ahead holds this car too
   // (one behind does not, or two cars would hold each other).
+  if (block) return;
   for (const engine::BoxCollider* c : engine::physics::OverlapSphere(origin, kProbeRadius, agents))
-    if (!block && c->entity().GetComponent<VicControl>() &&
-        engine::Vector3::Dot(c->worldBox().center - origin, forward) > 0.0f)
+    if (c->entity().GetComponent<VicControl>() && engine::Vector3::Dot(c->worldBox().center - origin, forward) > 0.0f)
       block = true;
 }
 
