@@ -43,8 +43,21 @@ bool SpawnWait(float flow, float& seconds) {
   return std::isfinite(seconds);
 }
 
+bool CoversSpawnPoint(const std::vector<engine::Ref<VicControl>>& cars, const engine::Vector3& spawnPoint) {
+  for (const auto& ref : cars) {
+    const VicControl* car = ref.getLive();
+    const engine::BoxCollider* col = car ? car->bcollider.get() : nullptr;
+    if (!col) continue;
+    // Grown as the physics queries grow boxes: the spawn point lies on the box's floor.
+    engine::OrientedBox box = col->worldBox();
+    box.halfExtents = box.halfExtents + engine::Vector3(engine::physics::kSkin, engine::physics::kSkin, engine::physics::kSkin);
+    if (box.Contains(spawnPoint)) return true;
+  }
+  return false;
+}
+
 engine::Routine Loop(const bool& on, std::function<float()> flow, std::string what, const engine::Ref<VicCheck>& probe,
-                     std::function<void()> spawn) {
+                     const std::vector<engine::Ref<VicControl>>& cars, std::function<void()> spawn) {
   bool reported = false;
   for (;;) {
     if (!on) {
@@ -64,7 +77,8 @@ engine::Routine Loop(const bool& on, std::function<float()> flow, std::string wh
     // Switched off meanwhile (a restaurant change): that spawn is dropped.
     if (!on) continue;
     const VicCheck* check = probe.getLive();
-    if (!check || !check->isChecked) spawn();
+    if (check && (check->isChecked || CoversSpawnPoint(cars, check->transform().position()))) continue;
+    spawn();
   }
 }
 
