@@ -59,10 +59,11 @@ void UnlockAMachine(MachineInfos& machines, const RestarantConf& restaurant) {
     if (MachineInfo* m = record(id)) m->lockMode = to;
     else machines.infos.push_back({id, 1, 1, to});
   };
-  if (ids.empty() || std::any_of(ids.begin(), ids.end(), [&](const auto& id) { return lock(id) == LockMode::UNLOCKED; }))
-    return;
-  const bool offered =
-      std::any_of(ids.begin(), ids.end(), [&](const auto& id) { return lock(id) == LockMode::TO_UNLOCK; });
+  auto any = [&](LockMode mode) {
+    return std::any_of(ids.begin(), ids.end(), [&](const std::string& id) { return lock(id) == mode; });
+  };
+  if (ids.empty() || any(LockMode::UNLOCKED)) return;
+  const bool offered = any(LockMode::TO_UNLOCK);
   std::string what = ids[0] + " restored as UNLOCKED";
   set(ids[0], LockMode::UNLOCKED);
   if (!offered && ids.size() > 1) {

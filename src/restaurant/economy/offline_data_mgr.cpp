@@ -32,7 +32,9 @@ double OfflineDataMGR::GetProfits() {
   return profits;
 }
 
-double OfflineDataMGR::GetMaxProfits() const { return MachineDataMGR::Instance().GetProfits(false) * ProfitMinutes(); }
+double OfflineDataMGR::GetMaxProfits() const {
+  return MachineDataMGR::Instance().GetProfits(false) * ProfitMinutes();
+}
 
 double OfflineDataMGR::ProfitMinutes() const {
   // The owed time comes first under the cap; the rest of it is left to the time since.

@@ -49,8 +49,9 @@ bool CoversSpawnPoint(const std::vector<engine::Ref<VicControl>>& cars, const en
     const engine::BoxCollider* col = car ? car->bcollider.get() : nullptr;
     if (!col) continue;
     // Grown as the physics queries grow boxes: the spawn point lies on the box's floor.
+    constexpr float kSkin = engine::physics::kSkin;
     engine::OrientedBox box = col->worldBox();
-    box.halfExtents = box.halfExtents + engine::Vector3(engine::physics::kSkin, engine::physics::kSkin, engine::physics::kSkin);
+    box.halfExtents = box.halfExtents + engine::Vector3(kSkin, kSkin, kSkin);
     if (box.Contains(spawnPoint)) return true;
   }
   return false;
