@@ -128,6 +128,44 @@ TEST_F(EnginePhysics, ShapesOverlappingTheOriginAreNotReported) {
   EXPECT_NEAR(clear->distance, 0.1f - physics::kSkin, 1e-4f);
 }
 
+// An overlap finds the shapes a cast from the same place leaves out, with the cast's
+// filter, in creation order.
+TEST_F(EnginePhysics, AnOverlapFindsTheShapesACastFromThereLeavesOut) {
+  BoxCollider* own = Box({0, 0, 0}, {1, 1, 1});
+  BoxCollider* touched = Box({0, 0, 1.4f}, {1, 1, 1});  // its near face at z 0.9
+  Box({0, 0, 6}, {1, 1, 1});
+  BoxCollider* off = Box({0, 0, -1.4f}, {1, 1, 1});
+  off->setEnabled(false);
+  BoxCollider* car = Car({10, 0, 0}, 90);  // its box spans x 6.5 to 11.5, z -1 to 1
+  using Found = std::vector<BoxCollider*>;
+  struct Case {
+    const char* what;
+    Vector3 center;
+    float radius;
+    QueryFilter filter;
+    Found found;
+  } cases[] = {
+      {"a point inside", {0, 0, 0.2f}, 0, {}, {own}},
+      {"a sphere inside one and touching the next", {0, 0, 0.45f}, 0.5f, {}, {own, touched}},
+      {"the caster's own box ignored", {0, 0, 0.45f}, 0.5f, {kAgentMask, own}, {touched}},
+      {"a layer not in the mask", {0, 0, 0.45f}, 0.5f, {layers::Mask(layers::kDefault)}, {}},
+      {"between boxes", {0, 0, 3.5f}, 0.5f, {}, {}},
+      {"a disabled box", {0, 0, -1.4f}, 0, {}, {}},
+      {"inside a turned box", {7, 1, 0.9f}, 0, {}, {car}},
+      {"beside a turned box", {10, 1, 1.5f}, 0.4f, {}, {}},
+      {"a negative radius", {0, 0, 0}, -1, {}, {}},
+      {"a NaN radius", {0, 0, 0}, kNaN, {}, {}},
+      {"an infinite centre", {0, kInf, 0}, 1, {}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(physics::OverlapSphere(c.center, c.radius, c.filter), c.found) << c.what;
+    for (BoxCollider* b : c.found) {
+      auto cast = physics::SphereCast(c.center, c.radius, {0, 0, 1}, 20, c.filter);
+      EXPECT_TRUE(!cast || cast->collider != b) << c.what << ": the cast leaves it out";
+    }
+  }
+}
+
 TEST_F(EnginePhysics, ARayAlongAFaceStillHits) {
   // The entrance probe at node height runs along the bottom face of a car standing
   // ahead on its path, facing along it, under a root object. Without the skin float

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 
 #include "framework/exceptions.h"
@@ -69,11 +70,13 @@ TEST_F(SceneNodePoolManager, MisuseIsReportedAndASecondManagerRemovesItself) {
   Frame();
   EXPECT_EQ(engine::find::ByName("AnotherPool"), nullptr);
   EXPECT_EQ(Tovu::SceneNodePoolManager::Instance(), pools);
+  // A freed manager's address may be handed to the next one: compare identities.
+  const uint64_t first = pools->instanceId();
   engine::Destroy(&pools->entity());
   Frame();
   auto* fresh = Tovu::SceneNodePoolManager::Instance();
-  EXPECT_TRUE(fresh);
-  EXPECT_NE(fresh, pools);
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(fresh->instanceId(), first);
 }
 
 struct Probe {

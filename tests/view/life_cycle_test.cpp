@@ -237,8 +237,9 @@ TEST_F(LifeCycleHierarchyDisplayObjct, ADuplicateKeyThrowsBeforeTheParentIsSet) 
   EXPECT_EQ(p->ChildCount(), 3);
 }
 
-TEST_F(LifeCycleHierarchyDisplayObjct, WalksTakeASnapshotSoHooksMayAddAndRemoveChildren) {
+TEST_F(LifeCycleHierarchyDisplayObjct, WalksByPositionSoHooksMayAddAndRemoveChildren) {
   auto late = MakeNode(&log, "late");
+  auto later = MakeNode(&log, "later");
   std::vector<std::string> seen;
   p->TraverseChildren(
       fgui::IHierarchy::ChildFunc([&](const std::shared_ptr<fgui::IHierarchy>& child) {
@@ -247,10 +248,18 @@ TEST_F(LifeCycleHierarchyDisplayObjct, WalksTakeASnapshotSoHooksMayAddAndRemoveC
           p->ODicUID2Obj().Remove(b->UID());
           p->AddChild(late);
         }
+        if (child == std::dynamic_pointer_cast<fgui::IHierarchy>(late)) p->AddChild(later);
         return true;
       }));
-  EXPECT_EQ(seen, (std::vector<std::string>{"a"}))
-      << "the removed child is skipped, the added one waits";
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "late", "later"}))
+      << "the removed child is skipped, every child added during the walk is visited";
+
+  // The action form walks the same way: a child added by an earlier child's hook is
+  // initialised in the same pass.
+  auto grown = MakeNode(&log, "grown");
+  a->ActAfterInitialize = [&](fgui::LifeCycleObject&) { p->AddChild(grown); };
+  p->Initialize();
+  EXPECT_TRUE(grown->IsInitialized());
   seen.clear();
   p->TraverseChildren(
       fgui::IHierarchy::ChildFunc([&](const std::shared_ptr<fgui::IHierarchy>& child) {

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "framework/exceptions.h"
 #include "platform/engine/log.h"
@@ -179,11 +178,11 @@ void LifeCycleHierarchyDisplayObjct::TraverseChildren(const ChildFunc& func) {
     engine::log::Error("act == null", kTag);
     return;
   }
-  if (!dhODicUID2Obj.HasData()) return;
   auto keep = weak_from_this().lock();
-  const std::vector<Children::Pair> snapshot(ODicUID2Obj().begin(), ODicUID2Obj().end());
-  for (const auto& [uid, child] : snapshot) {
-    if (GetChildByUID(uid) != child) continue;  // removed meanwhile
+  // By position, the count read again before every call: a child added by `func` is
+  // visited, and one removed by it ends or shortens the walk instead of being reached.
+  for (int i = 0; i < ChildCount(); ++i) {
+    const std::shared_ptr<IHierarchy> child = GetChildByIndex(i);
     if (!func(child)) break;
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/aabb_tree.h"
@@ -520,6 +521,35 @@ std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, const Query
 std::optional<RaycastHit> SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
                                      const QueryFilter& filter) {
   return Query(origin, radius, direction, maxDistance, filter);
+}
+
+std::vector<BoxCollider*> OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter) {
+  std::vector<std::pair<uint64_t, BoxCollider*>> found;  // by creation order
+  if (!center.IsFinite() || !std::isfinite(radius) || radius < 0.0f) return {};
+  World& w = W();
+  Sync(w);
+  // The complement of the cast's overlap rule, on the same grown box.
+  auto test = [&](uint32_t s) {
+    const Proxy& p = w.proxies[s];
+    const OrientedBox& box = p.box;
+    const Vector3 h = box.halfExtents + Vector3(kSkin, kSkin, kSkin);
+    if (p.collider == filter.ignore || !box.center.IsFinite() || !box.rotation.IsFinite() || !h.IsFinite()) return;
+    const Vector3 o = Quaternion::Inverse(box.rotation) * (center - box.center);
+    if ((o - Clamp(o, h)).SqrMagnitude() > radius * radius || !Visible(p.collider, filter)) return;
+    found.emplace_back(p.order, p.collider);
+  };
+  for (uint32_t s : w.wide) test(s);
+  // A walk of no length finds the leaves whose grown bounds hold the centre.
+  const float grow = radius + kSkin + kRounding * Largest(center);
+  w.tree.Cast(engine::detail::Segment(center, Vector3::Forward()), grow, 0.0f, [&](uint32_t s) {
+    test(s);
+    return 0.0f;
+  });
+  std::sort(found.begin(), found.end());
+  std::vector<BoxCollider*> out;
+  out.reserve(found.size());
+  for (const auto& f : found) out.push_back(f.second);
+  return out;
 }
 
 size_t ColliderCount() { return W().live; }

@@ -20,6 +20,7 @@
 // inactive or destroyed one leaves it. Main thread only.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/engine/entity.h"
 #include "platform/engine/layers.h"
@@ -95,6 +96,11 @@ std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, const Query
 // A sphere of `radius` swept from `origin`; radius 0 is a ray cast, a negative one no hit.
 std::optional<RaycastHit> SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
                                      const QueryFilter& filter = {});
+
+// Every collider whose box the sphere of `radius` at `center` touches or holds: the shapes
+// a cast from there leaves out. Radius 0 tests the point; a negative or non-finite radius,
+// or a non-finite centre, finds none. In creation order; valid until the end of the frame.
+std::vector<BoxCollider*> OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter = {});
 
 // Colliders alive now, enabled or not.
 size_t ColliderCount();

@@ -35,6 +35,7 @@ EconomyAnswers::EconomyAnswers() {
     profits = Saved().adProfitsTimer;
     car = Saved().adCarTimer;
   };
+  owedOffline = [](OwedOfflineTimer& out) { out = Saved().owedOfflineTimer; };
   restaurantUnlocked = [](const std::string&) {};
 }
 

@@ -3,7 +3,8 @@
 // of a sale, the customers per car, the save records of the machines, departments,
 // improvements and watch-ad boosts, and the analytics' unlock event. Each economy manager
 // fills its answers when it is created (MachineDataMGR, DeptDataMGR, ImproveDataMGR,
-// ADDataMGR, AnalyticsMGR); until then each answer is the default written beside it.
+// ADDataMGR, OfflineDataMGR, AnalyticsMGR); until then each answer is the default written
+// beside it.
 // The table is rebuilt with its defaults for every run of the engine.
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@ struct MachineInfos;
 struct DeptInfos;
 struct ImproveInfos;
 struct ADTimer;
+struct OwedOfflineTimer;
 
 struct EconomyAnswers {
   EconomyAnswers();  // the defaults below
@@ -31,6 +33,8 @@ struct EconomyAnswers {
   std::function<void(DeptInfos&)> deptInfos;
   std::function<void(ImproveInfos&)> improveInfos;
   std::function<void(ADTimer& profits, ADTimer& car)> adTimers;
+  // OfflineDataMGR: the time away a return screen shows uncollected, or none.
+  std::function<void(OwedOfflineTimer&)> owedOffline;
 
   // AnalyticsMGR::UnlockRestarantID with the new restaurant's ID. Default: nothing.
   std::function<void(const std::string& id)> restaurantUnlocked;

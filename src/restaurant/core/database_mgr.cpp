@@ -22,6 +22,8 @@ namespace {
 constexpr const char* kTag = "DatabaseMGR";
 constexpr int32_t kMaxAwardSeconds = 21600;
 constexpr int32_t kMaxWatchTimes = 3;
+constexpr int32_t kMaxOfflineSeconds = 600 * 60;
+constexpr int kKeptBrokenSaves = 5;
 
 void Warn(const std::string& text) { engine::log::Warning("save: " + text, kTag); }
 
@@ -34,6 +36,41 @@ void ClampInt(int32_t& v, int32_t lo, int32_t hi, const std::string& what) {
 
 bool OnlySpace(std::string_view text) {
   return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// A restaurant none of whose machines is unlocked sells for nothing and can never unlock
+// one: its first machine is unlocked, and the next one offered when none is. A machine
+// without a record has its table default, as the machines restore it.
+void UnlockAMachine(MachineInfos& machines, const RestarantConf& restaurant) {
+  const auto& ids = restaurant.machineIDs;
+  auto record = [&](const std::string& id) -> MachineInfo* {
+    for (auto& m : machines.infos)
+      if (m.id == id) return &m;
+    return nullptr;
+  };
+  auto lock = [&](const std::string& id) {
+    if (const MachineInfo* m = record(id)) return m->lockMode;
+    const auto& rows = MachineConfs::Instance().configs;
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].ID == id) return DefaultLockMode(i);
+    return LockMode::LOCKED;
+  };
+  auto set = [&](const std::string& id, LockMode to) {
+    if (MachineInfo* m = record(id)) m->lockMode = to;
+    else machines.infos.push_back({id, 1, 1, to});
+  };
+  auto any = [&](LockMode mode) {
+    return std::any_of(ids.begin(), ids.end(), [&](const std::string& id) { return lock(id) == mode; });
+  };
+  if (ids.empty() || any(LockMode::UNLOCKED)) return;
+  const bool offered = any(LockMode::TO_UNLOCK);
+  std::string what = ids[0] + " restored as UNLOCKED";
+  set(ids[0], LockMode::UNLOCKED);
+  if (!offered && ids.size() > 1) {
+    set(ids[1], LockMode::TO_UNLOCK);
+    what += ", " + ids[1] + " as TO_UNLOCK";
+  }
+  Warn("no machine of " + restaurant.ID + " is unlocked; " + what);
 }
 
 }  // namespace
@@ -88,7 +125,13 @@ bool DatabaseMGR::TryLoad(const std::string& file) {
 }
 
 void DatabaseMGR::MoveAside(const std::string& file, const std::string& reason) {
-  const std::string aside = file + ".corrupt";
+  // The older broken files move up a number first (the last one is dropped), and the
+  // broken file itself is renamed last: a kill at any point leaves it in place or kept.
+  auto kept = [&file](int n) { return file + ".corrupt." + std::to_string(n); };
+  for (int n = kKeptBrokenSaves - 1; n >= 1; --n)
+    if (engine::files::Exists(kept(n)) && !engine::files::Move(kept(n), kept(n + 1)))
+      engine::log::Warning("save: could not move " + kept(n) + " to " + kept(n + 1), kTag);
+  const std::string aside = kept(1);
   if (engine::files::Move(file, aside))
     engine::log::Error("save file " + file + " cannot be used (" + reason + "); moved to " + aside, kTag);
   else
@@ -109,6 +152,11 @@ void DatabaseMGR::Restore(SceneSaveInfo& s) const {
     Warn("offlineTimer is no valid date, restored as now");
     s.offlineTimer.Update();
   }
+
+  // What a return screen still owes: at most twice its time away, within the 600 minutes.
+  OwedOfflineTimer& owed = s.owedOfflineTimer;
+  ClampInt(owed.awayTimer, 0, INT32_MAX, "owedOfflineTimer.awayTimer");
+  ClampInt(owed.profitTimer, 0, 2 * std::min(owed.awayTimer, kMaxOfflineSeconds), "owedOfflineTimer.profitTimer");
 
   const int32_t cd = std::max(0, GlobalDataConf::Instance().daily_task_cd);
   for (auto [timer, name] : {std::pair{&s.adProfitsTimer, "adProfitsTimer"}, std::pair{&s.adCarTimer, "adCarTimer"}}) {
@@ -135,17 +183,19 @@ void DatabaseMGR::Restore(SceneSaveInfo& s) const {
       m.segLevel = seg;
     }
     if (!IsEnumValue<LockMode>(static_cast<int32_t>(m.lockMode))) {
-      const LockMode def = row == 0 ? LockMode::UNLOCKED : (row == 1 ? LockMode::TO_UNLOCK : LockMode::LOCKED);
+      const LockMode def = DefaultLockMode(row);
       Warn("machine " + m.id + " lockMode " + std::to_string(static_cast<int32_t>(m.lockMode)) +
            " is unknown, restored as " + EnumName(def));
       m.lockMode = def;
     }
   }
 
-  // Departments: known kinds only, levels within the caps of the saved restaurant.
   const auto& chain = RestarantConfs::Instance().confs;
   const RestarantConf* rc = RestarantConfs::Instance().Find(s.restarantID);
   if (!rc && !chain.empty()) rc = &chain.front();
+  if (rc) UnlockAMachine(s.machineInfos, *rc);
+
+  // Departments: known kinds only, levels within the caps of the saved restaurant.
   auto& depts = s.deptInfos.infos;
   for (auto it = depts.begin(); it != depts.end();) {
     if (!IsEnumValue<DeptType>(static_cast<int32_t>(it->type))) {

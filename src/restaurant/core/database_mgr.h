@@ -5,10 +5,11 @@
 // Writes go to a temporary file in the same folder that is flushed and renamed over the
 // save, after the previous save was copied to "<save>.bak"; so a crash leaves a whole
 // file behind. A save that cannot be used (empty, cut short, too large, not a record)
-// is moved to "<save>.corrupt" and logged, and the backup is tried; without a usable
-// one the game starts afresh. Restored values that the game does not allow (levels past
-// their caps, unknown lock modes, impossible dates, negative amounts) are brought into
-// range with a warning.
+// is moved aside and logged, and the backup is tried; without a usable one the game
+// starts afresh. The five newest broken files are kept as "<save>.corrupt.1" (newest) to
+// "<save>.corrupt.5". Restored values that the game does not allow (levels past their
+// caps, unknown lock modes, impossible dates, negative amounts, a restaurant without an
+// unlocked machine) are brought into range with a warning.
 #include <cstdint>
 #include <string>
 

@@ -48,13 +48,22 @@ LocalDateTime OfflineTimer::ToDateTime() const {
   return t;
 }
 
+double OfflineTimer::SecondsUntil(const LocalDateTime& now) const {
+  if (!IsValid() || !LocalClock::IsValid(now)) return 0;
+  return LocalClock::SecondsBetween(ToDateTime(), now);
+}
+
+LockMode DefaultLockMode(size_t row) {
+  return row == 0 ? LockMode::UNLOCKED : (row == 1 ? LockMode::TO_UNLOCK : LockMode::LOCKED);
+}
+
 MachineInfos DefaultMachineInfos() {
   MachineInfos m;
   const auto& rows = MachineConfs::Instance().configs;
   for (size_t i = 0; i < rows.size(); ++i) {
     MachineInfo info;
     info.id = rows[i].ID;
-    info.lockMode = i == 0 ? LockMode::UNLOCKED : (i == 1 ? LockMode::TO_UNLOCK : LockMode::LOCKED);
+    info.lockMode = DefaultLockMode(i);
     m.infos.push_back(std::move(info));
   }
   return m;
@@ -93,6 +102,7 @@ void SceneSaveInfo::UpdateData() {
   AskEconomy().adTimers(adProfitsTimer, adCarTimer);
   taskInfos.UpdateData();
   improveInfos.UpdateData();
+  AskEconomy().owedOffline(owedOfflineTimer);
 }
 
 void SceneSaveInfo::ApplyRestaurantStart(const RestarantConf& conf) {
@@ -139,6 +149,10 @@ std::string SceneSaveInfo::ToJson() const {
   OJson improves = OJson::array();
   for (const auto& i : improveInfos.infos) improves.push_back(OJson{{"ID", i.ID}, {"level", i.level}});
   j["improveInfos"] = OJson{{"infos", improves}};
+  // Absent from every save in which nothing is owed, as from those of earlier versions.
+  if (!owedOfflineTimer.IsNone())
+    j["owedOfflineTimer"] =
+        OJson{{"awayTimer", owedOfflineTimer.awayTimer}, {"profitTimer", owedOfflineTimer.profitTimer}};
   return j.dump(4);
 }
 
@@ -346,6 +360,10 @@ bool SceneSaveInfo::FromJson(std::string_view text, SceneSaveInfo& out, std::str
       rd.Int(item, "level", i.level, "improveInfos.infos.");
       r.improveInfos.infos.push_back(std::move(i));
     }
+  if (const auto* o = rd.Object(j, "owedOfflineTimer", "")) {
+    rd.Int(*o, "awayTimer", r.owedOfflineTimer.awayTimer, "owedOfflineTimer.");
+    rd.Int(*o, "profitTimer", r.owedOfflineTimer.profitTimer, "owedOfflineTimer.");
+  }
   if (!rd.ok()) {
     error = rd.error();
     return false;

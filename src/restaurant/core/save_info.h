@@ -2,6 +2,7 @@
 // The save record: the player's whole progress, written as one JSON object. Members
 // are written in the order of the fields below; when reading, unknown members are
 // ignored and missing ones keep these defaults.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,6 +37,18 @@ struct OfflineTimer {
   void Update();  // now, from the local clock
   LocalDateTime ToDateTime() const;
   bool IsValid() const { return LocalClock::IsValid(ToDateTime()); }
+  // Seconds from this time to `now` (negative for a clock set back); 0 when either is no
+  // valid date.
+  double SecondsUntil(const LocalDateTime& now) const;
+};
+
+// Time away that a return screen showed and nobody collected yet (a pause, a resume or a
+// quit came first): it is owed on top of the time since the snapshot. None when both are 0.
+struct OwedOfflineTimer {
+  int32_t awayTimer = 0;    // seconds away
+  int32_t profitTimer = 0;  // seconds of profit they are worth: at most 600 minutes of them,
+                            // those the profits boost ran in counted twice
+  bool IsNone() const { return awayTimer == 0 && profitTimer == 0; }
 };
 
 // One watch-ad boost.
@@ -91,6 +104,7 @@ struct SceneSaveInfo {
   DeptInfos deptInfos;
   TaskInfos taskInfos;
   ImproveInfos improveInfos;
+  OwedOfflineTimer owedOfflineTimer;  // written only when some is owed
 
   // Fills the record from the live managers. Records of managers that are not there
   // yet keep the entries of the current save record.
@@ -108,6 +122,9 @@ struct SceneSaveInfo {
   static bool FromJson(std::string_view text, SceneSaveInfo& out, std::string& error);
 };
 
+// The lock mode machine-table row `row` starts with: the first unlocked, the second to
+// unlock, the others locked.
+LockMode DefaultLockMode(size_t row);
 // Default machine records of the table: first row unlocked, second to unlock.
 MachineInfos DefaultMachineInfos();
 // Default department records: every row at level 1.

@@ -59,7 +59,9 @@ float AdData::getTimerProgress() const {
 AdDataMGR::AdDataMGR() {
   const DatabaseMGR& db = DatabaseMGR::Instance();
   if (db.hasDB) {
-    const int64_t away = OfflineDataMGR::Instance().offlineTimeSpan.WholeSeconds();
+    // Only the time since the snapshot: time away owed from before it was taken off at
+    // the start that followed it.
+    const int64_t away = OfflineDataMGR::Instance().sinceSnapshot.WholeSeconds();
     const int32_t cd = GlobalDataConf::Instance().daily_task_cd;
     const ADTimer* saved[2] = {&db.sceneInfo.adProfitsTimer, &db.sceneInfo.adCarTimer};
     for (size_t i = 0; i < datas.size(); ++i) {

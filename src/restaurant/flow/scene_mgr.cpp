@@ -101,10 +101,8 @@ bool SceneMGR::TryGetTogglePos(const std::string& name, engine::Vector3& pos) {
 }
 
 double SceneMGR::OfflineSeconds() {
-  const OfflineTimer& saved = DatabaseMGR::Instance().sceneInfo.offlineTimer;
-  const LocalDateTime now = LocalClock::Now();
-  if (!saved.IsValid() || !LocalClock::IsValid(now)) return 0;
-  return LocalClock::SecondsBetween(saved.ToDateTime(), now);
+  const SceneSaveInfo& saved = DatabaseMGR::Instance().sceneInfo;
+  return saved.owedOfflineTimer.awayTimer + saved.offlineTimer.SecondsUntil(LocalClock::Now());
 }
 
 void SceneMGR::LoadBoth(const std::string& inner, const std::string& outer, void (SceneMGR::*done)()) {

@@ -63,7 +63,8 @@ class SceneMGR {
 
   static void InitCameraStack();
   static bool TryGetTogglePos(const std::string& name, engine::Vector3& pos);
-  // Seconds from the current save record's offline time to now; 0 when that is no date.
+  // The time away of the current save record: what it still owes, then the seconds from
+  // its offline time to now (none when that is no date).
   static double OfflineSeconds();
 
  private:

@@ -22,6 +22,7 @@ void ReturnUI::Init() {
   name = kName;
   BuildView(UIMGR::packgeName, kComponent);
   OfflineDataMGR::Instance().UpdateData();
+  OfflineDataMGR::Instance().Owe();
   if (button_continue) button_continue->onClick().Add([this] { OnBtnContinueClick(); });
   if (button_double) button_double->onClick().Add([this] { OnBtnDoubleClick(); });
   UpdateAd();
@@ -65,6 +66,7 @@ void ReturnUI::UpdateAd() {
 bool ReturnUI::TakeCollect() {
   if (collected || destroyed()) return false;
   collected = true;
+  OfflineDataMGR::Instance().Collected();
   for (const auto& b : {button_continue, button_double, button_triple})
     if (b) b->onClick().Clear();
   return true;

@@ -7,8 +7,10 @@
 //
 //   UIMGR::Instance().Push(std::make_shared<ReturnUI>(), UIMode::NONE);
 //
-// The first collect ends all three buttons, so one visit pays once. The exit timer and
-// "out" belong to the screen: destroyed earlier, it leaves its successor alone.
+// The first collect ends all three buttons, so one visit pays once. Until then the time
+// away stays owed: a screen replaced uncollected (a pause, then a resume) or left open
+// at a quit passes it on to the next one. The exit timer and "out" belong to the screen:
+// destroyed earlier, it leaves its successor alone.
 #include <memory>
 
 #include "platform/engine/timer.h"

@@ -25,14 +25,16 @@ constexpr float kPassengerDelay = 0.5f;
 constexpr float kBusGap = 0.2f;
 }  // namespace
 
+CustomerDataMGR* CustomerDataMGR::Instance() { return instance_.getLive(); }
+
 void CustomerDataMGR::OnCreate() {
-  if (instance_ && instance_ != this)
+  if (Instance() && Instance() != this)
     engine::log::Warning("CustomerDataMGR created twice; the newest is the instance", kTag);
   instance_ = this;
 }
 
 void CustomerDataMGR::OnDestroyed() {
-  if (instance_ == this) instance_ = nullptr;
+  if (instance_.raw() == this) instance_.reset();
   for (auto& t : passengers_) t.Dispose();
 }
 

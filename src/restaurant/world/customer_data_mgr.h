@@ -29,8 +29,8 @@ class CustomerControl;
 class CustomerDataMGR : public engine::Component {
   ENGINE_COMPONENT(CustomerDataMGR)
  public:
-  // The living component, or none.
-  static CustomerDataMGR* Instance() { return instance_; }
+  // The living component, or none (also none from the destroy request on).
+  static CustomerDataMGR* Instance();
 
   bool enableSelectCashier = false;
   bool enableSelectSorting = false;
@@ -83,7 +83,7 @@ class CustomerDataMGR : public engine::Component {
   engine::Routine BusPassengers(int count);
 
   std::vector<engine::TimerHandle> passengers_;
-  static inline CustomerDataMGR* instance_ = nullptr;
+  static inline engine::Ref<CustomerDataMGR> instance_;
 };
 
 }  // namespace Tovu::Restaurant

@@ -28,7 +28,7 @@ void DriveVicDataMGR::OnFirstFrame() {
   auto flow = [] {
     return WorldAsksEconomy().driveTrafficFlow();
   };
-  StartRoutine(car_spawning::Loop(autoGenerate, flow, "drive-through", vicCheck, [this] { Generate(); }),
+  StartRoutine(car_spawning::Loop(autoGenerate, flow, "drive-through", vicCheck, controls, [this] { Generate(); }),
                "GenerateLoop");
 }
 

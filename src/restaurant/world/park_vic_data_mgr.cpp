@@ -38,7 +38,8 @@ void ParkVicDataMGR::OnFirstFrame() {
   auto flow = [] {
     return WorldAsksEconomy().diningTrafficFlow();
   };
-  StartRoutine(car_spawning::Loop(autoGenerate, flow, "dining", vicCheck, [this] { Generate(); }), "GenerateLoop");
+  StartRoutine(car_spawning::Loop(autoGenerate, flow, "dining", vicCheck, controls, [this] { Generate(); }),
+               "GenerateLoop");
   StartRoutine(ChooseParkLoop(), "ChooseParkLoop");
 }
 

@@ -11,9 +11,14 @@ namespace Tovu::Restaurant {
 
 void VicCheck::OnPhysicsStep() {
   isChecked = false;
-  hit = engine::physics::Raycast(transform().position(), transform().forward(), dis,
-                                 {engine::layers::Mask(engine::layers::kAgents)});
+  const engine::physics::QueryFilter agents{engine::layers::Mask(engine::layers::kAgents)};
+  const engine::Vector3 origin = transform().position();
+  hit = engine::physics::Raycast(origin, transform().forward(), dis, agents);
   if (hit && hit->entity->GetComponent<VicControl>()) isChecked = true;
+  if (isChecked) return;
+  // The ray passes unseen out of a car standing over the probe itself.
+  for (const engine::BoxCollider* c : engine::physics::OverlapSphere(origin, 0.0f, agents))
+    if (c->entity().GetComponent<VicControl>()) isChecked = true;
 }
 
 engine::Ref<VicCheck> PlaceVicCheck(engine::Entity& owner, engine::Ref<VicCheck> probe, const NodeList& path) {
@@ -38,8 +43,22 @@ bool SpawnWait(float flow, float& seconds) {
   return std::isfinite(seconds);
 }
 
+bool CoversSpawnPoint(const std::vector<engine::Ref<VicControl>>& cars, const engine::Vector3& spawnPoint) {
+  for (const auto& ref : cars) {
+    const VicControl* car = ref.getLive();
+    const engine::BoxCollider* col = car ? car->bcollider.get() : nullptr;
+    if (!col) continue;
+    // Grown as the physics queries grow boxes: the spawn point lies on the box's floor.
+    constexpr float kSkin = engine::physics::kSkin;
+    engine::OrientedBox box = col->worldBox();
+    box.halfExtents = box.halfExtents + engine::Vector3(kSkin, kSkin, kSkin);
+    if (box.Contains(spawnPoint)) return true;
+  }
+  return false;
+}
+
 engine::Routine Loop(const bool& on, std::function<float()> flow, std::string what, const engine::Ref<VicCheck>& probe,
-                     std::function<void()> spawn) {
+                     const std::vector<engine::Ref<VicControl>>& cars, std::function<void()> spawn) {
   bool reported = false;
   for (;;) {
     if (!on) {
@@ -59,7 +78,8 @@ engine::Routine Loop(const bool& on, std::function<float()> flow, std::string wh
     // Switched off meanwhile (a restaurant change): that spawn is dropped.
     if (!on) continue;
     const VicCheck* check = probe.getLive();
-    if (!check || !check->isChecked) spawn();
+    if (check && (check->isChecked || CoversSpawnPoint(cars, check->transform().position()))) continue;
+    spawn();
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The entrance probe of a car spawner: every physics step a ray from the probe along its
-// facing, `dis` long, on layer 8. isChecked tells whether it met a car (only standing
-// cars have their collider on), which holds the next spawn back.
+// facing, `dis` long, on layer 8, and a look at what stands over the probe itself (which
+// the ray does not see). isChecked tells whether either met a car (only standing cars
+// have their collider on), which holds the next spawn back.
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,13 +41,16 @@ namespace car_spawning {
 constexpr float kFlagPoll = 0.2f;
 // The wait of one spawn at `flow` cars per minute, or none when the flow is unusable.
 bool SpawnWait(float flow, float& seconds);
+// Whether the box of one of `cars`, standing or moving, holds `spawnPoint`.
+bool CoversSpawnPoint(const std::vector<engine::Ref<VicControl>>& cars, const engine::Vector3& spawnPoint);
 // While `on` is set: one `spawn` every 60 / flow() seconds (the flow taken when the wait
-// starts), skipped when the probe sees a standing car. A flow of 0 or one that is not a
-// number is logged once ("<what> traffic flow ...") and looked at again every 0.2 s, so
-// spawning resumes as soon as it is positive; a spawn due after `on` went off is dropped.
-// `on` and `probe` belong to the spawner hosting the routine.
+// starts), skipped when the probe sees a standing car or one of the spawner's `cars`
+// still covers the probe (a car that has just moved off it). A flow of 0 or one that is
+// not a number is logged once ("<what> traffic flow ...") and looked at again every
+// 0.2 s, so spawning resumes as soon as it is positive; a spawn due after `on` went off
+// is dropped. `on`, `probe` and `cars` belong to the spawner hosting the routine.
 engine::Routine Loop(const bool& on, std::function<float()> flow, std::string what, const engine::Ref<VicCheck>& probe,
-                     std::function<void()> spawn);
+                     const std::vector<engine::Ref<VicControl>>& cars, std::function<void()> spawn);
 // Removes the car `id`; false when there is none.
 bool Remove(std::vector<engine::Ref<VicControl>>& cars, const std::string& id);
 // The first living car's transform, or none.

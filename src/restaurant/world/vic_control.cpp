@@ -47,9 +47,16 @@ void VicControl::OnPhysicsStep() {
   engine::BoxCollider* col = bcollider.get();
   const engine::Vector3 origin = col ? col->worldBox().center : transform().position();
   const float reach = GlobalDataConf::Instance().queue_dis_car - kProbeShortening;
-  hit = engine::physics::SphereCast(origin, kProbeRadius, transform().forward(), reach,
-                                    {engine::layers::Mask(engine::layers::kAgents), col});
+  const engine::Vector3 forward = transform().forward();
+  const engine::physics::QueryFilter agents{engine::layers::Mask(engine::layers::kAgents), col};
+  hit = engine::physics::SphereCast(origin, kProbeRadius, forward, reach, agents);
   if (hit && hit->entity->GetComponent<VicControl>()) block = true;
+  // The sweep leaves out a car it starts inside: one that close ahead holds this car too
+  // (one behind does not, or two cars would hold each other).
+  if (block) return;
+  for (const engine::BoxCollider* c : engine::physics::OverlapSphere(origin, kProbeRadius, agents))
+    if (c->entity().GetComponent<VicControl>() && engine::Vector3::Dot(c->worldBox().center - origin, forward) > 0.0f)
+      block = true;
 }
 
 void VicControl::AttachNode(const NodeConf& node) {

@@ -7,8 +7,9 @@
 // Cars follow their node list like every agent (moving: collider off; standing: on).
 // While moving with enableRaycast set, every physics step sweeps a sphere of radius 1
 // from the centre of the car's collider along its facing for queue_dis_car - 3 on layer
-// 8; a car found there (only standing cars have their collider on) holds this one back.
-// Customers never stop a car.
+// 8; a car found there (only standing cars have their collider on) holds this one back,
+// and so does one the sphere already touches where it starts, when that car's centre
+// lies ahead. Customers never stop a car.
 #include <optional>
 #include <string>
 

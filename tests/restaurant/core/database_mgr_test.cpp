@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "restaurant/core/ask_economy.h"
 #include "restaurant/core/data_mgr.h"
@@ -19,7 +21,9 @@ class DatabaseMGR : public hmtest::MinimalChainTest {
  protected:
   fs::path Save() const { return hmtest::SaveFile(persistentPath()); }
   fs::path Backup() const { return fs::path(Save().string() + ".bak"); }
-  fs::path Aside() const { return fs::path(Save().string() + ".corrupt"); }
+  // Where the n-th newest broken save is kept.
+  fs::path Kept(int n) const { return fs::path(Save().string() + ".corrupt." + std::to_string(n)); }
+  fs::path Aside() const { return Kept(1); }
   void WriteSave(const std::string& text) { hmtest::WriteFile(Save(), text); }
   void WriteBackup(const std::string& text) { hmtest::WriteFile(Backup(), text); }
   R::SceneSaveInfo Read(const fs::path& p) {
@@ -39,6 +43,7 @@ R::SceneSaveInfo GoldenRecord() {
   s.data = {"1234567.5", 15, 30};
   s.adCarTimer = {0, 1200, 2};
   s.taskInfos.infos = {{"T1", R::TaskMode::CLAIM, 5}, {"T2", R::TaskMode::ENABLE, 2}};
+  s.owedOfflineTimer = {7200, 10800};
   return s;
 }
 
@@ -245,13 +250,71 @@ TEST_F(DatabaseMGR, WithoutAUsableBackupTheGameStartsAfresh) {
   auto& db = R::DatabaseMGR::Instance();
   EXPECT_FALSE(db.hasDB);
   EXPECT_TRUE(fs::exists(Aside()));
-  EXPECT_TRUE(fs::exists(Backup().string() + ".corrupt"));
+  EXPECT_TRUE(fs::exists(Backup().string() + ".corrupt.1"));
   EXPECT_EQ(R::DataMGR::Instance().dollar, 100);
   // The next save after the tutorial starts a new file and does not back up the bad one.
   hmtest::BuildFirstGuide(true);
   db.SaveSceneInfo();
   EXPECT_TRUE(fs::exists(Save()));
   EXPECT_FALSE(fs::exists(Backup()));
+}
+
+// Every broken save is kept, the newest as number 1, up to five; the oldest goes. The
+// older files move up before the broken one moves aside, so a kill between two renames
+// leaves a gap that the next one fills, and loses nothing but the oldest.
+TEST_F(DatabaseMGR, TheNewestFiveBrokenSavesAreKeptUnderNumbers) {
+  hmtest::WriteFile(Save().string() + ".corrupt", "from an earlier version");
+  auto breakAndLoad = [&](int i) {
+    ExpectError("cannot be used");
+    WriteSave("broken " + std::to_string(i));
+    Restart();
+    EXPECT_FALSE(R::DatabaseMGR::Instance().hasDB);
+    EXPECT_TRUE(Logged(engine::log::Level::Error, "moved to " + Aside().string()));
+    ClearLog();
+  };
+  for (int i = 1; i <= 7; ++i) breakAndLoad(i);
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(hmtest::ReadAll(Kept(n)), "broken " + std::to_string(8 - n)) << n;
+  EXPECT_FALSE(fs::exists(Kept(6)));
+  EXPECT_FALSE(fs::exists(Save()));
+
+  // Killed right after number 4 had moved up to 5.
+  fs::rename(Kept(4), Kept(5));
+  breakAndLoad(8);
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(hmtest::ReadAll(Kept(n)), "broken " + std::to_string(9 - n)) << n;
+  EXPECT_EQ(hmtest::ReadAll(Save().string() + ".corrupt"), "from an earlier version") << "left alone";
+}
+
+// A save in which no machine of its restaurant is unlocked could never earn again: the
+// restaurant's first machine is unlocked, and the next offered when none is, with a
+// warning. A save with an unlocked machine keeps its lock modes.
+TEST_F(DatabaseMGR, ASaveWithNoUnlockedMachineUnlocksTheRestaurantsFirst) {
+  constexpr LockMode L = LockMode::LOCKED, T = LockMode::TO_UNLOCK, U = LockMode::UNLOCKED;
+  struct Case {
+    const char* name;
+    const char* restaurant;
+    std::vector<LockMode> saved, restored;  // M1, M2, M3
+    bool repaired;
+  } cases[] = {
+      {"every machine locked", "R1", {L, L, L}, {U, T, L}, true},
+      {"the second to unlock", "R1", {L, T, L}, {U, T, L}, true},
+      {"every machine locked, second restaurant", "R2", {L, L, L}, {U, T, L}, true},
+      {"the second unlocked", "R1", {L, U, T}, {L, U, T}, false},
+      {"the third unlocked, which R1 does not use", "R1", {L, L, U}, {U, T, U}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = hmtest::ValidRecord();
+    r.restarantID = c.restaurant;
+    for (size_t i = 0; i < 3; ++i) r.machineInfos.infos[i].lockMode = c.saved[i];
+    WriteSave(r.ToJson());
+    Restart();
+    const auto& m = R::DatabaseMGR::Instance().sceneInfo.machineInfos.infos;
+    ASSERT_EQ(m.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(m[i].lockMode, c.restored[i]) << m[i].id;
+    EXPECT_EQ(Logged(engine::log::Level::Warning, "no machine of " + std::string(c.restaurant) + " is unlocked"),
+              c.repaired);
+    ClearLog();
+  }
 }
 
 TEST_F(DatabaseMGR, RestoredValuesAreBroughtIntoRange) {
@@ -270,6 +333,7 @@ TEST_F(DatabaseMGR, RestoredValuesAreBroughtIntoRange) {
   r.taskInfos.infos = {{"T1", static_cast<R::TaskMode>(9), -4}};
   r.multiGuideInfos.infos = {{static_cast<R::GuideType>(17), true}, {R::GuideType::TIPS, true}};
   r.improveInfos.infos = {{"I_M1", -3}, {"I_STAFF", 9}};
+  r.owedOfflineTimer = {100, 999};
   WriteSave(r.ToJson());
   auto& db = R::DatabaseMGR::Instance();
   ASSERT_TRUE(db.hasDB);
@@ -306,6 +370,8 @@ TEST_F(DatabaseMGR, RestoredValuesAreBroughtIntoRange) {
   ASSERT_EQ(s.multiGuideInfos.infos.size(), 1u);
   EXPECT_EQ(s.improveInfos.infos[0].level, 0);
   EXPECT_EQ(s.improveInfos.infos[1].level, 5);
+  EXPECT_EQ(s.owedOfflineTimer.awayTimer, 100);
+  EXPECT_EQ(s.owedOfflineTimer.profitTimer, 200) << "no more than twice the time away";
   EXPECT_TRUE(Logged(engine::log::Level::Warning, "save: machine M1 level 999 is out of range, restored as 50"));
 }
 
@@ -319,6 +385,7 @@ TEST_F(DatabaseMGR, UnknownMembersAreIgnoredAndMissingOnesKeepDefaults) {
   ASSERT_EQ(db.sceneInfo.machineInfos.infos.size(), 1u);
   EXPECT_EQ(db.sceneInfo.machineInfos.infos[0].level, 1);
   EXPECT_EQ(db.sceneInfo.machineInfos.infos[0].lockMode, LockMode::LOCKED);
+  EXPECT_TRUE(db.sceneInfo.owedOfflineTimer.IsNone()) << "nothing owed";
   EXPECT_EQ(R::RestarantDataMGR::Instance().curID, "R2");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "economy_fixture.h"
+#include "restaurant/core/database_mgr.h"
 #include "restaurant/core/global_tables.h"
 #include "restaurant/economy/machine_data_mgr.h"
 
@@ -38,6 +39,56 @@ TEST_F(OfflineDataMGR, EarningsCountBoostedMinutesTwice) {
     EXPECT_TRUE(Near(offline.GetMaxProfits(), 216 * c.w));
     RestartGame();
   }
+}
+
+// Time away still owed from an uncollected return screen comes first: the 600 minutes
+// count over both, and each part counts the boost that ran in it (the owed part as it
+// was worth, the time since with the boost of the snapshot).
+TEST_F(OfflineDataMGR, OwedTimeAwayAddsToTheTimeSinceTheSnapshotUnderOneCap) {
+  struct Case {
+    const char* what;
+    int32_t owedMinutes, owedWorth;  // minutes of profit the owed part is worth
+    int64_t minutes;                 // since the snapshot
+    int32_t boost;                   // seconds left at the snapshot
+    double w;
+  } cases[] = {
+      {"plain", 120, 120, 30, 0, 150},
+      {"both boosted", 120, 240, 30, 3600, 300},
+      {"the cap reached in the time since", 590, 590, 30, 0, 600},
+      {"the cap used up by the owed part", 700, 1200, 60, 3600, 1200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto save = StartSave();
+    save.owedOfflineTimer = {c.owedMinutes * 60, c.owedWorth * 60};
+    save.adProfitsTimer.awardTimer = c.boost;
+    WriteSave(save);
+    Advance(c.minutes * 60);
+    auto& offline = R::OfflineDataMGR::Instance();
+    EXPECT_DOUBLE_EQ(offline.offlineTimeSpan.TotalMinutes(), static_cast<double>(c.owedMinutes + c.minutes));
+    EXPECT_DOUBLE_EQ(offline.sinceSnapshot.TotalMinutes(), static_cast<double>(c.minutes));
+    EXPECT_TRUE(Near(offline.GetProfits(), 216 * c.w));
+    RestartGame();
+  }
+}
+
+// What the snapshot keeps: nothing until a return screen shows the time away, then that
+// time and its worth, and nothing again once it is collected, in the save record too.
+TEST_F(OfflineDataMGR, TheTimeAwayIsOwedFromItsShowingUntilItIsCollected) {
+  auto save = StartSave();
+  save.owedOfflineTimer = {600, 900};
+  save.adProfitsTimer.awardTimer = 1800;
+  WriteSave(save);
+  Advance(3600);
+  auto& offline = R::OfflineDataMGR::Instance();
+  EXPECT_TRUE(offline.Owed().IsNone());
+  offline.Owe();
+  const R::OwedOfflineTimer owed = offline.Owed();
+  EXPECT_EQ(owed.awayTimer, 600 + 3600);
+  EXPECT_EQ(owed.profitTimer, 900 + 2 * 1800 + 1800);
+  offline.Collected();
+  EXPECT_TRUE(offline.Owed().IsNone());
+  EXPECT_TRUE(R::DatabaseMGR::Instance().sceneInfo.owedOfflineTimer.IsNone());
 }
 
 TEST_F(OfflineDataMGR, TheAmountIsKeptUntilTheNextRefresh) {

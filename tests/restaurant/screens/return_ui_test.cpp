@@ -10,6 +10,8 @@
 #include "restaurant/core/message_id.h"
 #include "restaurant/core/num_tool.h"
 #include "restaurant/core/bus_recorder.h"
+#include "restaurant/economy/ad_data_mgr.h"
+#include "restaurant/economy/machine_data_mgr.h"
 #include "restaurant/economy/offline_data_mgr.h"
 #include "restaurant/screens/screen_game.h"
 
@@ -31,6 +33,14 @@ class ReturnUI : public hmtest::ScreenGame {
   // Lets the advertisement service load one, so x2 is pressable.
   void WaitForTheAd() { ASSERT_TRUE(StepUntil([] { return UIDriver::Enabled("ReturnUI", "button_double"); })); }
   static double Shown() { return R::OfflineDataMGR::Instance().GetProfits(); }
+  // The restaurant's profit a minute, without the profits boost.
+  static double PerMinute() { return R::MachineDataMGR::Instance().GetProfits(false); }
+  // A finger on the button: refused when anything covers it.
+  static bool Press(const char* button) {
+    test::UIView screen = UIDriver::Screen("ReturnUI");
+    screen.hitTest = true;
+    return screen.Click(button);
+  }
   static std::string Amount(double v) { return R::NumTool::ToStr(v, 1); }
 
  private:
@@ -136,6 +146,67 @@ TEST_F(ReturnUI, AScreenReplacedBeforeItsExitLeavesItsSuccessorAlone) {
   RunFor(2);
   EXPECT_EQ(Stack(), (Names{"ResourceBarUI", "ReturnUI"}));
   EXPECT_EQ(UIDriver::Page("ReturnUI", "c2"), 0) << "the new screen, not yet collected";
+}
+
+// What the screen owes stays owed until it is collected. A pause with the screen open
+// keeps it: the resume's screen owes it and the time since the pause, and so again after
+// a pause of less than a minute. Collected, it is paid once.
+TEST_F(ReturnUI, APauseWithTheScreenOpenKeepsWhatItOwesUntilItIsCollected) {
+  ASSERT_TRUE(BootAway(2 * 3600));
+  EXPECT_DOUBLE_EQ(Shown(), PerMinute() * 120);
+  Pause();
+  AdvanceClock(2 * 60);
+  Resume();
+  ASSERT_EQ(Stack(), (Names{"ResourceBarUI", "ReturnUI"}));
+  EXPECT_EQ(UIDriver::Text("ReturnUI", "text_offlineTimer"), "Away 2h 2m");
+  EXPECT_DOUBLE_EQ(Shown(), PerMinute() * 122);
+  EXPECT_EQ(UIDriver::Text("ReturnUI", "text_offlineProfits"), Amount(Shown()));
+  RunFor(1);
+  Pause();
+  AdvanceClock(30);
+  Resume();
+  ASSERT_EQ(Stack(), (Names{"ResourceBarUI", "ReturnUI"}));
+  EXPECT_DOUBLE_EQ(Shown(), PerMinute() * 122.5);
+
+  const double before = Money(), owed = Shown();
+  ASSERT_TRUE(Press("button_continue"));
+  EXPECT_DOUBLE_EQ(Money(), before + owed);
+  RunFor(0.5f);
+  ASSERT_EQ(Stack(), (Names{"ResourceBarUI", "MainUI"}));
+  Pause();
+  AdvanceClock(2 * 60);
+  Resume();
+  ASSERT_EQ(Stack(), (Names{"ResourceBarUI", "ReturnUI"}));
+  EXPECT_DOUBLE_EQ(Shown(), PerMinute() * 2) << "the collected absence is not owed again";
+}
+
+// A quit with the screen open keeps what it owes for the next start, whose screen owes
+// both absences, each counting the profits boost as it ran then; the boost clocks lose
+// only the time since the quit.
+TEST_F(ReturnUI, AQuitWithTheScreenOpenOwesBothAbsencesAtTheNextStart) {
+  WriteEditedSave([](hmtest::Json& save) { save["adProfitsTimer"]["awardTimer"] = 3 * 3600; });
+  AdvanceClock(2 * 3600);
+  ASSERT_TRUE(Boot());
+  EXPECT_DOUBLE_EQ(Shown(), PerMinute() * 240) << "two hours, all boosted";
+  const int32_t boost = R::AdDataMGR::Instance().GetData(R::WatchADType::PROFITS).awardTimer;
+  EXPECT_NEAR(boost, 3600, 2);
+  Quit();
+  AdvanceClock(30 * 60);
+  ASSERT_TRUE(Reboot());
+  ASSERT_EQ(Stack(), (Names{"ResourceBarUI", "ReturnUI"}));
+  EXPECT_EQ(UIDriver::Text("ReturnUI", "text_offlineTimer"), "Away 2h 30m");
+  EXPECT_DOUBLE_EQ(Shown(), PerMinute() * 300) << "the boost ran through the half hour too";
+  EXPECT_NEAR(R::AdDataMGR::Instance().GetData(R::WatchADType::PROFITS).awardTimer, boost - 30 * 60, 2);
+
+  WaitForTheAd();
+  const double before = Money(), owed = Shown();
+  ASSERT_TRUE(Press("button_double"));
+  EXPECT_DOUBLE_EQ(Money(), before + 2 * owed);
+  RunFor(1.5f);
+  Quit();
+  AdvanceClock(30);
+  ASSERT_TRUE(Reboot());
+  EXPECT_EQ(Stack(), (Names{"ResourceBarUI", "MainUI"})) << "paid: nothing is owed any more";
 }
 
 }  // namespace

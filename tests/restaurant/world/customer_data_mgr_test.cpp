@@ -255,4 +255,13 @@ TEST_F(CustomerDataMGR, UnknownIdsAndAnEmptyListAreLogged) {
   EXPECT_TRUE(customers->controls.empty());
 }
 
+TEST_F(CustomerDataMGR, TheInstanceIsNoneFromTheDestroyRequestOn) {
+  ASSERT_EQ(R::CustomerDataMGR::Instance(), customers);
+  engine::Destroy(&customers->entity());
+  EXPECT_EQ(R::CustomerDataMGR::Instance(), nullptr) << "in the frame of the request";
+  Frame(0.01f);
+  EXPECT_EQ(R::CustomerDataMGR::Instance(), nullptr);
+  customers = nullptr;
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "car_fixture.h"
@@ -10,6 +11,7 @@
 #include "restaurant/economy/ad_data_mgr.h"
 #include "restaurant/economy/dept_data_mgr.h"
 #include "restaurant/world/path_conf_mgr.h"
+#include "restaurant/world/sorting_data_mgr.h"
 
 namespace {
 
@@ -53,6 +55,60 @@ TEST_F(DriveVicDataMGR, AtTwoCarsAMinuteOneComesEveryThirtySeconds) {
 TEST_F(DriveVicDataMGR, ASpawnIsSkippedWhileACarStandsWithinTenUnitsOfTheEntrance) {
   // The first car orders 8 units in for 35 s, over the next due time.
   Check(35.0f, 1, 2);
+}
+
+// Heavy traffic backs the queue up to the entrance: no car is spawned onto one standing
+// there, none drives through another (the lane keeps the spawn order), and each window
+// serves one car at a time.
+TEST_F(DriveVicDataMGR, HeavyTrafficQueuesEveryCarAndEachWindowServesOneAtATime) {
+  serviceTime = 3;
+  driveFlow = 60;  // one a second: far more than the windows serve
+  StartLogic();
+  drive->StartAutoGenerate();
+  auto& packing = R::SortingDataMGR::Instance();
+  int crowdedWindows = 0, overtaken = 0;
+  float closest = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 6000; ++i) {  // two minutes
+    Frame(kStep);
+    for (; !packing.forSorting.empty(); packing.forSorting.pop_front())
+      packing.sorted.push_back(packing.forSorting.front());  // packed at once
+    int atOrder = 0, atPay = 0;
+    float behind = std::numeric_limits<float>::infinity();  // the lane runs along +z
+    for (const auto& ref : drive->controls)
+      if (const R::VicControl* car = ref.getLive()) {
+        const float z = car->transform().position().z;
+        overtaken += z >= behind;
+        closest = std::min(closest, behind - z);
+        behind = z;
+        const R::NodeConf* node = car->CurrentNode();
+        if (car->move || !node) continue;
+        atOrder += node->nodeType == NodeType::ORDER;
+        atPay += node->nodeType == NodeType::PAY;
+      }
+    crowdedWindows += atOrder > 1 || atPay > 1;
+  }
+  EXPECT_GT(drive->curIndex, 20) << "the queue moved";
+  EXPECT_EQ(crowdedWindows, 0) << "frames with two cars in service at one window";
+  EXPECT_EQ(overtaken, 0) << "times a car was level with or ahead of the one spawned before it";
+  EXPECT_GE(closest, 3.0f) << "each car leaves the spawn point before the next comes";
+}
+
+// A car that stood over the spawn point and has just started off still lies over it: the
+// spawn due then is skipped, as while it stood.
+TEST_F(DriveVicDataMGR, ASpawnIsSkippedWhileTheCarBeforeStillCoversTheSpawnPoint) {
+  driveFlow = 2;
+  StartLogic();
+  drive->StartAutoGenerate();
+  ASSERT_TRUE(RunUntil([&] { return drive->curIndex == 1; }, 31));
+  R::VicControl* first = drive->controls[0].get();
+  first->move = false;  // held on the spawn point
+  Run(29.8f);
+  first->move = true;
+  Run(0.4f);
+  EXPECT_EQ(drive->curIndex, 1) << "due while it had moved about a unit";
+  EXPECT_TRUE(first->move);
+  Run(30);
+  EXPECT_EQ(drive->curIndex, 2) << "the next one comes";
 }
 
 TEST_F(DriveVicDataMGR, AFlowThatIsNotPositivePausesSpawningUntilItIs) {

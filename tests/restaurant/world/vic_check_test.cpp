@@ -27,6 +27,8 @@ TEST_F(VicCheck, SeesOnlyStandingCarsWithinTenUnitsAhead) {
     bool standing, car, seen;
   } cases[] = {
       {"standing car 5 ahead", {0, 0, 8.5f}, true, true, true},
+      {"standing car over the probe itself", {0, 0, 1}, true, true, true},
+      {"standing car whose rear just covers the probe", {0, 0, 3.4f}, true, true, true},
       {"its rear exactly 10 ahead, at node height", {0, 0, 13.5f}, true, true, true},
       {"standing car 12 ahead", {0, 0, 15.5f}, true, true, false},
       {"moving car 5 ahead", {0, 0, 8.5f}, false, true, false},

@@ -135,6 +135,30 @@ TEST_F(VicControl, ACarStopsBehindAStandingCarAndMovesOnInThePhysicsStepAfterItS
   EXPECT_GT(car->transform().position().z, z);
 }
 
+// A car that follows so closely that its look-ahead starts inside the car ahead still
+// queues behind it when that one stops, and does not hold it back when it drives on.
+TEST_F(VicControl, ACarHoweverCloseBehindOneThatStopsStopsBehindIt) {
+  StartLogic();
+  const float gaps[] = {3.4f, 2.0f, 0.5f};  // origin to origin
+  for (size_t i = 0; i < std::size(gaps); ++i) {
+    SCOPED_TRACE(gaps[i]);
+    const float x = 10.0f * static_cast<float>(i);
+    R::VicControl* ahead = CarOnLine(x, 20, 200);
+    R::VicControl* car = CarOnLine(x, 20 - gaps[i], 200);
+    Run(0.2f);
+    ahead->move = false;
+    Run(1);
+    const float stood = ahead->transform().position().z;
+    EXPECT_TRUE(car->block);
+    EXPECT_LT(car->transform().position().z, stood) << "it stays behind";
+    ahead->move = true;
+    Run(0.2f);
+    EXPECT_GT(ahead->transform().position().z, stood) << "the car behind holds nobody back";
+    ahead->move = false;
+    car->move = false;
+  }
+}
+
 TEST_F(VicControl, CarsAndCustomersNeverStopForEachOther) {
   StartLogic();
   // A customer standing on the lane, collider on.
