@@ -36,11 +36,7 @@ class ReturnUI : public hmtest::ScreenGame {
   // The restaurant's profit a minute, without the profits boost.
   static double PerMinute() { return R::MachineDataMGR::Instance().GetProfits(false); }
   // A finger on the button: refused when anything covers it.
-  static bool Press(const char* button) {
-    test::UIView screen = UIDriver::Screen("ReturnUI");
-    screen.hitTest = true;
-    return screen.Click(button);
-  }
+  static bool Press(const char* button) { return UIDriver::Click("ReturnUI", button); }
   static std::string Amount(double v) { return R::NumTool::ToStr(v, 1); }
 
  private:
