@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/view/view_manager.h"
+#include "view/view_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/per_run.h"
 #include "resources/scene_resources_manager.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "bundle_test_fixture.h"
-#include "framework/view/fgui_frame_work.h"
-#include "framework/view/view_manager.h"
+#include "view/fgui_frame_work.h"
+#include "view/view_manager.h"
 #include "platform/engine/files.h"
 #include "resources/asset_bundle_manager.h"
 #include "resources/resources_manager.h"

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "framework/view/fgui_skin_helper.h"
-#include "framework/view/view.h"
+#include "view/fgui_skin_helper.h"
+#include "view/view.h"
 #include "platform/ui_test_fixture.h"
 
 // Suites are named after the classes.

@@ -1,11 +1,11 @@
-#include "framework/view/life_cycle_with_scene_node.h"
+#include "view/life_cycle_with_scene_node.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "framework/view/mono_life_cycle_container.h"
+#include "view/mono_life_cycle_container.h"
 #include "platform/engine/engine.h"
 #include "support/engine_fixture.h"
 

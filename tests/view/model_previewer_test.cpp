@@ -1,4 +1,4 @@
-#include "framework/view/model_previewer.h"
+#include "view/model_previewer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/view/fgui_skin_helper.h"
+#include "view/fgui_skin_helper.h"
 #include "view_test_fixture.h"
 
 // Suites are named after the classes.

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/view/fgui_frame_work.h"
-#include "framework/view/fgui_layer_manager.h"
-#include "framework/view/view.h"
-#include "framework/view/view_manager.h"
-#include "framework/view/view_skin.h"
+#include "view/fgui_frame_work.h"
+#include "view/fgui_layer_manager.h"
+#include "view/view.h"
+#include "view/view_manager.h"
+#include "view/view_skin.h"
 #include "platform/ui_test_fixture.h"
 
 namespace test {

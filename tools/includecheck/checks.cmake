@@ -8,7 +8,7 @@ add_test(NAME IncludeCheck.TheTreeIncludesNothingAbove
           -P ${CMAKE_CURRENT_SOURCE_DIR}/includecheck/check.cmake)
 string(JOIN "|" HM_INCLUDECHECK_FAULTS
   "restaurant/core/upward.h:3: \"restaurant/screens/resource_bar.h\" points up, from restaurant/core to restaurant/screens"
-  "framework/uses_view.cpp:2: \"framework/view/fgui_skin_helper.h\" points up, from framework to framework/view"
+  "framework/uses_view.cpp:2: \"view/fgui_skin_helper.h\" points up, from framework to view"
   "restaurant/extras/unplaced.h:1: the folder of this file has no place in the layer order"
   "includecheck: 3 fault(s)")
 add_test(NAME IncludeCheck.AnUpwardIncludeFailsNamingFileAndLine

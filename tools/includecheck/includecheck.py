@@ -3,7 +3,7 @@
 
 Usage: includecheck.py [SRC_DIR]   (default: the src/ folder next to tools/)
 
-Layers, bottom first: platform < framework < services < framework/view < resources <
+Layers, bottom first: platform < framework < services < view < resources <
 net < restaurant; inside restaurant: core < economy < world < progress < screens < flow.
 Each upward include is printed as "FILE:LINE: ..." and the exit code is 1. A folder of
 src/ or of src/restaurant/ that is in neither order is reported too, so a new folder gets
@@ -13,7 +13,7 @@ import os
 import re
 import sys
 
-LAYERS = ["platform", "framework", "services", "framework/view", "resources", "net", "restaurant"]
+LAYERS = ["platform", "framework", "services", "view", "resources", "net", "restaurant"]
 RESTAURANT = ["core", "economy", "world", "progress", "screens", "flow"]
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -23,7 +23,7 @@ def rank(rel):
     """(layer index, restaurant folder index) of a path relative to src/, or None when the
     path lies in no known layer; the folder index is None outside restaurant/."""
     parts = rel.split("/")
-    # The longest layer prefix wins: framework/view before framework.
+    # The longest layer prefix wins (a layer may be a sub-folder of another).
     for i in sorted(range(len(LAYERS)), key=lambda i: -LAYERS[i].count("/")):
         layer = LAYERS[i].split("/")
         if parts[: len(layer)] == layer and len(parts) > len(layer):

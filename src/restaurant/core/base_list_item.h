@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/view/fgui_binding.h"
+#include "view/fgui_binding.h"
 #include "platform/ui/toolkit.h"
 #include "restaurant/core/started_work.h"
 

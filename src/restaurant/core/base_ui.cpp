@@ -1,7 +1,7 @@
 #include "restaurant/core/base_ui.h"
 
 #include "framework/type_name.h"
-#include "framework/view/fgui_skin_helper.h"
+#include "view/fgui_skin_helper.h"
 #include "platform/engine/log.h"
 
 namespace Tovu::Restaurant {

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "framework/obj.h"
-#include "framework/view/fgui_binding.h"
+#include "view/fgui_binding.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/timer.h"
 #include "platform/ui/toolkit.h"

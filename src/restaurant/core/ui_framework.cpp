@@ -1,6 +1,6 @@
 #include "restaurant/core/ui_framework.h"
 
-#include "framework/view/fgui_frame_work.h"
+#include "view/fgui_frame_work.h"
 #include "platform/ui/root.h"
 #include "restaurant/core/scene_objects.h"
 #include "restaurant/core/ui_mgr.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/view/view_manager.h"
+#include "view/view_manager.h"
 #include "platform/engine/engine.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/progress/guide_data_mgr.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/view/view_manager.h"
+#include "view/view_manager.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "restaurant/core/event_manager.h"

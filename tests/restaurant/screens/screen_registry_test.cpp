@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/view/fgui_skin_helper.h"
+#include "view/fgui_skin_helper.h"
 #include "platform/engine/camera.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/screens/screens.h"

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "framework/obj.h"
-#include "framework/view/fgui_binding.h"
-#include "framework/view/input_style_extensions.h"
+#include "view/fgui_binding.h"
+#include "view/input_style_extensions.h"
 #include "platform/ui/toolkit.h"
 
 namespace Tovu::FGUI {

@@ -1,8 +1,8 @@
-#include "framework/view/view.h"
+#include "view/view.h"
 
-#include "framework/view/fgui_layer_manager.h"
-#include "framework/view/fgui_skin_helper.h"
-#include "framework/view/view_manager.h"
+#include "view/fgui_layer_manager.h"
+#include "view/fgui_skin_helper.h"
+#include "view/view_manager.h"
 #include "platform/engine/log.h"
 
 namespace Tovu::FGUI {

@@ -18,7 +18,7 @@
 
 #include "framework/data_holder.h"
 #include "framework/type_name.h"
-#include "framework/view/life_cycle_with_scene_node.h"
+#include "view/life_cycle_with_scene_node.h"
 #include "platform/engine/entity.h"
 #include "platform/engine/log.h"
 

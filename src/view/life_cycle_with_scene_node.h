@@ -16,7 +16,7 @@
 #include <string>
 
 #include "framework/data_holder.h"
-#include "framework/view/life_cycle.h"
+#include "view/life_cycle.h"
 #include "platform/engine/entity.h"
 #include "platform/engine/math.h"
 

@@ -1,4 +1,4 @@
-#include "framework/view/input_style_extensions.h"
+#include "view/input_style_extensions.h"
 
 #include <unordered_map>
 

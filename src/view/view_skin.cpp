@@ -1,8 +1,8 @@
-#include "framework/view/view_skin.h"
+#include "view/view_skin.h"
 
 #include <utility>
 
-#include "framework/view/fgui_binding.h"
+#include "view/fgui_binding.h"
 #include "platform/engine/log.h"
 #include "services/ui_framework_config.h"
 

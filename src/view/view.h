@@ -25,9 +25,9 @@
 #include <type_traits>
 
 #include "framework/data_holder.h"
-#include "framework/view/fgui_binding.h"
-#include "framework/view/life_cycle.h"
-#include "framework/view/view_skin.h"
+#include "view/fgui_binding.h"
+#include "view/life_cycle.h"
+#include "view/view_skin.h"
 #include "platform/ui/toolkit.h"
 
 namespace Tovu::FGUI {

@@ -1,4 +1,4 @@
-#include "framework/view/fgui_skin_helper.h"
+#include "view/fgui_skin_helper.h"
 
 #include <climits>
 #include <regex>

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "framework/singleton.h"
-#include "framework/view/view.h"
-#include "framework/view/view_skin.h"
+#include "view/view.h"
+#include "view/view_skin.h"
 
 namespace Tovu::FGUI {
 

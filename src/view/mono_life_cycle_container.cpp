@@ -1,4 +1,4 @@
-#include "framework/view/mono_life_cycle_container.h"
+#include "view/mono_life_cycle_container.h"
 
 namespace Tovu::FGUI {
 

@@ -1,4 +1,4 @@
-#include "framework/view/fgui_layer_manager.h"
+#include "view/fgui_layer_manager.h"
 
 #include "framework/exceptions.h"
 #include "platform/engine/layers.h"

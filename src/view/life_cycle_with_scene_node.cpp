@@ -1,4 +1,4 @@
-#include "framework/view/life_cycle_with_scene_node.h"
+#include "view/life_cycle_with_scene_node.h"
 
 #include "platform/engine/log.h"
 

@@ -1,4 +1,4 @@
-#include "framework/view/life_cycle.h"
+#include "view/life_cycle.h"
 
 #include <string>
 #include <utility>

@@ -1,8 +1,8 @@
-#include "framework/view/fgui_frame_work.h"
+#include "view/fgui_frame_work.h"
 
-#include "framework/view/fgui_layer_manager.h"
-#include "framework/view/view_manager.h"
-#include "framework/view/view_skin.h"
+#include "view/fgui_layer_manager.h"
+#include "view/view_manager.h"
+#include "view/view_skin.h"
 #include "services/ui_framework_config.h"
 
 namespace Tovu::FGUI {

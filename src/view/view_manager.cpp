@@ -1,7 +1,7 @@
-#include "framework/view/view_manager.h"
+#include "view/view_manager.h"
 
-#include "framework/view/fgui_layer_manager.h"
-#include "framework/view/fgui_skin_helper.h"
+#include "view/fgui_layer_manager.h"
+#include "view/fgui_skin_helper.h"
 #include "platform/engine/log.h"
 
 namespace Tovu::FGUI {
