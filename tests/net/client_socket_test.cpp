@@ -251,8 +251,6 @@ TEST_F(ClientSocket, AFullSendQueueDisconnects) {
   ASSERT_TRUE(errors.WaitFor(errorsBefore + 1));
   EXPECT_EQ(CountLogged(Level::Error, "Send queue full"), ++overflows);
   EXPECT_FALSE(socket->IsConnected());
-  // Not held while the endpoint is asked: its OnError handler takes this lock under the
-  // endpoint's own.
   std::lock_guard<std::mutex> lock(errorMutex);
   EXPECT_NE(lastError.find("abandoned"), std::string::npos) << lastError;
 }
