@@ -60,6 +60,10 @@ class ObjectRegistry {
   static const std::vector<std::unique_ptr<Entity>>& Entities();
   static void RequestDestroy(Entity* e);
   static void RequestDestroy(Component* c);
+  // A marked entity that moves is queued on its own: it dies wherever it went.
+  static void MarkedEntityMoved(Entity* e);
+  // At once, unless a create or enable-state callback runs: then (with an error line)
+  // at the end of the frame, like Destroy.
   static void DestroyNow(Entity* e);
   // Destroys everything queued, including what the destroy callbacks queue in turn.
   static void RunDestroys();
@@ -76,6 +80,8 @@ class EntityTree {
   static void FinishCreate(Component* c);
   static void NotifyEnable(Component* c);
   static void NotifyDisable(Component* c);
+  // "OnCreate", "OnEnable" or "OnDisable" while one runs (the innermost), else none.
+  static const char* RunningStateCallback();
   static void MoveSubtreeToScene(Entity* e, int scene);
 };
 

@@ -7,6 +7,18 @@
 
 namespace engine {
 
+namespace {
+// The create or enable-state callback running now (innermost), or none: nothing may be
+// freed under one, since the calls that raise them walk the tree after it returns.
+const char* g_stateCallback = nullptr;
+
+struct InStateCallback {
+  const char* outer = g_stateCallback;
+  explicit InStateCallback(const char* name) { g_stateCallback = name; }
+  ~InStateCallback() { g_stateCallback = outer; }
+};
+}  // namespace
+
 // ---------------------------------------------------------------- components
 
 Component::~Component() = default;
@@ -73,12 +85,14 @@ void Entity::SetLayerRecursively(int layer) {
   for (Transform* ch : transform_.children()) ch->entity().SetLayerRecursively(layer);
 }
 
+// A callback may set the flag again (here or above): the walk of that call reaches
+// everything below, so this one stops as soon as the state is no longer its own.
 void Entity::RefreshActiveInHierarchy(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
   if (Engine::IsStarted()) {
-    for (size_t i = 0; i < components_.size(); ++i) {
+    for (size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {
       Component* c = components_[i].get();
       if (now && c->enabled())
         detail::EntityTree::NotifyEnable(c);
@@ -86,27 +100,40 @@ void Entity::RefreshActiveInHierarchy(bool parentActive) {
         detail::EntityTree::NotifyDisable(c);
     }
   }
-  for (size_t i = 0; i < transform_.children_.size(); ++i) transform_.children_[i]->entity().RefreshActiveInHierarchy(now);
+  if (transform_.children_.empty()) return;
+  const std::vector<Transform*> children = transform_.children_;  // a callback may move them
+  for (Transform* ch : children) {
+    if (activeInHierarchy_ != now) return;
+    // One moved away meanwhile took the state of its new parent.
+    if (ch->parent_ == &transform_) ch->entity().RefreshActiveInHierarchy(now);
+  }
 }
 
 // ---------------------------------------------------------------- lifecycle calls
 
 namespace detail {
 
+const char* EntityTree::RunningStateCallback() { return g_stateCallback; }
+
 void EntityTree::FinishCreate(Component* c) {
-  ENGINE_GUARD("OnCreate", c->typeName(), c->OnCreate());
+  {
+    InStateCallback in("OnCreate");
+    ENGINE_GUARD("OnCreate", c->typeName(), c->OnCreate());
+  }
   if (!c->isDestroying() && c->isActiveAndEnabled()) NotifyEnable(c);
 }
 
 void EntityTree::NotifyEnable(Component* c) {
   if (c->enableNotified_ || c->isDestroying()) return;
   c->enableNotified_ = true;
+  InStateCallback in("OnEnable");
   ENGINE_GUARD("OnEnable", c->typeName(), c->OnEnable());
 }
 
 void EntityTree::NotifyDisable(Component* c) {
   if (!c->enableNotified_) return;
   c->enableNotified_ = false;
+  InStateCallback in("OnDisable");
   ENGINE_GUARD("OnDisable", c->typeName(), c->OnDisable());
 }
 

@@ -5,17 +5,26 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_internal.h"
+#include "platform/engine/log.h"
 
 namespace engine {
 
 namespace {
+constexpr const char* kTag = "engine";
 std::atomic<uint64_t> g_nextObjectId{1};  // never reset: ids stay unique across runs
 
 constexpr int kDestroyRounds = 64;  // of destroys that destroy callbacks request in turn
 
+// A destroy request; the life block tells, without reading the object, whether an
+// earlier round has freed it meanwhile (with the subtree it was in).
+struct Queued {
+  Object* object;
+  std::shared_ptr<detail::Life> life;
+};
+
 struct Registry {
   std::vector<std::unique_ptr<Entity>> entities;  // creation order
-  std::vector<Object*> destroyQueue;
+  std::vector<Queued> destroyQueue;
   bool destroying = false;  // RunDestroys is on the stack
 };
 std::unique_ptr<Registry> g_registry;
@@ -115,16 +124,27 @@ void ObjectRegistry::RequestDestroy(Entity* e) {
     }
   };
   Walk::Mark(e);
-  R().destroyQueue.push_back(e);
+  R().destroyQueue.push_back({e, e->life_});
 }
 
 void ObjectRegistry::RequestDestroy(Component* c) {
   if (c->destroying_) return;
   c->destroying_ = true;
-  R().destroyQueue.push_back(c);
+  R().destroyQueue.push_back({c, c->life_});
 }
 
+// Queued again when it is still in its subtree's queue too: the first to run frees it, the
+// other finds it freed.
+void ObjectRegistry::MarkedEntityMoved(Entity* e) { R().destroyQueue.push_back({e, e->life_}); }
+
 void ObjectRegistry::DestroyNow(Entity* e) {
+  if (const char* running = EntityTree::RunningStateCallback()) {
+    log::Error("DestroyNow of '" + e->name() + "' inside " + running +
+                   " is refused; it is destroyed at the end of the frame",
+               kTag);
+    RequestDestroy(e);
+    return;
+  }
   RequestDestroy(e);
   RunDestroys();
 }
@@ -140,12 +160,13 @@ void ObjectRegistry::RunDestroys() {
     ~Done() { r.destroying = false; }
   } done{r};
   for (int round = 0; round < kDestroyRounds && !r.destroyQueue.empty(); ++round) {
-    std::vector<Object*> batch;
+    std::vector<Queued> batch;
     batch.swap(r.destroyQueue);
     std::vector<Entity*> deadEntities;
     std::vector<Component*> deadComponents;
-    for (Object* o : batch) {
-      if (!o->life()->alive) continue;
+    for (const Queued& q : batch) {
+      if (!q.life->alive) continue;
+      Object* o = q.object;
       if (auto* e = dynamic_cast<Entity*>(o)) {
         const std::vector<Entity*> subtree = TellSubtree(e);
         if (Transform* p = e->transform_.parent_) {

@@ -124,7 +124,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
   }
   Changed();
-  if (parent_ && Engine::IsStarted()) detail::EntityTree::MoveSubtreeToScene(entity_, parent_->entity_->scene());
+  if (Engine::IsStarted()) {
+    if (parent_) detail::EntityTree::MoveSubtreeToScene(entity_, parent_->entity_->scene());
+    if (entity_->isDestroying()) detail::ObjectRegistry::MarkedEntityMoved(entity_);
+  }
   entity_->RefreshActiveInHierarchy(parent_ ? parent_->entity_->activeInHierarchy() : true);
 }
 
