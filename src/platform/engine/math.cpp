@@ -14,10 +14,29 @@ bool Vector3::operator==(const Vector3& o) const {
   return (*this - o).SqrMagnitude() < kVectorEpsilon * kVectorEpsilon;
 }
 
+namespace {
+// Divided by its largest component first, so the squares neither overflow nor underflow.
+Vector3 ScaledUnit(const Vector3& v) {
+  const float big = std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+  if (!(big > 0.0f) || !std::isfinite(big)) return Vector3::Zero();
+  const Vector3 s = v / big;
+  return s / s.Magnitude();
+}
+// From here up the sum of squares stays a normal float: dividing by the plain length is exact enough.
+constexpr float kPlainLength = 1e-18f;
+}  // namespace
+
 Vector3 Vector3::Normalized() const {
   const float m = Magnitude();
-  if (!(m > 1e-5f) || !std::isfinite(m)) return Zero();
+  if (!(m > 1e-5f)) return Zero();
+  if (!std::isfinite(m)) return IsFinite() ? ScaledUnit(*this) : Zero();  // too long to square
   return *this / m;
+}
+
+Vector3 Vector3::Unit() const {
+  const float m = Magnitude();
+  if (m > kPlainLength && std::isfinite(m)) return *this / m;
+  return IsFinite() ? ScaledUnit(*this) : Zero();
 }
 
 Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) {
