@@ -125,6 +125,9 @@ class Scenes {
   static void Begin();
   static void End();
   static void RunPending();
+  // The scene an entity put under `parent` takes: the parent's while that scene is loaded,
+  // else `own`.
+  static int SceneUnder(const Transform* parent, int own);
 };
 
 // The application around the game (app.cpp).

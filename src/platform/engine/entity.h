@@ -286,7 +286,9 @@ inline bool Component::isActiveAndEnabled() const { return enabled_ && entity_->
 // Requests the end-of-frame destroy of an entity (with its children) or a component.
 void Destroy(Entity* entity);
 void Destroy(Component* component);
-// Destroys at once; for tear-down and tests.
+// Destroys at once; for tear-down and tests. From OnCreate, OnEnable or OnDisable (which
+// run inside calls that still walk the tree) it is refused with an error line and the
+// entity goes at the end of the frame, as with Destroy.
 void DestroyNow(Entity* entity);
 
 }  // namespace engine

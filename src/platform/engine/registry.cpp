@@ -182,14 +182,14 @@ void Template::SetRootLayer(int layer) { root_["layer"] = layer; }
 
 Entity* Template::Instantiate(Transform* parent) const {
   detail::RequireStarted();
-  const int scene = parent ? parent->entity().scene() : scenes::ActiveScene();
+  const int scene = detail::Scenes::SceneUnder(parent, scenes::ActiveScene());
   auto roots = Build(root_, parent, scene, nullptr);
   return roots.empty() ? nullptr : roots.front();
 }
 
 Entity* Template::Instantiate(const Vector3& position, const Quaternion& rotation, Transform* parent) const {
   detail::RequireStarted();
-  const int scene = parent ? parent->entity().scene() : scenes::ActiveScene();
+  const int scene = detail::Scenes::SceneUnder(parent, scenes::ActiveScene());
   const Pose pose{position, rotation, Vector3::One()};
   auto roots = Build(root_, parent, scene, &pose);
   return roots.empty() ? nullptr : roots.front();

@@ -103,6 +103,14 @@ void Scenes::Begin() {
 
 void Scenes::End() { g_scenes.reset(); }
 
+int Scenes::SceneUnder(const Transform* parent, int own) {
+  if (!parent || !g_scenes) return own;
+  const int scene = parent->entity().scene();
+  for (const SceneRecord& r : g_scenes->loaded)
+    if (r.id == scene) return scene;
+  return own;
+}
+
 void Scenes::RunPending() {
   SceneList& s = *g_scenes;
   if (s.pending.empty()) return;

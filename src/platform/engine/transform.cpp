@@ -125,7 +125,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   Changed();
   if (Engine::IsStarted()) {
-    if (parent_) detail::EntityTree::MoveSubtreeToScene(entity_, parent_->entity_->scene());
+    if (parent_)
+      detail::EntityTree::MoveSubtreeToScene(entity_, detail::Scenes::SceneUnder(parent_, entity_->scene()));
     if (entity_->isDestroying()) detail::ObjectRegistry::MarkedEntityMoved(entity_);
   }
   entity_->RefreshActiveInHierarchy(parent_ ? parent_->entity_->activeInHierarchy() : true);
