@@ -32,6 +32,10 @@ void RequireStarted();
 // Counts engine starts, from 1. Routine and timer handles carry the run they were made
 // in, so a handle from an earlier run reaches nothing.
 uint32_t RunGeneration();
+// An id of this run for a handle that is a plain number (gesture tokens, frame hooks):
+// the run's generation above the run's own count (below 2^32), so an id kept from an
+// earlier run matches none of this one, and ids of one run keep the order of their counts.
+uint64_t RunScopedId(uint64_t count);
 
 // The frame loop and the game clock (engine.cpp).
 class FrameLoop {
