@@ -8,6 +8,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/registry.h"
 #include "platform/engine/timer.h"
 #include "support/engine_fixture.h"
 
@@ -132,6 +133,22 @@ class Flipper : public Component {
     if (!armed || enabling != onEnable) return;
     armed = false;
     entity().SetActive(!enabling);
+  }
+};
+
+// On creation, activates the first child of its entity, or moves that one's first child
+// to the root.
+class Activator : public Component {
+  ENGINE_COMPONENT(Activator)
+ public:
+  bool move = false;
+  void Load(const Json& props) override { move = json::GetBool(props, "move"); }
+  void OnCreate() override {
+    Transform* holder = transform().GetChild(0);
+    if (move)
+      holder->GetChild(0)->SetParent(nullptr);
+    else
+      holder->entity().SetActive(true);
   }
 };
 
@@ -306,6 +323,12 @@ TEST_F(EngineLifecycle, AnEntityMarkedForDestroyDiesWithItsSubtreeWhereverItMove
          parent->AddComponent<LetsGoOfItsChildren>();
          Destroy(parent);
        }},
+      {"put under it after the request, moved out in its OnDestroyed", [](Entity* parent, Entity* child) {
+         child->transform().SetParent(nullptr);
+         parent->AddComponent<LetsGoOfItsChildren>();
+         Destroy(parent);
+         child->transform().SetParent(&parent->transform());
+       }},
       {"moved out after a Single load", [](Entity*, Entity* child) {
          ASSERT_TRUE(scenes::LoadNowFromData("next", json::Parse(R"({"objects":[]})"), scenes::LoadMode::Single));
          child->transform().SetParent(nullptr);
@@ -380,6 +403,23 @@ TEST_F(EngineLifecycle, ASetActiveFromInsideItsOwnCallbackLeavesTheStateTheLastC
       EXPECT_EQ(enabled, wanted) << c.name << ": the last callback of " << tag;
     }
     DestroyNow(e);
+  }
+}
+
+TEST_F(EngineLifecycle, ComponentsBuiltFromDataAreCreatedBeforeTheyAreEnabled) {
+  registry::Register<Activator>();
+  registry::Register<Probe>();
+  for (const char* props : {R"({"type":"Activator"})", R"({"type":"Activator","move":true})"}) {
+    trace.clear();
+    // The probe under the inactive holder is built before the activator's OnCreate runs,
+    // and created after it.
+    const std::string data = R"({"name":"a","components":[)" + std::string(props) +
+                             R"(],"children":[{"name":"holder","active":false,"children":[
+                               {"name":"b","components":[{"type":"Probe"}]}]}]})";
+    ASSERT_FALSE(BuildEntities(json::Parse(data), nullptr, scenes::ActiveScene()).empty());
+    EXPECT_EQ(trace, (std::vector<std::string>{"p:create", "p:enable"})) << props;
+    for (Entity* left : find::All()) Destroy(left);
+    Frame();
   }
 }
 

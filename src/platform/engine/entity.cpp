@@ -116,6 +116,7 @@ namespace detail {
 const char* EntityTree::RunningStateCallback() { return g_stateCallback; }
 
 void EntityTree::FinishCreate(Component* c) {
+  c->created_ = true;
   {
     InStateCallback in("OnCreate");
     ENGINE_GUARD("OnCreate", c->typeName(), c->OnCreate());
@@ -123,8 +124,10 @@ void EntityTree::FinishCreate(Component* c) {
   if (!c->isDestroying() && c->isActiveAndEnabled()) NotifyEnable(c);
 }
 
+// A component built from data waits for its OnCreate (after the whole build) before it
+// can be told it is enabled, whatever the OnCreate of those built before it do.
 void EntityTree::NotifyEnable(Component* c) {
-  if (c->enableNotified_ || c->isDestroying()) return;
+  if (c->enableNotified_ || !c->created_ || c->isDestroying()) return;
   c->enableNotified_ = true;
   InStateCallback in("OnEnable");
   ENGINE_GUARD("OnEnable", c->typeName(), c->OnEnable());

@@ -166,6 +166,7 @@ class Component : public Object {
   friend class detail::Routines;
   Entity* entity_ = nullptr;
   bool enabled_ = true;
+  bool created_ = false;         // OnCreate began: before it, no OnEnable
   bool hadFirstFrame_ = false;
   bool inFirstFrameQueue_ = false;
   bool enableNotified_ = false;  // OnEnable delivered, OnDisable owed

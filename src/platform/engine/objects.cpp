@@ -52,15 +52,16 @@ void ObjectRegistry::TellDestroyed(Component* c) {
 }
 
 // The dying entity's subtree, every component told. A destroy callback may parent new
-// entities under a dying one: they are told in turn and die with it.
+// entities under a dying one: they are told in turn and die with it. All of a round's
+// are marked before any is told, so one a callback moves out goes on its own.
 std::vector<Entity*> ObjectRegistry::TellSubtree(Entity* e) {
   std::vector<Entity*> subtree;
   for (int round = 0; round < kDestroyRounds; ++round) {
     subtree.clear();
     CollectSubtree(e, subtree);
     bool told = false;
+    for (Entity* x : subtree) x->destroying_ = true;
     for (Entity* x : subtree) {
-      x->destroying_ = true;
       for (size_t i = 0; i < x->components_.size(); ++i) {
         Component* c = x->components_[i].get();
         told |= !c->destroyTold_;
