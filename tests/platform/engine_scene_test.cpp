@@ -175,9 +175,11 @@ TEST_F(EngineScene, ReparentingKeepsTheWorldPoseUnlessAskedAndRefusesCycles) {
 
 TEST_F(EngineScene, AnEntityTakesItsParentsSceneOnlyWhileThatSceneIsLoaded) {
   const Json empty = json::Parse(R"({"objects":[]})");
-  ASSERT_TRUE(scenes::LoadNowFromData("A", json::Parse(R"({"objects":[{"name":"oldRoot"}]})"), scenes::LoadMode::Single));
+  ASSERT_TRUE(scenes::LoadNowFromData("A", json::Parse(R"({"objects":[{"name":"oldRoot"},{"name":"oldOther"}]})"),
+                                      scenes::LoadMode::Single));
   Entity* oldRoot = find::ByName("oldRoot");
-  ASSERT_TRUE(oldRoot);
+  Entity* oldOther = find::ByName("oldOther");
+  ASSERT_TRUE(oldRoot && oldOther);
   ASSERT_TRUE(scenes::LoadNowFromData("B", empty, scenes::LoadMode::Single));
   const int b = scenes::ActiveScene();
   Entity* moved = Entity::Create("moved");
@@ -186,6 +188,8 @@ TEST_F(EngineScene, AnEntityTakesItsParentsSceneOnlyWhileThatSceneIsLoaded) {
   ASSERT_TRUE(tpl);
   Entity* made = tpl->Instantiate(&oldRoot->transform());
   ASSERT_TRUE(made);
+  // Moving the old root, with them below it, under another old one changes no scene.
+  oldRoot->transform().SetParent(&oldOther->transform());
   for (Entity* e : {moved, made, &made->transform().GetChild(0)->entity()})
     EXPECT_EQ(e->scene(), b) << e->name() << ": scene A is no longer loaded";
   moved->transform().SetParent(nullptr);
@@ -206,6 +210,27 @@ TEST_F(EngineScene, AnEntityTakesItsParentsSceneOnlyWhileThatSceneIsLoaded) {
   Frame();
   EXPECT_FALSE(movedRef) << "it went with its scene";
   EXPECT_FALSE(madeRef);
+}
+
+TEST_F(EngineScene, ALoadAloneDestroysEveryEntityOfAnotherSceneEvenUnderOneThatAlreadyGoes) {
+  const Json empty = json::Parse(R"({"objects":[]})");
+  ASSERT_TRUE(scenes::LoadNowFromData("A", json::Parse(R"({"objects":[{"name":"oldRoot"}]})"), scenes::LoadMode::Single));
+  Entity* oldRoot = find::ByName("oldRoot");
+  ASSERT_TRUE(scenes::LoadNowFromData("B", empty, scenes::LoadMode::Single));
+  // Put under the old root after its destroy was asked, it keeps scene B...
+  Entity* late = Entity::Create("late");
+  late->transform().SetParent(&oldRoot->transform());
+  Entity* kept = Entity::Create("kept");
+  scenes::KeepAcrossLoads(kept);
+  kept->transform().SetParent(&oldRoot->transform());
+  // ...which the next load alone unloads: it goes, wherever it is moved.
+  ASSERT_TRUE(scenes::LoadNowFromData("C", empty, scenes::LoadMode::Single));
+  late->transform().SetParent(nullptr);
+  kept->transform().SetParent(nullptr);
+  Ref<Entity> lateRef = late, keptRef = kept;
+  Frame();
+  EXPECT_FALSE(lateRef);
+  EXPECT_TRUE(keptRef) << "the persistent set stays";
 }
 
 TEST_F(EngineScene, ResourcesArePathCheckedAndTyped) {

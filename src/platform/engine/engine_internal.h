@@ -129,9 +129,8 @@ class Scenes {
   static void Begin();
   static void End();
   static void RunPending();
-  // The scene an entity put under `parent` takes: the parent's while that scene is loaded,
-  // else `own`.
-  static int SceneUnder(const Transform* parent, int own);
+  // An entity put under another takes that one's scene only while it is loaded.
+  static bool IsLoaded(int scene);
 };
 
 // The application around the game (app.cpp).

@@ -125,8 +125,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   Changed();
   if (Engine::IsStarted()) {
-    if (parent_)
-      detail::EntityTree::MoveSubtreeToScene(entity_, detail::Scenes::SceneUnder(parent_, entity_->scene()));
+    // Under an entity of a scene no longer loaded (it waits for its destroy) each keeps its own.
+    if (parent_ && detail::Scenes::IsLoaded(parent_->entity_->scene()))
+      detail::EntityTree::MoveSubtreeToScene(entity_, parent_->entity_->scene());
     if (entity_->isDestroying()) detail::ObjectRegistry::MarkedEntityMoved(entity_);
   }
   entity_->RefreshActiveInHierarchy(parent_ ? parent_->entity_->activeInHierarchy() : true);
