@@ -32,6 +32,7 @@ class Probe : public Component {
   void OnDisable() override { Trace("disable"); }
   void OnDestroyed() override { Trace("destroyed"); }
   void OnQuit() override { Trace("quit"); }
+  void OnPause(bool paused) override { Trace(paused ? "pause" : "resume"); }
   void Trace(const char* what) {
     if (g_trace) g_trace->push_back(tag + ":" + what);
   }
@@ -150,6 +151,21 @@ class Activator : public Component {
     else
       holder->entity().SetActive(true);
   }
+};
+
+// Pauses the application on creation; disables `other` when paused.
+class Pauser : public Component {
+  ENGINE_COMPONENT(Pauser)
+ public:
+  Component* other = nullptr;
+  void Load(const Json& props) override { pauseOnCreate = json::GetBool(props, "pause"); }
+  void OnCreate() override {
+    if (pauseOnCreate) app::Pause();
+  }
+  void OnPause(bool paused) override {
+    if (paused && other) other->setEnabled(false);
+  }
+  bool pauseOnCreate = false;
 };
 
 class EngineLifecycle : public test::EngineTest {
@@ -421,6 +437,26 @@ TEST_F(EngineLifecycle, ComponentsBuiltFromDataAreCreatedBeforeTheyAreEnabled) {
     for (Entity* left : find::All()) Destroy(left);
     Frame();
   }
+}
+
+TEST_F(EngineLifecycle, PauseReachesOnlyComponentsToldTheyAreEnabled) {
+  registry::Register<Pauser>();
+  registry::Register<Probe>();
+  // Paused while a build waits to create the probe: the probe is not told.
+  const Json data = json::Parse(R"({"name":"a","components":[{"type":"Pauser","pause":true}],
+                                    "children":[{"name":"b","components":[{"type":"Probe"}]}]})");
+  ASSERT_FALSE(BuildEntities(data, nullptr, scenes::ActiveScene()).empty());
+  EXPECT_EQ(trace, (std::vector<std::string>{"p:create", "p:enable"}));
+  trace.clear();
+  app::Resume();
+  EXPECT_EQ(trace, (std::vector<std::string>{"p:resume"}));
+
+  // Disabled by an earlier pause callback: not told either.
+  trace.clear();
+  auto* pauser = Entity::Create("pauser")->AddComponent<Pauser>();
+  pauser->other = Entity::Create("two")->AddComponent<Probe>("two");
+  app::Pause();
+  EXPECT_EQ(trace, (std::vector<std::string>{"two:create", "two:enable", "p:pause", "two:disable"}));
 }
 
 TEST_F(EngineLifecycle, DestroyNowInAFrameCallbackRunsEveryOtherCallbackOnce) {

@@ -84,6 +84,8 @@ class EntityTree {
   static void FinishCreate(Component* c);
   static void NotifyEnable(Component* c);
   static void NotifyDisable(Component* c);
+  // Told it is enabled (OnEnable delivered, no OnDisable since).
+  static bool ToldEnabled(const Component* c);
   // "OnCreate", "OnEnable" or "OnDisable" while one runs (the innermost), else none.
   static const char* RunningStateCallback();
   static void MoveSubtreeToScene(Entity* e, int scene);

@@ -115,6 +115,8 @@ namespace detail {
 
 const char* EntityTree::RunningStateCallback() { return g_stateCallback; }
 
+bool EntityTree::ToldEnabled(const Component* c) { return c->enableNotified_; }
+
 void EntityTree::FinishCreate(Component* c) {
   c->created_ = true;
   {
