@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -457,6 +458,29 @@ TEST_F(EngineLifecycle, PauseReachesOnlyComponentsToldTheyAreEnabled) {
   pauser->other = Entity::Create("two")->AddComponent<Probe>("two");
   app::Pause();
   EXPECT_EQ(trace, (std::vector<std::string>{"two:create", "two:enable", "p:pause", "two:disable"}));
+}
+
+// As its entity goes inactive: disables `other`, then activates the entity again.
+class Meddler : public Component {
+  ENGINE_COMPONENT(Meddler)
+ public:
+  Component* other = nullptr;
+  void OnDisable() override {
+    if (!other) return;
+    std::exchange(other, nullptr)->setEnabled(false);
+    entity().SetActive(true);
+  }
+};
+
+TEST_F(EngineLifecycle, AComponentDisabledWhileItsEntityGoesInactiveIsToldSoWhateverComesNext) {
+  Entity* e = Entity::Create("e");
+  auto* meddler = e->AddComponent<Meddler>();
+  auto* probe = e->AddComponent<Probe>("later");
+  meddler->other = probe;
+  e->SetActive(false);
+  EXPECT_TRUE(e->activeInHierarchy()) << "the last call asked for active";
+  EXPECT_FALSE(probe->enabled());
+  EXPECT_EQ(trace, (std::vector<std::string>{"later:create", "later:enable", "later:disable"}));
 }
 
 TEST_F(EngineLifecycle, DestroyNowInAFrameCallbackRunsEveryOtherCallbackOnce) {

@@ -24,14 +24,16 @@ struct InStateCallback {
 Component::~Component() = default;
 
 
+// Disabling tells at once even where the entity already reads inactive: an active-state
+// walk may still be on its way to this component, and may be cut short by a callback.
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!Engine::IsStarted() || !entity_->activeInHierarchy()) return;
-  if (enabled)
-    detail::EntityTree::NotifyEnable(this);
-  else
+  if (!Engine::IsStarted()) return;
+  if (!enabled)
     detail::EntityTree::NotifyDisable(this);
+  else if (entity_->activeInHierarchy())
+    detail::EntityTree::NotifyEnable(this);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
@@ -96,7 +98,7 @@ void Entity::RefreshActiveInHierarchy(bool parentActive) {
       Component* c = components_[i].get();
       if (now && c->enabled())
         detail::EntityTree::NotifyEnable(c);
-      else if (!now)
+      else
         detail::EntityTree::NotifyDisable(c);
     }
   }
