@@ -240,7 +240,8 @@ TEST_F(EngineLifecycle, AChildMadeAndDestroyedInOnDestroyedIsToldOnceAndNeverRea
     Destroy(e);
     Frame();
     Frame();
-    EXPECT_EQ(trace, (std::vector<std::string>{"adopted:create", "adopted:enable", "adopted:disable", "adopted:destroyed"}))
+    EXPECT_EQ(trace, (std::vector<std::string>{"adopted:create", "adopted:enable", "adopted:disable",
+                                               "adopted:destroyed"}))
         << "component only: " << componentOnly;
     EXPECT_EQ(Engine::EntityCount(), 0u);
   }

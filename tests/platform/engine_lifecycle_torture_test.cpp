@@ -34,7 +34,10 @@ struct Record {
 class Torture;
 Torture* g_torture = nullptr;
 
-enum class Kind { Create, FirstFrame, Physics, Frame, Late, Enable, Disable, Pause, Destroyed, Routine, Timer, Between };
+enum class Kind {
+  Create, FirstFrame, Physics, Frame, Late, Enable, Disable, Pause,
+  Destroyed, Routine, Timer, Between
+};
 constexpr size_t kKinds = 12;
 
 class Torturer : public Component {

@@ -365,9 +365,11 @@ TEST_F(EnginePhysics, CollidersFarOutInABigSceneAreBuiltInAndHit) {
   for (int i = 0; i < 70; ++i)
     objects += R"({"name":"b)" + std::to_string(i) + R"(","position":[)" + std::to_string(i * 3) +
                R"(,0,10],"components":[{"type":"BoxCollider"}]},)";
-  objects += R"({"name":"far","position":[0,2e38,0],"components":[{"type":"BoxCollider","size":[1e37,1e37,1e37]}]},)";
-  objects += R"({"name":"farther","position":[0,-3e38,0],"components":[{"type":"BoxCollider","size":[1e37,1e37,1e37]}]})";
-  ASSERT_TRUE(scenes::LoadNowFromData("far", json::Parse(R"({"objects":[)" + objects + "]}"), scenes::LoadMode::Single));
+  const std::string huge = R"("components":[{"type":"BoxCollider","size":[1e37,1e37,1e37]}])";
+  objects += R"({"name":"far","position":[0,2e38,0],)" + huge + "},";
+  objects += R"({"name":"farther","position":[0,-3e38,0],)" + huge + "}";
+  const Json scene = json::Parse(R"({"objects":[)" + objects + "]}");
+  ASSERT_TRUE(scenes::LoadNowFromData("far", scene, scenes::LoadMode::Single));
   auto up = physics::Raycast({0, 0, 0}, {0, 1, 0}, kInf);
   ASSERT_TRUE(up);
   EXPECT_EQ(up->entity->name(), "far");

@@ -200,7 +200,8 @@ TEST_F(EngineScene, AnEntityTakesItsParentsSceneOnlyWhileThatSceneIsLoaded) {
   EXPECT_EQ(scenes::SceneName(moved->scene()), "B");
 
   // A scene loaded beside it lends its entities' scene to what is put under them.
-  ASSERT_TRUE(scenes::LoadNowFromData("C", json::Parse(R"({"objects":[{"name":"cRoot"}]})"), scenes::LoadMode::Additive));
+  ASSERT_TRUE(
+      scenes::LoadNowFromData("C", json::Parse(R"({"objects":[{"name":"cRoot"}]})"), scenes::LoadMode::Additive));
   Entity* cRoot = find::ByName("cRoot");
   made->transform().SetParent(&cRoot->transform());
   EXPECT_EQ(scenes::SceneName(made->scene()), "C");
@@ -214,7 +215,8 @@ TEST_F(EngineScene, AnEntityTakesItsParentsSceneOnlyWhileThatSceneIsLoaded) {
 
 TEST_F(EngineScene, ALoadAloneDestroysEveryEntityOfAnotherSceneEvenUnderOneThatAlreadyGoes) {
   const Json empty = json::Parse(R"({"objects":[]})");
-  ASSERT_TRUE(scenes::LoadNowFromData("A", json::Parse(R"({"objects":[{"name":"oldRoot"}]})"), scenes::LoadMode::Single));
+  ASSERT_TRUE(
+      scenes::LoadNowFromData("A", json::Parse(R"({"objects":[{"name":"oldRoot"}]})"), scenes::LoadMode::Single));
   Entity* oldRoot = find::ByName("oldRoot");
   ASSERT_TRUE(scenes::LoadNowFromData("B", empty, scenes::LoadMode::Single));
   // Put under the old root after its destroy was asked, it keeps scene B...

@@ -33,7 +33,8 @@ void Broadcast(const std::function<void(Component*)>& fn, const char* what) {
   for (auto& e : detail::ObjectRegistry::Entities())
     if (!e->isDestroying() && e->activeInHierarchy())
       for (auto& comp : e->components())
-        if (!comp->isDestroying() && detail::EntityTree::ToldEnabled(comp.get())) targets.emplace_back(comp.get());
+        if (!comp->isDestroying() && detail::EntityTree::ToldEnabled(comp.get()))
+          targets.emplace_back(comp.get());
   for (auto& r : targets)
     if (Component* comp = r.getLive(); comp && detail::EntityTree::ToldEnabled(comp))
       ENGINE_GUARD(what, comp->typeName(), fn(comp));

@@ -22,7 +22,7 @@ Vector3 ScaledUnit(const Vector3& v) {
   const Vector3 s = v / big;
   return s / s.Magnitude();
 }
-// From here up the sum of squares stays a normal float: dividing by the plain length is exact enough.
+// From this length up the sum of squares is a normal float: the plain length serves.
 constexpr float kPlainLength = 1e-18f;
 }  // namespace
 

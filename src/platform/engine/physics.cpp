@@ -85,7 +85,7 @@ struct alignas(64) Proxy {
   bool linked : 1 = false;          // on its transform's list
   bool off : 1 = false;             // disabled, inactive or dying: out of the tree
   bool held : 1 = false;            // in the tree
-  bool wide : 1 = false;            // a box too large or too far out for float bounds: tested by every query
+  bool wide : 1 = false;            // too large or too far out for float bounds: tested by every query
 };
 static_assert(sizeof(Proxy) == 64);
 

@@ -81,8 +81,9 @@
 // kMaxObjectsPerComponent objects) logs one error line naming the first problem, and no
 // package is added. Nesting counts the elements from a component's root (1) to its
 // deepest leaf, through instances: an instance is the root of the component it builds.
-// Instances of other packages are counted as a component is built, by the same rules. The line describes a bad value by its kind and cuts names short; it
-// never holds the whole input. Later screens add a file of their own to the folder.
+// Instances of other packages are counted as a component is built, by the same rules.
+// The line describes a bad value by its kind and cuts names short; it never holds the
+// whole input. Later screens add a file of their own to the folder.
 #include <functional>
 #include <memory>
 #include <string>
