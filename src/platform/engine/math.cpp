@@ -16,9 +16,11 @@ bool Vector3::operator==(const Vector3& o) const {
 
 namespace {
 // Divided by its largest component first, so the squares neither overflow nor underflow.
-Vector3 ScaledUnit(const Vector3& v) {
+// Kept out of Unit's plain path: every cast takes that one.
+[[gnu::noinline, gnu::cold]] Vector3 ScaledUnit(const Vector3& v) {
+  if (!v.IsFinite()) return Vector3::Zero();
   const float big = std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
-  if (!(big > 0.0f) || !std::isfinite(big)) return Vector3::Zero();
+  if (!(big > 0.0f)) return Vector3::Zero();
   const Vector3 s = v / big;
   return s / s.Magnitude();
 }
@@ -28,15 +30,14 @@ constexpr float kPlainLength = 1e-18f;
 
 Vector3 Vector3::Normalized() const {
   const float m = Magnitude();
-  if (!(m > 1e-5f)) return Zero();
-  if (!std::isfinite(m)) return IsFinite() ? ScaledUnit(*this) : Zero();  // too long to square
+  if (!(m > 1e-5f) || !std::isfinite(m)) return Zero();
   return *this / m;
 }
 
 Vector3 Vector3::Unit() const {
   const float m = Magnitude();
-  if (m > kPlainLength && std::isfinite(m)) return *this / m;
-  return IsFinite() ? ScaledUnit(*this) : Zero();
+  if (!(m > kPlainLength) || !std::isfinite(m)) return ScaledUnit(*this);
+  return *this / m;
 }
 
 Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) {
