@@ -84,6 +84,10 @@ class EntityTree {
   static void FinishCreate(Component* c);
   static void NotifyEnable(Component* c);
   static void NotifyDisable(Component* c);
+  // Counts the changes that can put entities or components where they were not (new
+  // parents, new components), so a walk can tell that its callbacks changed nothing.
+  static uint64_t Edits();
+  static void Edited();
   // Told it is enabled (OnEnable delivered, no OnDisable since).
   static bool ToldEnabled(const Component* c);
   // "OnCreate", "OnEnable" or "OnDisable" while one runs (the innermost), else none.

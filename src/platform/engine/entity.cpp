@@ -11,6 +11,7 @@ namespace {
 // The create or enable-state callback running now (innermost), or none: nothing may be
 // freed under one, since the calls that raise them walk the tree after it returns.
 const char* g_stateCallback = nullptr;
+uint64_t g_edits = 0;
 
 struct InStateCallback {
   const char* outer = g_stateCallback;
@@ -65,6 +66,7 @@ void Entity::Attach(std::unique_ptr<Component> c, unsigned mask, bool create) {
   raw->entity_ = this;
   raw->callbacks_ = mask;
   components_.push_back(std::move(c));
+  detail::EntityTree::Edited();
   detail::FrameLoop::QueueFirstFrame(raw);
   if (create) detail::EntityTree::FinishCreate(raw);
 }
@@ -118,6 +120,9 @@ namespace detail {
 const char* EntityTree::RunningStateCallback() { return g_stateCallback; }
 
 bool EntityTree::ToldEnabled(const Component* c) { return c->enableNotified_; }
+
+uint64_t EntityTree::Edits() { return g_edits; }
+void EntityTree::Edited() { ++g_edits; }
 
 void EntityTree::FinishCreate(Component* c) {
   c->created_ = true;

@@ -15,16 +15,9 @@ std::atomic<uint64_t> g_nextObjectId{1};  // never reset: ids stay unique across
 
 constexpr int kDestroyRounds = 64;  // of destroys that destroy callbacks request in turn
 
-// A destroy request; the life block tells, without reading the object, whether an
-// earlier round has freed it meanwhile (with the subtree it was in).
-struct Queued {
-  Object* object;
-  std::shared_ptr<detail::Life> life;
-};
-
 struct Registry {
   std::vector<std::unique_ptr<Entity>> entities;  // creation order
-  std::vector<Queued> destroyQueue;
+  std::vector<Object*> destroyQueue;  // never holds a freed object
   bool destroying = false;  // RunDestroys is on the stack
 };
 std::unique_ptr<Registry> g_registry;
@@ -53,12 +46,14 @@ void ObjectRegistry::TellDestroyed(Component* c) {
 
 // The dying entity's subtree, every component told. A destroy callback may parent new
 // entities under a dying one: they are told in turn and die with it. All of a round's
-// are marked before any is told, so one a callback moves out goes on its own.
+// are marked before any is told, so one a callback moves out goes on its own. Once the
+// callbacks of a round moved nothing and added nothing, its subtree is the whole one.
 std::vector<Entity*> ObjectRegistry::TellSubtree(Entity* e) {
   std::vector<Entity*> subtree;
   for (int round = 0; round < kDestroyRounds; ++round) {
     subtree.clear();
     CollectSubtree(e, subtree);
+    const uint64_t edits = EntityTree::Edits();
     bool told = false;
     for (Entity* x : subtree) x->destroying_ = true;
     for (Entity* x : subtree) {
@@ -68,7 +63,7 @@ std::vector<Entity*> ObjectRegistry::TellSubtree(Entity* e) {
         TellDestroyed(c);
       }
     }
-    if (!told) return subtree;
+    if (!told || EntityTree::Edits() == edits) return subtree;
   }
   subtree.clear();
   CollectSubtree(e, subtree);
@@ -125,18 +120,18 @@ void ObjectRegistry::RequestDestroy(Entity* e) {
     }
   };
   Walk::Mark(e);
-  R().destroyQueue.push_back({e, e->life_});
+  R().destroyQueue.push_back(e);
 }
 
 void ObjectRegistry::RequestDestroy(Component* c) {
   if (c->destroying_) return;
   c->destroying_ = true;
-  R().destroyQueue.push_back({c, c->life_});
+  R().destroyQueue.push_back(c);
 }
 
 // Queued again when it is still in its subtree's queue too: the first to run frees it, the
 // other finds it freed.
-void ObjectRegistry::MarkedEntityMoved(Entity* e) { R().destroyQueue.push_back({e, e->life_}); }
+void ObjectRegistry::MarkedEntityMoved(Entity* e) { R().destroyQueue.push_back(e); }
 
 void ObjectRegistry::DestroyNow(Entity* e) {
   if (const char* running = EntityTree::RunningStateCallback()) {
@@ -161,13 +156,12 @@ void ObjectRegistry::RunDestroys() {
     ~Done() { r.destroying = false; }
   } done{r};
   for (int round = 0; round < kDestroyRounds && !r.destroyQueue.empty(); ++round) {
-    std::vector<Queued> batch;
+    std::vector<Object*> batch;
     batch.swap(r.destroyQueue);
     std::vector<Entity*> deadEntities;
     std::vector<Component*> deadComponents;
-    for (const Queued& q : batch) {
-      if (!q.life->alive) continue;
-      Object* o = q.object;
+    for (Object* o : batch) {
+      if (!o->life()->alive) continue;
       if (auto* e = dynamic_cast<Entity*>(o)) {
         const std::vector<Entity*> subtree = TellSubtree(e);
         if (Transform* p = e->transform_.parent_) {
@@ -191,6 +185,8 @@ void ObjectRegistry::RunDestroys() {
       }
     }
     if (deadComponents.empty() && deadEntities.empty()) continue;
+    // Requests the callbacks made meanwhile for what this round frees go with it.
+    std::erase_if(r.destroyQueue, [](const Object* o) { return !o->life()->alive; });
     FrameLoop::DropFreed();
     // Components destroyed alone leave their (living) entity.
     for (Component* c : deadComponents) {

@@ -110,6 +110,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  detail::EntityTree::Edited();
   if (worldPositionStays) {
     if (parent_) {
       const Pose p = parent_->worldPose();
