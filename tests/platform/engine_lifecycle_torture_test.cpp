@@ -55,6 +55,9 @@ class Torturer : public Component {
   void OnPause(bool paused) override;
   void OnDestroyed() override;
   size_t serial = 0;
+
+ private:
+  void Told(Kind kind);
 };
 
 const char* const kSceneData = R"({"objects":[
@@ -315,46 +318,30 @@ struct StateCallback {
   ~StateCallback() { --g_torture->stateCallbacks; }
 };
 
+// Checks the callback, then maybe acts from inside it.
+void Torturer::Told(Kind kind) {
+  g_torture->Entered(this, kind);
+  if (kind == Kind::Create) g_torture->Track(&entity());
+  g_torture->MaybeAct(this, kind);
+}
 void Torturer::OnCreate() {
   StateCallback in;
-  g_torture->Entered(this, Kind::Create);
-  g_torture->Track(&entity());
-  g_torture->MaybeAct(this, Kind::Create);
+  Told(Kind::Create);
 }
 void Torturer::OnEnable() {
   StateCallback in;
-  g_torture->Entered(this, Kind::Enable);
-  g_torture->MaybeAct(this, Kind::Enable);
+  Told(Kind::Enable);
 }
 void Torturer::OnDisable() {
   StateCallback in;
-  g_torture->Entered(this, Kind::Disable);
-  g_torture->MaybeAct(this, Kind::Disable);
+  Told(Kind::Disable);
 }
-void Torturer::OnPause(bool) {
-  g_torture->Entered(this, Kind::Pause);
-  g_torture->MaybeAct(this, Kind::Pause);
-}
-void Torturer::OnFirstFrame() {
-  g_torture->Entered(this, Kind::FirstFrame);
-  g_torture->MaybeAct(this, Kind::FirstFrame);
-}
-void Torturer::OnPhysicsStep() {
-  g_torture->Entered(this, Kind::Physics);
-  g_torture->MaybeAct(this, Kind::Physics);
-}
-void Torturer::OnFrame() {
-  g_torture->Entered(this, Kind::Frame);
-  g_torture->MaybeAct(this, Kind::Frame);
-}
-void Torturer::OnLateFrame() {
-  g_torture->Entered(this, Kind::Late);
-  g_torture->MaybeAct(this, Kind::Late);
-}
-void Torturer::OnDestroyed() {
-  g_torture->Entered(this, Kind::Destroyed);
-  g_torture->MaybeAct(this, Kind::Destroyed);
-}
+void Torturer::OnPause(bool) { Told(Kind::Pause); }
+void Torturer::OnFirstFrame() { Told(Kind::FirstFrame); }
+void Torturer::OnPhysicsStep() { Told(Kind::Physics); }
+void Torturer::OnFrame() { Told(Kind::Frame); }
+void Torturer::OnLateFrame() { Told(Kind::Late); }
+void Torturer::OnDestroyed() { Told(Kind::Destroyed); }
 
 class EngineLifecycleTorture : public test::EngineTest {
  protected:
