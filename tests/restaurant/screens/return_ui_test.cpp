@@ -92,7 +92,8 @@ TEST_F(ReturnUI, DoublePaysTwiceShowsItForASecondThenLeaves) {
   EXPECT_DOUBLE_EQ(Money(), before + 2 * p);
   EXPECT_EQ(UIDriver::Page("ReturnUI", "c2"), 1);
   EXPECT_EQ(UIDriver::Text("ReturnUI", "text_offlineProfits"), Amount(2 * p));
-  UIDriver::Click("ReturnUI", "button_double");
+  EXPECT_FALSE(UIDriver::Click("ReturnUI", "button_double"));
+  ExpectWarning("cannot press 'ReturnUI/button_double': it is not shown");
   EXPECT_DOUBLE_EQ(Money(), before + 2 * p);
   RunFor(0.9f);
   EXPECT_EQ(Stack(), (Names{"ResourceBarUI", "ReturnUI"}));
@@ -108,6 +109,7 @@ TEST_F(ReturnUI, TripleCostsTheDiamondsAndPaysThreeTimesOnlyWhenTheyWereThereAtO
   R::DataMGR::Instance().AddDiamond(20);
   RunFor(1.5f);
   EXPECT_FALSE(UIDriver::Click("ReturnUI", "button_triple"));
+  ExpectWarning("cannot press 'ReturnUI/button_triple': it is not enabled");
 
   ASSERT_TRUE(BootAway(2 * 3600, 15));
   const double before = Money(), p = Shown();

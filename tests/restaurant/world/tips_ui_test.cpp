@@ -57,6 +57,7 @@ TEST_F(TipsUI, TheButtonPaysOnlyAfterTheFirstGuide) {
   EXPECT_EQ(view.Page("c1"), 1);
   // The claimed look has no button to press until it goes back.
   EXPECT_FALSE(view.Click("button_tips"));
+  ExpectWarning("cannot press 'tips/button_tips': it is not shown");
   RunFor(30);
   EXPECT_EQ(view.Page("c1"), 0);
   EXPECT_TRUE(view.Click("button_tips"));
@@ -104,7 +105,7 @@ TEST_F(TipsUI, WithoutAPanelAClaimStillPays) {
   FinishFirstGuide();
   auto* tips = engine::Entity::Create("bare")->AddComponent<R::TipsUI>();
   Frame();
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "world panel bare has no UI"));
+  ExpectWarning("world panel bare has no UI");
   tips->OnTips();
   EXPECT_EQ(R::TipsDataMGR::Instance().claimTimes, 1);
   RunFor(31);

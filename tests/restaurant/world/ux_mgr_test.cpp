@@ -51,6 +51,8 @@ class UxMGR : public hmtest::PresentationTest {
     // fixture leaves out.
     for (const char* line : {"loadText: no such file", "sceninfo file not exit", "GetPathsConf: no path network"})
       AllowError(line);
+    // Nor the machine screen's icon.
+    AllowWarning("loader 'loader_icon': nothing at 'ui://Hollowmere/m1_big'");
   }
   void Start(bool guideFinished = true) {
     cam = MakeMainCamera();
