@@ -4,7 +4,7 @@
 Usage: includecheck.py [SRC_DIR]   (default: the src/ folder next to tools/)
 
 Layers, bottom first: platform < framework < services < view < resources <
-net < restaurant; inside restaurant: core < economy < world < progress < screens < flow.
+net < restaurant < driver; inside restaurant: core < economy < world < progress < screens < flow.
 Each upward include is printed as "FILE:LINE: ..." and the exit code is 1. A folder of
 src/ or of src/restaurant/ that is in neither order is reported too, so a new folder gets
 its place before it gets includes.
@@ -13,7 +13,7 @@ import os
 import re
 import sys
 
-LAYERS = ["platform", "framework", "services", "view", "resources", "net", "restaurant"]
+LAYERS = ["platform", "framework", "services", "view", "resources", "net", "restaurant", "driver"]
 RESTAURANT = ["core", "economy", "world", "progress", "screens", "flow"]
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

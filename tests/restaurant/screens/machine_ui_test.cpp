@@ -255,8 +255,9 @@ TEST_F(MachineUI, ExitPressedTwiceLeavesOnceAndTheOtherExitWorksAfterTheFirstGui
   Open();
   ASSERT_TRUE(Driver::Click("MachineUI", "button_exit"));
   RunFor(0.1f);
-  Driver::Click("MachineUI", "button_exit");
-  Driver::Click("MachineUI", "button_exit2");
+  // The leaving screen still takes both presses.
+  EXPECT_TRUE(Driver::Click("MachineUI", "button_exit"));
+  EXPECT_TRUE(Driver::Click("MachineUI", "button_exit2"));
   RunFor(0.5f);
   EXPECT_EQ(Stack(), (Names{"ResourceBarUI", "MainUI"}));
   EXPECT_EQ(Heard(GuideMessage::MACHINE_UI_CLOSE), 1);

@@ -73,7 +73,9 @@ TEST_F(ReturnUI, ContinuePaysTheShownAmountOnceBurstsTheMoneyAndLeavesForTheMain
   EXPECT_DOUBLE_EQ(Money(), before + p);
   EXPECT_EQ(bus.Count(R::MESSAGE_ID::FX_ACTION), 1u);
   EXPECT_EQ(bus.Last<R::FxType>(R::MESSAGE_ID::FX_ACTION), R::FxType::FT_EXPLODE_MONEY_BIG);
-  for (const char* b : {"button_continue", "button_double", "button_triple"}) UIDriver::Click("ReturnUI", b);
+  // The leaving screen still takes every press, and pays for none.
+  for (const char* b : {"button_continue", "button_double", "button_triple"})
+    EXPECT_TRUE(UIDriver::Click("ReturnUI", b)) << b;
   EXPECT_DOUBLE_EQ(Money(), before + p);
   EXPECT_EQ(R::DataMGR::Instance().diamond, 15);
   RunFor(0.5f);

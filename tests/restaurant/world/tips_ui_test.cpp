@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/ui_driver.h"
 #include "platform/ui/toolkit.h"
 #include "restaurant/economy/economy_fixture.h"
 #include "restaurant/economy/machine_data_mgr.h"
 #include "restaurant/economy/tips_data_mgr.h"
 #include "restaurant/world/ask_indicators.h"
-#include "support/ui_driver.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "driver/ui_driver.h"
 #include "platform/engine/gesture.h"
 #include "platform/engine/log.h"
 #include "presentation_fixture.h"
@@ -16,7 +17,6 @@
 #include "restaurant/screens/screens.h"
 #include "restaurant/world/camera_mgr.h"
 #include "restaurant/world/dy_model_mgr.h"
-#include "support/ui_driver.h"
 
 namespace {
 

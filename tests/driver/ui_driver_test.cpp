@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
+#include "driver/ui_driver.h"
 #include "platform/engine/camera.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/toolkit.h"
-#include "support/ui_driver.h"
-#include "ui_test_fixture.h"
+#include "platform/ui_test_fixture.h"
 
 namespace {
 
