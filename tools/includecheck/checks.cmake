@@ -15,9 +15,10 @@ string(JOIN "|" HM_INCLUDECHECK_FAULTS
   "restaurant/flow/uses_driver.cpp:1: \"driver/ui_driver.h\" points up, from restaurant/flow to driver"
   "restaurant/extras/unplaced.h:1: the folder of this file has no place in the layer order"
   "README.md:10: src/services/ is listed after src/view/, which lies above it"
-  "README.md:21: src/extras/ has no place in the layer order"
+  "README.md:21: src/restaurant/flow/ is listed twice"
+  "README.md:22: src/extras/ has no place in the layer order"
   "README.md:1: the layer list lacks src/driver/"
-  "includecheck: 9 fault(s)")
+  "includecheck: 10 fault(s)")
 add_test(NAME IncludeCheck.AnUpwardIncludeFailsNamingFileAndLine
   COMMAND ${CMAKE_COMMAND} -DPYTHON=${Python3_EXECUTABLE} -DSCRIPT=${HM_INCLUDECHECK}
           -DSRC=${CMAKE_SOURCE_DIR}/tests/fixtures/includecheck/src -DEXPECT_RC=1

@@ -99,6 +99,9 @@ def check_readme(readme):
             if place is None:
                 faults.append(f"{name_of}:{number}: src/{folder}/ has no place in the layer order")
                 continue
+            if any(f == folder for _, f, _ in listed):
+                faults.append(f"{name_of}:{number}: src/{folder}/ is listed twice")
+                continue
             if listed and place < listed[-1][2]:
                 faults.append(f"{name_of}:{number}: src/{folder}/ is listed after src/{listed[-1][1]}/, "
                               f"which lies above it")
