@@ -349,6 +349,8 @@ class EngineLifecycleTorture : public test::EngineTest {
     EngineTest::SetUp();
     registry::Register<Torturer>();
     AllowError("DestroyNow of '");
+    // The program keeps random entities, children among them: the engine keeps their root.
+    AllowWarning("KeepAcrossLoads works on root entities; keeping the root of '");
   }
 };
 

@@ -123,7 +123,7 @@ TEST_F(EngineScene, DataBuildsPosesLayersAndRegisteredComponents) {
   ASSERT_TRUE(tpl);
   Entity* e = tpl->Instantiate();
   ASSERT_NE(e, nullptr);
-  EXPECT_TRUE(Logged(log::Level::Warning, "unknown component type 'NoSuchType'"));
+  ExpectWarning("unknown component type 'NoSuchType' on 'root'; skipped");
   EXPECT_EQ(e->layer(), 8);
   auto* t = e->GetComponent<Tagged>();
   ASSERT_NE(t, nullptr);

@@ -165,6 +165,7 @@ TEST_F(EngineTween, NonFiniteTargetsAreRefusedAndTheRunningTweenGoesOn) {
   EXPECT_FALSE(tween::FloatTo(*z, "size", &z->size, inf, 1.0f).valid());
   EXPECT_FALSE(tween::FloatTo(*z, "size", &z->size, 1, nan).valid());
   EXPECT_EQ(CountLogged(log::Level::Warning, "refused"), 4u);
+  ExpectWarning("refused: target or duration is not finite");
   Frame(1.0f);
   EXPECT_EQ(e->transform().position(), Vector3(2, 0, 0));
   EXPECT_FLOAT_EQ(z->size, 10.0f);
