@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
 
 namespace engine::files {
 
@@ -63,13 +66,21 @@ int Rename(WriteStep step, const fs::path& from, const fs::path& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-int SyncFolderErr(const fs::path& dir) {
-  if (const int err = Ask(WriteStep::SyncFolder, dir)) return err;
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Syncs a file's data or a folder now; 0 or the errno. `opened` tells an open that failed.
+int SyncNow(const fs::path& p, bool folder, bool& opened) {
+  const int fd = folder ? ::open(p.empty() ? "." : p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                        : ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  opened = fd >= 0;
   if (fd < 0) return errno;
-  const int err = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
+  const int err = folder ? (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno) : Sync(fd);
   ::close(fd);
   return err;
+}
+
+int SyncFolderErr(const fs::path& dir) {
+  if (const int err = Ask(WriteStep::SyncFolder, dir)) return err;
+  bool opened = false;
+  return SyncNow(dir, true, opened);
 }
 
 WriteResult ResultOf(int err) {
@@ -202,18 +213,50 @@ ReplaceResult WriteReplacing(const fs::path& p, std::string_view bytes, const fs
 }
 
 std::string SyncAll(const std::vector<fs::path>& paths) {
-  std::set<fs::path> folders;
-  for (const auto& p : paths) {
-    if (const int err = Ask(WriteStep::SyncTemp, p)) return Failed("cannot sync", p, err);
-    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Failed("cannot open", p, errno);
-    const int err = Sync(fd);
-    ::close(fd);
-    if (err != 0) return Failed("cannot sync", p, err);
-    folders.insert(p.parent_path());
+  std::vector<fs::path> folders;
+  {
+    std::set<fs::path> seen;
+    for (const auto& p : paths)
+      if (seen.insert(p.parent_path()).second) folders.push_back(p.parent_path());
   }
+  // The hook sees the steps in order, on this thread; the syncs then run side by side,
+  // which lets the file system commit them together instead of one after another.
+  for (const auto& p : paths)
+    if (const int err = Ask(WriteStep::SyncTemp, p)) return Failed("cannot sync", p, err);
   for (const auto& dir : folders)
-    if (const int err = SyncFolderErr(dir)) return Failed("cannot sync", dir, err);
+    if (const int err = Ask(WriteStep::SyncFolder, dir)) return Failed("cannot sync", dir, err);
+  std::vector<int> errs(paths.size() + folders.size(), 0);
+  std::vector<char> opened(errs.size(), 1);
+  auto syncOne = [&](size_t i) {
+    bool open = false;
+    errs[i] = i < paths.size() ? SyncNow(paths[i], false, open) : SyncNow(folders[i - paths.size()], true, open);
+    opened[i] = open;
+  };
+  // Files first, then their folders, whose entries the file syncs have mostly committed.
+  auto pass = [&](size_t from, size_t to) {
+    constexpr size_t kMostThreads = 32;
+    const size_t n = to - from;
+    const size_t threads = std::min(n, kMostThreads);
+    std::vector<std::thread> running;
+    try {
+      for (size_t t = 1; t < threads; ++t)
+        running.emplace_back([&, t] {
+          for (size_t i = from + t; i < to; i += threads) syncOne(i);
+        });
+    } catch (const std::system_error&) {
+      // No more threads: the ones without one are synced on this thread below.
+      for (size_t t = running.size() + 1; t < threads; ++t)
+        for (size_t i = from + t; i < to; i += threads) syncOne(i);
+    }
+    for (size_t i = from; i < to && threads > 0; i += threads) syncOne(i);
+    for (auto& t : running) t.join();
+  };
+  pass(0, paths.size());
+  pass(paths.size(), errs.size());
+  for (size_t i = 0; i < errs.size(); ++i)
+    if (errs[i] != 0)
+      return Failed(opened[i] ? "cannot sync" : "cannot open", i < paths.size() ? paths[i] : folders[i - paths.size()],
+                    errs[i]);
   return {};
 }
 
