@@ -56,6 +56,7 @@ class LatestJob {
   LatestJob(const LatestJob&) = delete;
   LatestJob& operator=(const LatestJob&) = delete;
 
+  // What the schedule throws is rethrown, the job dropped and the runner idle.
   void Post(Job job);
   // Until no job runs or waits. Never from inside a job.
   void Wait();

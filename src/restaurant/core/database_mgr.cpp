@@ -333,7 +333,16 @@ void DatabaseMGR::SaveSceneInfo() {
   sceneInfo = std::move(info);
   if (!sceneInfo.firstGuideFinished) return;
 
-  writer_->jobs.Post([w = writer_, snapshot = sceneInfo, file = GetPath(false)] { w->Write(snapshot, file); });
+  try {
+    writer_->jobs.Post([w = writer_, snapshot = sceneInfo, file = GetPath(false)] { w->Write(snapshot, file); });
+  } catch (const std::exception& e) {
+    // No worker to take it (no thread could be started): nothing else writes now, so this
+    // thread does, rather than lose the save.
+    engine::log::Warning(std::string("SaveSceneInfo: written on the main thread (") + e.what() + ")", kTag);
+    writer_->Write(sceneInfo, GetPath(false));
+    writer_->Report();
+    return;
+  }
   if (!writer_->poll.IsActive())
     writer_->poll = engine::timers::Every(
         0,
