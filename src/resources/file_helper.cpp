@@ -21,24 +21,10 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kTag = "bundle";
 
-int WriteAll(int fd, const void* data, size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(fd, p, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 int WriteInPlace(const std::string& path, const void* data, size_t size) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) return errno;
-  int err = WriteAll(fd, data, size);
+  int err = engine::files::WriteAll(fd, data, size);
   if (::close(fd) != 0 && err == 0) err = errno;
   return err;
 }

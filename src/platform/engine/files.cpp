@@ -31,19 +31,6 @@ int Ask(WriteStep step, const fs::path& path) {
   return hook && *hook ? (*hook)(step, path) : 0;
 }
 
-int WriteAll(int fd, const void* data, size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(fd, p, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return 0;
-}
 
 // A file system that cannot sync (a pipe, some special mounts) is no failure.
 int Sync(int fd) { return ::fdatasync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno; }
@@ -92,6 +79,20 @@ std::string Failed(const char* what, const fs::path& path, int err) {
 }
 
 }  // namespace
+
+int WriteAll(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return 0;
+}
 
 const char* WriteStepName(WriteStep step) {
   switch (step) {

@@ -63,6 +63,9 @@ int WriteThroughTemp(const fs::path& p, const void* data, size_t size, bool sync
 // else what failed first (the pass stops there).
 std::string SyncAll(const std::vector<fs::path>& files);
 bool SyncFolder(const fs::path& dir);
+// Writes all of `data` to an open file, through short writes and interruptions; 0 or
+// the errno.
+int WriteAll(int fd, const void* data, size_t size);
 
 // A relative path that stays inside its folder: not empty, not absolute, no "..", no
 // "." part, no backslash, colon or control character.
