@@ -149,7 +149,9 @@ TEST_F(AssetBundleManagerPreprocess, AKillDuringTheFirstInstallLeavesNothingOrAW
        State::Install},
       {"the sync pass", [](Step s, const fs::path&) { return s == Step::SyncTemp; }, State::Install},
       {"the manifests in place",
-       [this](Step s, const fs::path& p) { return s == Step::SyncFolder && p == fs::path(Installed()).lexically_normal(); },
+       [this](Step s, const fs::path& p) {
+         return s == Step::SyncFolder && p == fs::path(Installed()).lexically_normal();
+       },
        State::Update},
   };
   for (const auto& c : cases) {

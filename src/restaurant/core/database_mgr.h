@@ -6,12 +6,13 @@
 // the same folder, syncs it, keeps the previous save as "<save>.bak" (a second name for
 // it, not a copy), renames the new file over the save and syncs the folder; so a kill
 // at any moment leaves a whole file behind. One write runs at a time, and a snapshot
-// taken meanwhile replaces one still waiting. The quit waits for both. A save that cannot be used (empty, cut short, too large, not a record)
-// is moved aside and logged, and the backup is tried; without a usable one the game
-// starts afresh. The five newest broken files are kept as "<save>.corrupt.1" (newest) to
-// "<save>.corrupt.5". Restored values that the game does not allow (levels past their
-// caps, unknown lock modes, impossible dates, negative amounts, a restaurant without an
-// unlocked machine) are brought into range with a warning.
+// taken meanwhile replaces one still waiting. The quit waits for both. A save that
+// cannot be used (empty, cut short, too large, not a record) is moved aside and logged,
+// and the backup is tried; without a usable one the game starts afresh. The five newest
+// broken files are kept as "<save>.corrupt.1" (newest) to "<save>.corrupt.5". Restored
+// values that the game does not allow (levels past their caps, unknown lock modes,
+// impossible dates, negative amounts, a restaurant without an unlocked machine) are
+// brought into range with a warning.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
