@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test; the dispatcher's thread tests and the download suites (HTTP thread, URL
-# check thread, updater) also run under ThreadSanitizer.
+# every test; the dispatcher's thread tests, the save's job runner and the download
+# suites (HTTP thread, URL check thread, updater) also run under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./cmake/deps.sh
@@ -10,8 +10,9 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=address >/
 cmake --build build/asan -j "$jobs"
 (cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 600)
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=thread -DHM_TSAN_ONLY=ON >/dev/null
-cmake --build build/tsan -j "$jobs" --target framework_tests download_tests net_tests
-# The dispatcher, the downloads and the server client's socket, codec and loopback suites.
-tsan_suites='Loom|HttpAsyDownload|DownloadContent|FileDownload|URLVerifier|AssetBundleDownloader|Compress|DownloadCache|Updater'
+cmake --build build/tsan -j "$jobs" --target platform_tests framework_tests download_tests net_tests
+# The job runner, the dispatcher, the downloads and the server client's socket, codec
+# and loopback suites.
+tsan_suites='LatestJob|Loom|HttpAsyDownload|DownloadContent|FileDownload|URLVerifier|AssetBundleDownloader|Compress|DownloadCache|Updater'
 tsan_suites+='|ClientSocket|ConnectionMessageHandler|BodyScan|NetworkProtocolMap|NetworkMessageManager|C2S_Command|LoginRoad'
 (cd build/tsan && ctest --output-on-failure -j "$jobs" --timeout 300 -R "^(${tsan_suites})\.")

@@ -118,6 +118,9 @@ class AssetBundleManager : public Singleton<AssetBundleManager, ISeparateMode> {
     float Progress = 0.0f;
     float Total = 1.0f;
     bool NeedCopyAllConfig = false;
+    // Files this start-up wrote without waiting for the disk; one pass syncs them all
+    // before the configuration files make them the installed set.
+    std::vector<std::string> Unsynced;
     float CurrentStateProgressPercent() const { return Total == 0.0f ? 0.0f : Progress / Total; }
     void UpdateState(emPreprocessState state) {
       State = state;

@@ -11,6 +11,7 @@
 
 #include "platform/bundle/bundle.h"
 #include "platform/bundle/packaged_file.h"
+#include "platform/engine/files.h"
 #include "platform/engine/log.h"
 
 namespace Tovu {
@@ -20,47 +21,22 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kTag = "bundle";
 
-int WriteAll(int fd, const void* data, size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(fd, p, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 int WriteInPlace(const std::string& path, const void* data, size_t size) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) return errno;
-  int err = WriteAll(fd, data, size);
+  int err = engine::files::WriteAll(fd, data, size);
   if (::close(fd) != 0 && err == 0) err = errno;
   return err;
 }
 }  // namespace
 
-int FileHelper::WriteAtomic(const std::string& path, const void* data, size_t size) {
+int FileHelper::WriteAtomic(const std::string& path, const void* data, size_t size, bool sync) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     if (S_ISDIR(st.st_mode)) return EISDIR;
     return WriteInPlace(path, data, size);
   }
-  const fs::path target(path);
-  std::error_code ec;
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  const std::string tmp = path + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return errno;
-  int err = size ? WriteAll(fd, data, size) : 0;
-  if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) ::unlink(tmp.c_str());
-  return err;
+  return engine::files::WriteThroughTemp(path, data, size, sync);
 }
 
 std::string FileHelper::ErrnoName(int err) {
@@ -82,9 +58,9 @@ std::string FileHelper::ErrnoName(int err) {
   }
 }
 
-emIOOperateCode FileHelper::WriteBytesToFile(const std::string& path, const void* bytes, int64_t length) {
+emIOOperateCode FileHelper::WriteBytesToFile(const std::string& path, const void* bytes, int64_t length, bool sync) {
   const size_t n = bytes && length > 0 ? static_cast<size_t>(length) : 0;
-  const int err = WriteAtomic(path, bytes, n);
+  const int err = WriteAtomic(path, bytes, n, sync);
   if (err == 0) return emIOOperateCode::Succeed;
   if (err == EACCES || err == EPERM || err == EROFS) return emIOOperateCode::Fail;
   engine::log::Error("WriteBytesToFile() = FAILED! Msg:" + std::string(std::strerror(err)) + ", Type:" + ErrnoName(err),

@@ -1,6 +1,8 @@
 #pragma once
 // File helpers of the bundle system. Writes go to "<path>.tmp" in the same folder and are
-// renamed over the target once flushed, so a crash leaves the old file or the new one.
+// renamed over the target once synced, so a crash leaves the old file or the new one. A
+// write that is one of a set may leave the sync to one pass over the whole set
+// (engine::files::SyncAll) before whatever commits the set.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,11 +25,14 @@ enum FileAttributes : uint32_t {
 class FileHelper {
  public:
   // Creates the folder when missing and writes the first `length` bytes (an empty file
-  // when `bytes` is null or `length` < 1). A permission or read-only failure gives Fail;
-  // every other I/O error (a full disk among them) logs and gives DiskFull.
-  static emIOOperateCode WriteBytesToFile(const std::string& path, const void* bytes, int64_t length);
-  static emIOOperateCode WriteBytesToFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    return WriteBytesToFile(path, bytes.data(), static_cast<int64_t>(bytes.size()));
+  // when `bytes` is null or `length` < 1); without `sync` it does not wait for the disk.
+  // A permission or read-only failure gives Fail; every other I/O error (a full disk
+  // among them) logs and gives DiskFull.
+  static emIOOperateCode WriteBytesToFile(const std::string& path, const void* bytes, int64_t length,
+                                          bool sync = true);
+  static emIOOperateCode WriteBytesToFile(const std::string& path, const std::vector<uint8_t>& bytes,
+                                          bool sync = true) {
+    return WriteBytesToFile(path, bytes.data(), static_cast<int64_t>(bytes.size()), sync);
   }
   // The text's bytes, without a byte-order mark.
   static emIOOperateCode WriteTextToFile(const std::string& path, std::string_view text);
@@ -72,7 +77,7 @@ class FileHelper {
 
   // The atomic write underneath; 0 or the errno of the failure. A target that exists and
   // is not a regular file (a device) is written in place.
-  static int WriteAtomic(const std::string& path, const void* data, size_t size);
+  static int WriteAtomic(const std::string& path, const void* data, size_t size, bool sync = true);
   // The symbolic name of an errno value ("ENOSPC").
   static std::string ErrnoName(int err);
 };

@@ -1,5 +1,6 @@
 #include "resources/installer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <exception>
@@ -60,7 +61,7 @@ engine::Routine StreamingAssetsCopy::Copy(std::string src, std::string dest) {
       SetResult(true, emIOOperateCode::Fail, request->error());
     } else {
       // Zero bytes write an empty file, so a copy always ends.
-      SetResult(true, FileHelper::WriteBytesToFile(dest, request->bytes()), {});
+      SetResult(true, FileHelper::WriteBytesToFile(dest, request->bytes(), sync), {});
     }
     request->Release();
   }
@@ -104,9 +105,11 @@ engine::Routine AssetBundleBatchCopy::StartCopyInitialFile(std::string local_nam
   copy_list_.insert(local_name);
   CopyListGuard guard{engine::Ref<AssetBundleBatchCopy>(this), local_name};
   StreamingAssetsCopy copy;
+  copy.sync = false;
   const std::string dest = Common::SafeBundlePath(Common::PERSISTENT_DATA_DIR(), local_name, "AssetBundleBatchCopy");
   if (!dest.empty()) co_await copy.Copy(Common::GetInitialFileFullName(local_name), dest);
   copy_list_.erase(local_name);
+  if (!dest.empty() && copy.resultCode == emIOOperateCode::Succeed) written.push_back(dest);
   ++progress;
   if (callback) callback(*this);
   if (!dest.empty() && copy.resultCode != emIOOperateCode::Succeed) {
@@ -191,7 +194,9 @@ void AssetBundleManager::DeleteInstalledConfig() {
 }
 
 engine::Routine AssetBundleManager::StartCopyInitialFileToCache(std::string local_name) {
+  // The scratch folder is never read by a later start: nothing there waits for the disk.
   StreamingAssetsCopy copy;
+  copy.sync = false;
   co_await copy.Copy(Common::GetInitialFileFullName(local_name), Common::GetCacheFileFullName(local_name));
   if (copy.resultCode != emIOOperateCode::Succeed)
     ErrorWriteFile(copy.resultCode, copy.error.empty() ? local_name : local_name + ", " + copy.error);
@@ -222,6 +227,8 @@ engine::Routine AssetBundleManager::StartBatchCopyInitialFileToNative(std::vecto
   };
   co_await batch->StartBatchCopy(std::move(files), std::move(progress));
   AssetBundleBatchCopy* alive = ref.getLive();
+  if (alive && preprocessInformation)
+    for (auto& path : alive->written) preprocessInformation->Unsynced.push_back(std::move(path));
   const emIOOperateCode result = alive ? alive->resultCode : emIOOperateCode::Fail;
   if (result != emIOOperateCode::Succeed) ErrorWriteFile(result, {});
 }
@@ -331,16 +338,42 @@ engine::Routine AssetBundleManager::PreprocessUpdateNativeAssets() {
 }
 
 engine::Routine AssetBundleManager::PreprocessUpdateAllConfig() {
-  if (IsFailed() || !preprocessInformation->NeedCopyAllConfig) co_return;
-  for (size_t i = 0; i < Common::CONFIG_NAME_ARRAY.size(); ++i) {
+  PreprocessInformation& info = *preprocessInformation;
+  const bool copying = !IsFailed() && info.NeedCopyAllConfig;
+  // The configuration files are staged in the scratch folder, so they join the bundles'
+  // sync and none names the new set before all of it is on disk.
+  std::vector<std::string> staged;
+  for (size_t i = 0; copying && i < Common::CONFIG_NAME_ARRAY.size(); ++i) {
     const std::string name(Common::CONFIG_NAME_ARRAY[i]);
     StreamingAssetsCopy copy;
-    co_await copy.Copy(Common::GetInitialFileFullName(name), Common::GetFileFullName(name));
-    if (copy.resultCode != emIOOperateCode::Succeed && Common::CONFIG_REQUIRE_CONDITION_ARRAY[i]) {
+    copy.sync = false;
+    co_await copy.Copy(Common::GetInitialFileFullName(name), Common::GetCacheFileFullName(name));
+    if (copy.resultCode == emIOOperateCode::Succeed) {
+      staged.push_back(name);
+      info.Unsynced.push_back(Common::GetCacheFileFullName(name));
+    } else if (Common::CONFIG_REQUIRE_CONDITION_ARRAY[i]) {
       ErrorWriteFile(copy.resultCode, copy.error.empty() ? name : name + ", " + copy.error);
       break;
     }
   }
+  // One pass for everything this start-up wrote, a failed one too: replaced bundles
+  // must not be lost to a power cut either.
+  std::vector<std::filesystem::path> unsynced(info.Unsynced.begin(), info.Unsynced.end());
+  info.Unsynced.clear();
+  if (const std::string error = engine::files::SyncAll(unsynced); !error.empty())
+    ErrorWriteFile(emIOOperateCode::DiskFull, error);
+  if (!copying) co_return;
+  // The optional list first and the resources manifest last: the folder holds an
+  // installed set once both manifests are in it.
+  for (std::string_view name : {Common::RESOURCES_PACKAGE_FILE_NAME, Common::MAIN_MANIFEST_FILE_NAME,
+                                Common::RESOURCES_MANIFEST_FILE_NAME}) {
+    if (IsFailed()) break;
+    if (std::find(staged.begin(), staged.end(), name) == staged.end()) continue;
+    if (!engine::files::Move(Common::GetCacheFileFullName(name), Common::GetFileFullName(name)))
+      ErrorWriteFile(emIOOperateCode::Fail, std::string(name) + ", it can not be moved into place");
+  }
+  if (!IsFailed() && !engine::files::SyncFolder(Common::PERSISTENT_DATA_DIR()))
+    ErrorWriteFile(emIOOperateCode::DiskFull, Common::PERSISTENT_DATA_DIR() + " can not be synced");
   if (IsFailed()) DeleteInstalledConfig();
 }
 

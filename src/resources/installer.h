@@ -25,6 +25,7 @@ class StreamingAssetsCopy {
   bool isDone = false;
   emIOOperateCode resultCode = emIOOperateCode::Succeed;
   std::string error;  // the packaged-file loader's error text, or empty
+  bool sync = true;   // false: the caller syncs the file with others before it counts
 
   void SetResult(bool done, emIOOperateCode result, std::string err) {
     isDone = done;
@@ -37,7 +38,8 @@ class StreamingAssetsCopy {
 };
 
 // Copies packaged bundles into the installed folder: at most MAX_PARALLEL_COUNT at a
-// time, at most one new copy a frame; the first failure stops the rest.
+// time, at most one new copy a frame; the first failure stops the rest. The copies do not
+// wait for the disk: the caller syncs `written` in one pass before anything names them.
 class AssetBundleBatchCopy : public engine::Component {
   ENGINE_COMPONENT(AssetBundleBatchCopy)
 
@@ -50,6 +52,7 @@ class AssetBundleBatchCopy : public engine::Component {
   int32_t total = 0;
   int32_t progress = 0;
   std::set<std::string> copy_list_;
+  std::vector<std::string> written;  // paths of the finished copies, not yet synced
 
   // A new scene object "AssetBundleBatchCopy" (kept across scene loads) with the component.
   static AssetBundleBatchCopy* Create();

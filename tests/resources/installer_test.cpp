@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,7 @@ using ABM = Tovu::Bundle::AssetBundleManager;
 using State = ABM::emPreprocessState;
 using Tovu::emIOOperateCode;
 using Tovu::Bundle::emErrorCode;
+using Step = engine::files::WriteStep;
 namespace fs = std::filesystem;
 
 class RoutineHost : public engine::Component {
@@ -96,6 +101,87 @@ TEST_F(AssetBundleManagerPreprocess, ASecondRunCopiesNothingButRepairsMissingNat
   Relaunch();
   EXPECT_TRUE(engine::files::IsFile(Installed() / "models/cars")) << "a missing native bundle is copied again";
   EXPECT_EQ(engine::packaged::RequestCount(), 2u);
+}
+
+// The copies do not wait for the disk one by one: everything the start-up wrote is synced
+// in one pass, and only then do the manifests name the new set.
+TEST_F(AssetBundleManagerPreprocess, WhatAStartUpWroteIsSyncedInOnePassBeforeTheManifestsNameIt) {
+  std::vector<std::string> synced;
+  bool namedFirst = false;
+  engine::files::ScopedWriteHook note([&](Step step, const fs::path& p) {
+    if (step != Step::SyncTemp) return 0;
+    synced.push_back(p.lexically_relative(Installed()).generic_string());
+    namedFirst = namedFirst || engine::files::Exists(Installed() / "AssetBundle") ||
+                 engine::files::Exists(Installed() / "ResourcesManifest.cfg");
+    return 0;
+  });
+  auto sorted = [&] {
+    std::vector<std::string> v = synced;
+    std::sort(v.begin(), v.end());
+    synced.clear();
+    return v;
+  };
+  Launch();
+  EXPECT_FALSE(ABM::Instance()->IsFailed());
+  EXPECT_EQ(sorted(), (std::vector<std::string>{"Cache/AssetBundle", "Cache/ResourcesManifest.cfg",
+                                                "Cache/ResourcesPackage.cfg", "models/cars", "scenes/lot",
+                                                "shared/base"}));
+  EXPECT_FALSE(namedFirst);
+
+  Relaunch();
+  EXPECT_TRUE(sorted().empty()) << "nothing written, nothing synced";
+  engine::files::Remove(Installed() / "models/cars");
+  Relaunch();
+  EXPECT_EQ(sorted(), (std::vector<std::string>{"models/cars"})) << "a repaired bundle is synced too";
+  EXPECT_FALSE(ABM::Instance()->IsFailed());
+}
+
+// The game is killed during its first install: while a bundle is written, during the
+// sync pass, and once the manifests are in place before their folder is synced. The
+// next start finds nothing or a whole set, and ends with a whole set.
+TEST_F(AssetBundleManagerPreprocess, AKillDuringTheFirstInstallLeavesNothingOrAWholeSet) {
+  struct Case {
+    const char* name;
+    std::function<bool(Step, const fs::path&)> at;
+    State next;
+  } cases[] = {
+      {"a bundle written", [](Step s, const fs::path& p) { return s == Step::WriteTemp && p.filename() == "cars.tmp"; },
+       State::Install},
+      {"the sync pass", [](Step s, const fs::path&) { return s == Step::SyncTemp; }, State::Install},
+      {"the manifests in place",
+       [this](Step s, const fs::path& p) {
+         return s == Step::SyncFolder && p == fs::path(Installed()).lexically_normal();
+       },
+       State::Update},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::files::RemoveAll(Installed());
+    Restart();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::alarm(30);  // a child that never reaches the moment ends all the same
+      engine::files::ScopedWriteHook kill([&](Step step, const fs::path& p) {
+        if (c.at(step, p)) ::kill(::getpid(), SIGKILL);
+        return 0;
+      });
+      ABM* m = ABM::Instance();
+      for (int i = 0; i < 600 && !m->IsReady; ++i) Frame();
+      ::_exit(3);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    const auto states = Relaunch();
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.front(), c.next);
+    EXPECT_EQ(states.back(), State::Completed);
+    for (const char* f : {"shared/base", "models/cars", "scenes/lot", "AssetBundle", "ResourcesManifest.cfg",
+                          "ResourcesPackage.cfg"})
+      EXPECT_TRUE(engine::files::IsFile(Installed() / f)) << f;
+    EXPECT_TRUE(ABM::Instance()->LoadAsset<engine::bundle::TemplateAsset>("car_01"));
+  }
 }
 
 // What a kill during a copy of the configuration leaves behind.

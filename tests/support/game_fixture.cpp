@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/engine/engine.h"
+#include "restaurant/core/database_mgr.h"
 #include "restaurant/flow/game_components.h"
 #include "restaurant/flow/scene_mgr.h"
 
@@ -37,6 +38,8 @@ void GameFixture::WriteSave(const std::string& json) {
 }
 
 std::string GameFixture::ReadSave() const {
+  // As the last save left the file; a save manager not made yet has written nothing.
+  if (R::LazySingleton<R::DatabaseMGR>::Exists()) R::DatabaseMGR::Instance().WaitForSave();
   std::ifstream in(SavePath(), std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();

@@ -16,6 +16,7 @@ struct AppState {
   int sleepTimeout = 0;
   bool paused = false;
   bool quitting = false;
+  std::vector<std::function<void()>> quitWaits;
   int screenWidth = 720, screenHeight = 1280;
 };
 std::unique_ptr<AppState> g_app;
@@ -91,7 +92,16 @@ void Quit() {
   if (A().quitting) return;
   A().quitting = true;
   Broadcast([](Component* c) { c->OnQuit(); }, "OnQuit");
+  // A wait may add another; each runs once.
+  for (size_t i = 0; i < A().quitWaits.size(); ++i) {
+    auto wait = A().quitWaits[i];
+    ENGINE_GUARD("quit wait", "app", wait());
+  }
   prefs::Save();
+}
+
+void AddQuitWait(std::function<void()> wait) {
+  if (wait) A().quitWaits.push_back(std::move(wait));
 }
 
 bool IsQuitting() { return g_app && g_app->quitting; }

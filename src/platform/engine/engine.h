@@ -163,10 +163,13 @@ void SetScreenSize(int width, int height);
 void Pause();
 void Resume();
 bool IsPaused();
-// OnQuit to every active, enabled component, then the prefs are saved. The owner
-// of the loop stops stepping and shuts the engine down.
+// OnQuit to every active, enabled component, then the waits, then the prefs are saved.
+// The owner of the loop stops stepping and shuts the engine down.
 void Quit();
 bool IsQuitting();
+// Quit calls `wait` after the OnQuit calls, in the order added: for work a quit starts
+// that has to end before the process does (the save in flight). Main thread; this run.
+void AddQuitWait(std::function<void()> wait);
 }  // namespace app
 
 }  // namespace engine

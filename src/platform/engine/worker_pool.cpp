@@ -35,6 +35,78 @@ size_t WorkerPool::Pending() const {
   return queue_.size() + running_;
 }
 
+struct LatestJob::State {
+  mutable std::mutex mutex;
+  std::condition_variable idle;
+  LatestJob::Job waiting;  // posted and not started
+  bool draining = false;   // a worker runs the jobs
+  size_t waiters = 0;
+};
+
+LatestJob::LatestJob(Schedule schedule) : state_(std::make_shared<State>()), schedule_(std::move(schedule)) {}
+
+LatestJob::~LatestJob() { Wait(); }
+
+void LatestJob::Post(Job job) {
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->waiting = std::move(job);
+    if (state_->draining) return;  // the worker takes it after the one it runs
+    state_->draining = true;
+  }
+  try {
+    schedule_([state = state_] { Drain(state); });
+  } catch (...) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->waiting = nullptr;
+    state_->draining = false;
+    state_->idle.notify_all();
+    throw;
+  }
+}
+
+void LatestJob::Drain(const std::shared_ptr<State>& state) {
+  for (;;) {
+    Job job;
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      if (!state->waiting) {
+        state->draining = false;
+        state->idle.notify_all();
+        return;
+      }
+      job = std::move(state->waiting);
+      state->waiting = nullptr;
+    }
+    try {
+      job();
+    } catch (const std::exception& e) {
+      log::Error(std::string("worker job failed: ") + e.what(), "engine");
+    } catch (...) {
+      log::Error("worker job failed", "engine");
+    }
+    // What the job holds goes before anyone hears it is done.
+    job = nullptr;
+  }
+}
+
+void LatestJob::Wait() {
+  std::unique_lock<std::mutex> lock(state_->mutex);
+  ++state_->waiters;
+  state_->idle.wait(lock, [this] { return !state_->draining; });
+  --state_->waiters;
+}
+
+bool LatestJob::Idle() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return !state_->draining;
+}
+
+size_t LatestJob::Waiters() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->waiters;
+}
+
 void WorkerPool::Work() {
   for (;;) {
     std::function<void()> job;

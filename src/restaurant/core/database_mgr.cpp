@@ -1,13 +1,20 @@
 #include "restaurant/core/database_mgr.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "framework/loom.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/files.h"
 #include "platform/engine/json.h"
 #include "platform/engine/log.h"
+#include "platform/engine/timer.h"
+#include "platform/engine/worker_pool.h"
 #include "restaurant/core/ask_progress.h"
 #include "restaurant/core/economy_tables.h"
 #include "restaurant/core/global_tables.h"
@@ -75,7 +82,81 @@ void UnlockAMachine(MachineInfos& machines, const RestarantConf& restaurant) {
 
 }  // namespace
 
-DatabaseMGR::DatabaseMGR() { LoadSceneInfo(); }
+// What the worker shares with the main thread. The worker writes; its log lines wait
+// here for the main thread.
+struct DatabaseMGR::Writer {
+  engine::LatestJob jobs{[](engine::LatestJob::Job job) { Loom::RunAsync(std::move(job)); }};
+  std::atomic<size_t> failed{0};
+  // The save file holds a usable record we may back up. The write running touches it,
+  // the main thread only while no write runs.
+  bool fileIsGood = false;
+  engine::TimerHandle poll;  // main thread: logs finished writes while some are due
+
+  void Write(const SceneSaveInfo& info, const std::string& file);
+  void Note(engine::log::Level level, std::string text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lines_.emplace_back(level, std::move(text));
+  }
+  // Main thread.
+  void Report() {
+    std::vector<std::pair<engine::log::Level, std::string>> lines;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      lines.swap(lines_);
+    }
+    for (auto& [level, text] : lines) {
+      if (level == engine::log::Level::Error) engine::log::Error(text, kTag);
+      else if (level == engine::log::Level::Warning) engine::log::Warning(text, kTag);
+      else engine::log::Info(text, kTag);
+    }
+  }
+  void Finish() {
+    jobs.Wait();
+    Report();
+    poll.Dispose();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::pair<engine::log::Level, std::string>> lines_;
+};
+
+void DatabaseMGR::Writer::Write(const SceneSaveInfo& info, const std::string& file) {
+  std::string text;
+  try {
+    text = info.ToJson();
+  } catch (const std::exception& e) {
+    // Text that is not UTF-8 (an ID from a broken table) cannot be written; the last good
+    // file stays, and the next save tries again.
+    Note(engine::log::Level::Error, std::string("SaveSceneInfo failed: ") + e.what());
+    ++failed;
+    return;
+  }
+  const bool backup = fileIsGood && engine::files::IsFile(file);
+  const auto r = engine::files::WriteReplacing(file, text, backup ? file + ".bak" : std::string());
+  if (!r.backupError.empty())
+    Note(engine::log::Level::Warning, "SaveSceneInfo: could not keep the backup (" + r.backupError + ")");
+  if (!r.ok()) {
+    Note(engine::log::Level::Error, "SaveSceneInfo failed: " + r.error);
+    ++failed;
+    return;
+  }
+  fileIsGood = true;
+  Note(engine::log::Level::Info, "SaveSceneInfo....");
+}
+
+DatabaseMGR::DatabaseMGR() : writer_(std::make_shared<Writer>()) {
+  LoadSceneInfo();
+  engine::app::AddQuitWait([w = std::weak_ptr<Writer>(writer_)] {
+    if (auto writer = w.lock()) writer->Finish();
+  });
+}
+
+DatabaseMGR::~DatabaseMGR() { WaitForSave(); }
+
+void DatabaseMGR::WaitForSave() { writer_->Finish(); }
+
+size_t DatabaseMGR::FailedSaveCount() const { return writer_->failed.load(); }
 
 std::string DatabaseMGR::GetPath(bool fix) const {
   const std::string folder = fix ? StrTool::GetFixedPersistentDataPath() : engine::app::PersistentDataPath().string();
@@ -83,14 +164,15 @@ std::string DatabaseMGR::GetPath(bool fix) const {
 }
 
 void DatabaseMGR::LoadSceneInfo() {
+  WaitForSave();  // the file is read as the last write left it
   sceneInfo = SceneSaveInfo();
   hasDB = false;
-  fileIsGood_ = false;
+  writer_->fileIsGood = false;
   const std::string readPath = GetPath(true);
   engine::log::Info("-------------- " + readPath, kTag);
   const std::string file = StrTool::ToPlainPath(readPath);
   if (TryLoad(file)) {
-    fileIsGood_ = true;
+    writer_->fileIsGood = true;
     return;
   }
   const std::string backup = file + ".bak";
@@ -239,6 +321,7 @@ void DatabaseMGR::Restore(SceneSaveInfo& s) const {
 }
 
 void DatabaseMGR::SaveSceneInfo() {
+  writer_->Report();
   if (!AskProgress().guidesBuilt()) {
     engine::log::Info("SaveSceneInfo: the restaurant is not built yet, nothing to save", kTag);
     return;
@@ -250,28 +333,27 @@ void DatabaseMGR::SaveSceneInfo() {
   sceneInfo = std::move(info);
   if (!sceneInfo.firstGuideFinished) return;
 
-  const std::string file = GetPath(false);
-  std::string text;
   try {
-    text = sceneInfo.ToJson();
+    writer_->jobs.Post([w = writer_, snapshot = sceneInfo, file = GetPath(false)] { w->Write(snapshot, file); });
   } catch (const std::exception& e) {
-    // Text that is not UTF-8 (an ID from a broken table) cannot be written; the last good
-    // file stays, and the next save tries again.
-    engine::log::Error(std::string("SaveSceneInfo failed: ") + e.what(), kTag);
+    // No worker to take it (no thread could be started): nothing else writes now, so this
+    // thread does, rather than lose the save.
+    engine::log::Warning(std::string("SaveSceneInfo: written on the main thread (") + e.what() + ")", kTag);
+    writer_->Write(sceneInfo, GetPath(false));
+    writer_->Report();
     return;
   }
-  if (fileIsGood_ && engine::files::IsFile(file)) {
-    std::string previous;
-    if (!engine::files::ReadText(file, previous, kMaxSaveBytes) ||
-        !engine::files::WriteTextAtomic(file + ".bak", previous))
-      engine::log::Warning("SaveSceneInfo: could not keep the backup " + file + ".bak", kTag);
-  }
-  if (!engine::files::WriteTextAtomic(file, text)) {
-    engine::log::Error("SaveSceneInfo failed: cannot write " + file, kTag);
-    return;
-  }
-  fileIsGood_ = true;
-  engine::log::Info("SaveSceneInfo....", kTag);
+  if (!writer_->poll.IsActive())
+    writer_->poll = engine::timers::Every(
+        0,
+        [w = std::weak_ptr<Writer>(writer_)] {
+          auto writer = w.lock();
+          if (!writer) return;
+          const bool idle = writer->jobs.Idle();
+          writer->Report();
+          if (idle) writer->poll.Dispose();
+        },
+        0);
 }
 
 }  // namespace Tovu::Restaurant

@@ -1,9 +1,20 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/engine/entity.h"
+#include "platform/engine/files.h"
 #include "restaurant/core/ask_economy.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
@@ -16,6 +27,42 @@ namespace R = Tovu::Restaurant;
 namespace fs = std::filesystem;
 using R::LockMode;
 using D = R::DeptType;
+using Step = engine::files::WriteStep;
+constexpr auto kDeadline = std::chrono::seconds(30);
+
+// Holds the worker at one step of its first write into `folder` until released.
+class HeldWrite {
+ public:
+  HeldWrite(const fs::path& folder, Step at)
+      : go_(release_.get_future().share()),
+        hook_([this, folder = folder.string(), at, go = go_](Step step, const fs::path& path) {
+          if (step != at || path.string().rfind(folder, 0) != 0 || held_.exchange(true)) return 0;
+          reached_.set_value();
+          go.wait_for(kDeadline);  // a test that never releases still ends
+          return 0;
+        }) {}
+  ~HeldWrite() { Release(); }
+  bool Reached() { return reachedFuture_.wait_for(kDeadline) == std::future_status::ready; }
+  void Release() {
+    if (!released_.exchange(true)) release_.set_value();
+  }
+
+ private:
+  std::promise<void> reached_;
+  std::future<void> reachedFuture_ = reached_.get_future();
+  std::promise<void> release_;
+  std::shared_future<void> go_;
+  std::atomic<bool> held_{false}, released_{false};
+  engine::files::ScopedWriteHook hook_;
+};
+
+// The game manager's part of a quit: the last snapshot.
+class QuitSaver : public engine::Component {
+  ENGINE_COMPONENT(QuitSaver)
+
+ public:
+  void OnQuit() override { R::DatabaseMGR::Instance().SaveSceneInfo(); }
+};
 
 class DatabaseMGR : public hmtest::MinimalChainTest {
  protected:
@@ -70,6 +117,7 @@ TEST_F(DatabaseMGR, ASnapshotIsWrittenAsItsJson) {
   R::DataMGR::Instance().dollar = 216.00000381469727;
   auto& db = R::DatabaseMGR::Instance();
   db.SaveSceneInfo();
+  db.WaitForSave();
   EXPECT_TRUE(Logged(engine::log::Level::Info, "SaveSceneInfo...."));
   const std::string text = hmtest::ReadAll(Save());
   EXPECT_EQ(text, db.sceneInfo.ToJson());
@@ -143,12 +191,20 @@ TEST_F(DatabaseMGR, EachWriteKeepsThePreviousFileAsTheBackup) {
   auto& db = R::DatabaseMGR::Instance();
   w.dollar = 1;
   db.SaveSceneInfo();
+  db.WaitForSave();
   EXPECT_FALSE(fs::exists(Backup()));
+  struct stat was {};
+  ASSERT_EQ(::stat(Save().c_str(), &was), 0);
   w.dollar = 2;
   db.SaveSceneInfo();
+  db.WaitForSave();
   EXPECT_EQ(Read(Backup()).data.dollar, "1");
   EXPECT_EQ(Read(Save()).data.dollar, "2");
+  struct stat kept {};
+  ASSERT_EQ(::stat(Backup().c_str(), &kept), 0);
+  EXPECT_EQ(kept.st_ino, was.st_ino) << "the backup is the previous file itself, not a copy of it";
   EXPECT_FALSE(fs::exists(Save().string() + ".tmp"));
+  EXPECT_FALSE(fs::exists(Backup().string() + ".tmp"));
 }
 
 TEST_F(DatabaseMGR, AFailedWriteKeepsTheOldFile) {
@@ -156,11 +212,122 @@ TEST_F(DatabaseMGR, AFailedWriteKeepsTheOldFile) {
   auto& db = R::DatabaseMGR::Instance();
   R::DataMGR::Instance().dollar = 1;
   db.SaveSceneInfo();
+  db.WaitForSave();
   fs::create_directories(Save().string() + ".tmp");  // the temporary file cannot be made
   R::DataMGR::Instance().dollar = 2;
-  ExpectError("SaveSceneInfo failed: cannot write");
   db.SaveSceneInfo();
+  const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+  while (db.FailedSaveCount() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  ASSERT_EQ(db.FailedSaveCount(), 1u) << "the failed write is counted";
+  EXPECT_FALSE(Logged(engine::log::Level::Error, "SaveSceneInfo failed")) << "the worker leaves the log to the frame";
+  ExpectError("SaveSceneInfo failed: cannot write");
+  Frame();
+  EXPECT_TRUE(Logged(engine::log::Level::Error, "SaveSceneInfo failed: cannot write"));
   EXPECT_EQ(Read(Save()).data.dollar, "1");
+}
+
+// The frame takes the snapshot and the game reads it at once; a worker writes it. A
+// snapshot taken while a write runs waits, and a newer one replaces it.
+TEST_F(DatabaseMGR, TheWorkerWritesOneSnapshotAtATimeTheNewestWaiting) {
+  hmtest::BuildFirstGuide(true);
+  auto& db = R::DatabaseMGR::Instance();
+  auto& w = R::DataMGR::Instance();
+  w.dollar = 1;
+  db.SaveSceneInfo();
+  db.WaitForSave();
+  HeldWrite held(persistentPath(), Step::SyncTemp);
+  w.dollar = 2;
+  db.SaveSceneInfo();
+  ASSERT_TRUE(held.Reached());
+  EXPECT_EQ(db.sceneInfo.data.dollar, "2");
+  EXPECT_EQ(Read(Save()).data.dollar, "1") << "the file changes only once the write is done";
+  for (double v : {3, 4, 5}) {
+    w.dollar = v;
+    db.SaveSceneInfo();
+    EXPECT_EQ(db.sceneInfo.data.dollar, std::to_string(static_cast<int>(v)));
+  }
+  held.Release();
+  db.WaitForSave();
+  EXPECT_EQ(Read(Save()).data.dollar, "5");
+  EXPECT_EQ(Read(Backup()).data.dollar, "2");
+  EXPECT_EQ(CountLogged(engine::log::Level::Info, "SaveSceneInfo...."), 3u) << "3 and 4 were replaced unwritten";
+  EXPECT_EQ(db.FailedSaveCount(), 0u);
+}
+
+// A quit while the worker is in the middle of a write ends only once that write and the
+// quit's own snapshot are on disk.
+TEST_F(DatabaseMGR, AQuitDuringAWriteWaitsForItAndForTheQuitsSave) {
+  HeldWrite held(persistentPath(), Step::SyncTemp);
+  // Added before the save's own wait, so the write is still held when the quit begins.
+  engine::app::AddQuitWait([&held] { held.Release(); });
+  hmtest::BuildFirstGuide(true);
+  auto& db = R::DatabaseMGR::Instance();
+  engine::Entity::Create("game")->AddComponent<QuitSaver>();
+  R::DataMGR::Instance().dollar = 1;
+  db.SaveSceneInfo();
+  ASSERT_TRUE(held.Reached());
+  R::DataMGR::Instance().dollar = 2;
+  engine::app::Quit();
+  EXPECT_EQ(Read(Save()).data.dollar, "2");
+  EXPECT_EQ(Read(Backup()).data.dollar, "1");
+  EXPECT_EQ(CountLogged(engine::log::Level::Info, "SaveSceneInfo...."), 2u) << "both logged before the quit ends";
+}
+
+// The game is killed at each file operation of a save its worker makes; the next start
+// loads a whole save: the last complete one until the new one is renamed into place.
+TEST_F(DatabaseMGR, AKillAtAnyStepOfAWriteLeavesTheLastCompleteSave) {
+  struct Case {
+    Step step;
+    const char* loaded;
+    const char* backup;
+  } cases[] = {
+      {Step::WriteTemp, "1", "0"},  {Step::SyncTemp, "1", "0"},   {Step::LinkBackup, "1", "0"},
+      {Step::RenameBackup, "1", "0"}, {Step::RenameTemp, "1", "1"}, {Step::SyncFolder, "2", "1"},
+  };
+  const std::string folder = persistentPath().string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(engine::files::WriteStepName(c.step));
+    auto record = hmtest::ValidRecord();
+    record.data.dollar = "0";
+    WriteBackup(record.ToJson());
+    record.data.dollar = "1";
+    WriteSave(record.ToJson());
+    Restart();  // no worker runs now: the child starts its own
+    hmtest::BuildFirstGuide(true);
+    ASSERT_TRUE(R::DatabaseMGR::Instance().hasDB);
+    R::DataMGR::Instance().dollar = 2;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::alarm(30);  // a child that never reaches the step ends all the same
+      engine::files::ScopedWriteHook kill([&](Step step, const fs::path& path) {
+        if (step == c.step && path.string().rfind(folder, 0) == 0) ::kill(::getpid(), SIGKILL);
+        return 0;
+      });
+      R::DatabaseMGR::Instance().SaveSceneInfo();
+      R::DatabaseMGR::Instance().WaitForSave();
+      ::_exit(3);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+    Restart();
+    auto& db = R::DatabaseMGR::Instance();
+    EXPECT_TRUE(db.hasDB);
+    EXPECT_EQ(db.sceneInfo.data.dollar, c.loaded);
+    EXPECT_EQ(Read(Backup()).data.dollar, c.backup);
+    EXPECT_FALSE(Logged(engine::log::Level::Warning, "reading the backup"));
+    // The next save goes through whatever the kill left behind.
+    hmtest::BuildFirstGuide(true);
+    R::DataMGR::Instance().dollar = 3;
+    db.SaveSceneInfo();
+    db.WaitForSave();
+    EXPECT_EQ(Read(Save()).data.dollar, "3");
+    EXPECT_EQ(Read(Backup()).data.dollar, c.loaded);
+    EXPECT_EQ(db.FailedSaveCount(), 0u);
+    ClearLog();
+  }
 }
 
 // An ID that is not UTF-8 (from a broken table) cannot be written as JSON: the save says
@@ -170,14 +337,19 @@ TEST_F(DatabaseMGR, ARecordThatIsNoValidJsonKeepsTheLastGoodFile) {
   auto& db = R::DatabaseMGR::Instance();
   R::DataMGR::Instance().dollar = 1;
   db.SaveSceneInfo();
+  db.WaitForSave();
   R::AskEconomy().improveInfos = [](R::ImproveInfos& out) { out.infos = {{"I_\xE9", 1}}; };
   R::DataMGR::Instance().dollar = 2;
   ExpectError("SaveSceneInfo failed: [json.exception.type_error.316]");
   EXPECT_NO_THROW(db.SaveSceneInfo());
+  db.WaitForSave();
   EXPECT_EQ(Read(Save()).data.dollar, "1");
+  EXPECT_EQ(db.FailedSaveCount(), 1u);
   R::AskEconomy().improveInfos = [](R::ImproveInfos& out) { out.infos = {{"I_M1", 1}}; };
   db.SaveSceneInfo();
+  db.WaitForSave();
   EXPECT_EQ(Read(Save()).data.dollar, "2");
+  EXPECT_EQ(db.FailedSaveCount(), 1u);
 }
 
 // Broken saves: none crashes, none costs the backup. A file that cannot be a save is
@@ -263,6 +435,7 @@ TEST_F(DatabaseMGR, WithoutAUsableBackupTheGameStartsAfresh) {
   // The next save after the tutorial starts a new file and does not back up the bad one.
   hmtest::BuildFirstGuide(true);
   db.SaveSceneInfo();
+  db.WaitForSave();
   EXPECT_TRUE(fs::exists(Save()));
   EXPECT_FALSE(fs::exists(Backup()));
 }

@@ -134,6 +134,7 @@ TEST_F(RestarantDataMGR, UnlockPaysAdvancesSavesReportsAndHandsOver) {
   // The save names the new restaurant with its own starting state, not the old levels.
   R::SceneSaveInfo saved;
   std::string error;
+  R::DatabaseMGR::Instance().WaitForSave();
   ASSERT_TRUE(R::SceneSaveInfo::FromJson(hmtest::ReadAll(hmtest::SaveFile(persistentPath())), saved, error)) << error;
   EXPECT_EQ(saved.restarantID, "R2");
   EXPECT_EQ(saved.data.dollar, "1000");

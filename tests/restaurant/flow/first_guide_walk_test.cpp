@@ -10,6 +10,7 @@
 
 #include "bot.h"
 #include "platform/ui/toolkit.h"
+#include "restaurant/core/database_mgr.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/progress/guide_data_mgr.h"
 #include "support/game_fixture.h"
@@ -68,6 +69,7 @@ class GuideDataMGR : public test::GameFixture {
 
   // A new game: the same boot on an empty save (each run writes one at the guide's end).
   bool NewGame() {
+    R::DatabaseMGR::Instance().WaitForSave();  // the guide's end is still being written
     std::filesystem::remove(SavePath());
     return Reboot();
   }

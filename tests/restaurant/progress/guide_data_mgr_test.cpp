@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "restaurant/core/ask_progress.h"
+#include "restaurant/core/database_mgr.h"
 #include "restaurant/core/save_info.h"
 #include "restaurant/economy/dept_data_mgr.h"
 #include "restaurant/economy/machine_data_mgr.h"
@@ -341,6 +342,7 @@ TEST_F(GuideDataMGR, TheFirstGuidesLastStepEndsItSavesAndOpensTheMainScreen) {
   EXPECT_EQ(Stack(), (Names{"ResourceBarUI", "MainUI"}));
   EXPECT_EQ(Events("guide_FIRST"), (Names{"guide_FIRST_finished"}));
   EXPECT_EQ(Events("tutorial"), (Names{"tutorial_complete"}));
+  R::DatabaseMGR::Instance().WaitForSave();
   std::ifstream save(R::DatabaseMGR::Instance().GetPath(false));
   ASSERT_TRUE(save);
   EXPECT_TRUE(nlohmann::json::parse(save).at("firstGuideFinished").get<bool>());
