@@ -1,7 +1,6 @@
 #include "restaurant/world/park_vic_data_mgr.h"
 
 #include "platform/engine/log.h"
-#include "restaurant/world/ask_car_park.h"
 #include "restaurant/world/drive_vic_data_mgr.h"
 #include "restaurant/world/dy_model_mgr.h"
 #include "restaurant/world/economy_for_world.h"
@@ -20,13 +19,6 @@ ParkVicDataMGR* ParkVicDataMGR::Instance() { return instance_.getLive(); }
 
 void ParkVicDataMGR::OnCreate() {
   instance_ = this;
-  // The walking drivers send their cars off through these.
-  AskCarPark().leavPark = [](const std::string& id) {
-    if (ParkVicDataMGR* m = Instance()) m->LeavPark(id);
-  };
-  AskCarPark().leavUGPark = [](const std::string& id) {
-    if (ParkVicDataMGR* m = Instance()) m->LeavUGPark(id);
-  };
 }
 
 void ParkVicDataMGR::OnDestroyed() {

@@ -5,7 +5,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "restaurant/world/agent_util.h"
-#include "restaurant/world/ask_indicators.h"
+#include "restaurant/world/dy_ui_mgr.h"
 #include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/employee_mgr.h"
 #include "restaurant/world/world_context.h"
@@ -64,7 +64,7 @@ engine::Routine SortingDataMGR::Pack(int packer, uint64_t epoch) {
   SendGuideAction(GuideMessage::SORTING_BEGIN);
   co_await WaitService([] { return DeptServiceTime(DeptType::DT_SORTING); },
                        [packer](float t) {
-                         AskIndicators().deptTimer(DeptType::DT_SORTING, t, packer);
+                         if (DyUIMGR* ui = DyUIMGR::Instance()) ui->DeptTimer(DeptType::DT_SORTING, t, packer);
                        },
                        "packing");
   if (!World::Has<SortingDataMGR>() || Instance().epoch_ != epoch) co_return;
