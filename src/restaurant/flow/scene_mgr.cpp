@@ -115,6 +115,14 @@ void SceneMGR::InitScene(const std::string& innerSceneName, const std::string& o
   LoadBoth(innerSceneName, outerSceneName, &SceneMGR::InitData);
 }
 
+void SceneMGR::InitCurrentScene() { LoadCurrent(&SceneMGR::InitData); }
+
+void SceneMGR::LoadCurrent(void (SceneMGR::*done)()) {
+  RestarantDataMGR& chain = RestarantDataMGR::Instance();
+  const SceneConf* scene = chain.GetSceneConf();
+  LoadBoth(scene ? scene->inner_scene : std::string(), chain.GetCurrentData().conf->outer_scene, done);
+}
+
 void SceneMGR::InitData() {
   BuildWorld();
   OpenFirstScreens();
@@ -168,12 +176,7 @@ void SceneMGR::StartSwitch() {
   screens.Push(std::make_shared<NewSceneUI>(), UIMode::HIDE);
 }
 
-void SceneMGR::UpdateScene() {
-  RestarantDataMGR& chain = RestarantDataMGR::Instance();
-  const SceneConf* scene = chain.GetSceneConf();
-  LoadBoth(scene ? scene->inner_scene : std::string(), chain.GetCurrentData().conf->outer_scene,
-           &SceneMGR::FinishSwitchLoad);
-}
+void SceneMGR::UpdateScene() { LoadCurrent(&SceneMGR::FinishSwitchLoad); }
 
 void SceneMGR::FinishSwitchLoad() {
   UpdateData();

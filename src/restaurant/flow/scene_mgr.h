@@ -35,6 +35,8 @@ class SceneMGR {
   static constexpr double kReturnSeconds = 60;
 
   void InitScene(const std::string& innerSceneName, const std::string& outerSceneName);
+  // InitScene with the chain's current restaurant: the updater screen's hand-over.
+  void InitCurrentScene();
   // BuildWorld, then OpenFirstScreens.
   void InitData();
   // The switch to the chain's (new) current restaurant.
@@ -71,6 +73,8 @@ class SceneMGR {
   friend class LazySingleton<SceneMGR>;
   SceneMGR();
   void LoadBoth(const std::string& inner, const std::string& outer, void (SceneMGR::*done)());
+  // LoadBoth with the chain's current restaurant's two scenes.
+  void LoadCurrent(void (SceneMGR::*done)());
   void FinishSwitchLoad();
   bool built_ = false;
   bool switching_ = false;
