@@ -17,7 +17,7 @@
 #include "restaurant/core/game_enums.h"
 #include "restaurant/core/guide_message.h"
 #include "restaurant/world/dy_model_mgr.h"
-#include "support/engine_fixture.h"
+#include "support/wired_test.h"
 
 namespace engine::bundle {
 class Bundle;
@@ -52,7 +52,7 @@ struct WorldOptions {
   bool loadScenes = true;
 };
 
-class WorldFixture : public EngineTest {
+class WorldFixture : public WiredTest {
  protected:
   // Builds the restaurant; call once per test.
   void BuildRestaurant(const WorldOptions& options = {});

@@ -13,14 +13,14 @@
 #include <cstdint>
 #include <string>
 
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
 #include "restaurant/core/save_info.h"
 
 namespace Tovu::Restaurant {
 
 class DatabaseMGR {
  public:
-  static DatabaseMGR& Instance() { return LazySingleton<DatabaseMGR>::Instance(); }
+  static DatabaseMGR& Instance() { return Instances::Get<DatabaseMGR>(); }
 
   // A save file is never this large; a larger one is not read.
   static constexpr uint64_t kMaxSaveBytes = 1u << 20;
@@ -39,7 +39,7 @@ class DatabaseMGR {
   void SaveSceneInfo();
 
  private:
-  friend class LazySingleton<DatabaseMGR>;
+  friend class Instances;
   DatabaseMGR();
   bool TryLoad(const std::string& file);
   void MoveAside(const std::string& file, const std::string& reason);

@@ -7,7 +7,7 @@
 #include "platform/engine/entity.h"
 #include "platform/engine/object.h"
 #include "platform/engine/render.h"
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
@@ -26,7 +26,10 @@ class MachineControl : public engine::Component {
 
 class MachineMGR {
  public:
-  static MachineMGR& Instance() { return LazySingleton<MachineMGR>::Instance(); }
+  static constexpr Lifetime kLifetime = Lifetime::Restaurant;
+  // The controls of one restaurant's machine models.
+  static constexpr RestaurantEnd kRestaurantEnd = RestaurantEnd::MachineModels;
+  static MachineMGR& Instance() { return Instances::Get<MachineMGR>(); }
 
   // In placing order; a model destroyed since reads as empty.
   std::vector<engine::Ref<MachineControl>> controls;
@@ -39,7 +42,7 @@ class MachineMGR {
   void Reset() { controls.clear(); }
 
  private:
-  friend class LazySingleton<MachineMGR>;
+  friend class Instances;
   MachineMGR();
 };
 

@@ -12,6 +12,7 @@
 #include "restaurant/core/ask_progress.h"
 #include "restaurant/core/economy_tables.h"
 #include "restaurant/core/global_tables.h"
+#include "restaurant/core/instances.h"
 #include "restaurant/core/num_tool.h"
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/scene_objects.h"
@@ -43,7 +44,7 @@ std::string SizeText(float v) {
 }
 }  // namespace
 
-CameraMGR* CameraMGR::Instance() { return instance_.getLive(); }
+CameraMGR* CameraMGR::Instance() { return Instances::Placed<CameraMGR>(); }
 
 engine::Camera* CameraMGR::MainCamera() {
   if (engine::Camera* c = engine::Camera::Main()) return c;
@@ -51,7 +52,7 @@ engine::Camera* CameraMGR::MainCamera() {
   return e ? e->GetComponent<engine::Camera>() : nullptr;
 }
 
-void CameraMGR::OnCreate() { instance_ = this; }
+void CameraMGR::OnCreate() { Instances::Place(this); }
 
 void CameraMGR::OnFirstFrame() {
   using engine::gestures::GestureType;
@@ -71,7 +72,7 @@ void CameraMGR::OnDestroyed() {
   engine::gestures::Unsubscribe(dragEndToken_);
   engine::gestures::Unsubscribe(pinchToken_);
   followReset_.Dispose();
-  if (instance_.raw() == this) instance_.reset();
+  Instances::Unplace(this);
 }
 
 Vector3 CameraMGR::GroundToCamera(const Vector3& p) const {
@@ -225,10 +226,7 @@ void CameraMGR::MoveToDept(DeptType type) {
   if (SceneObjects::TryGetTogglePos(toggle, pos)) MoveTo(pos, true, 0.5f);
 }
 
-CameraTool& CameraTool::Instance() {
-  static CameraTool tool;  // stateless
-  return tool;
-}
+CameraTool& CameraTool::Instance() { return Instances::Get<CameraTool>(); }
 
 void CameraTool::ExportLookAtPoint() {
   engine::Entity* cam = engine::find::ByName("MainCamera");

@@ -82,7 +82,6 @@ class CameraMGR : public engine::Component {
   void OnDestroyed() override;
 
  private:
-  static inline engine::Ref<CameraMGR> instance_;
   engine::gestures::Token dragToken_ = 0, dragEndToken_ = 0, pinchToken_ = 0;
   engine::TimerHandle followReset_;
   mutable bool reportedFlatView_ = false;

@@ -6,11 +6,11 @@
 #include "platform/engine/random.h"
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/world/path_conf_mgr.h"
-#include "restaurant/world/world_context.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
-CashiersMGR& CashiersMGR::Instance() { return World::Lazy<CashiersMGR>(); }
+CashiersMGR& CashiersMGR::Instance() { return Instances::Get<CashiersMGR>(); }
 
 void CashiersMGR::Init() {
   const PathsConf& net = PathDBMGR::Instance().GetPathsConf();
@@ -52,7 +52,7 @@ void CashiersMGR::RemoveFromQueue(int index) {
   if (datas[index].queueNum > 0) --datas[index].queueNum;
 }
 
-SortingMGR& SortingMGR::Instance() { return World::Lazy<SortingMGR>(); }
+SortingMGR& SortingMGR::Instance() { return Instances::Get<SortingMGR>(); }
 
 bool SortingMGR::IsQueueValid() const { return queueNum < PathDBMGR::Instance().GetPathsConf().SortingQueueNum; }
 

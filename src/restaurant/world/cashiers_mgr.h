@@ -4,11 +4,10 @@
 // Main thread only.
 #include <vector>
 
+#include "restaurant/core/instances.h"
 #include "restaurant/world/path_conf.h"
 
 namespace Tovu::Restaurant {
-
-class World;
 
 struct CashierData {
   const PathConf* conf = nullptr;  // entry `index` of the network's cashiers
@@ -18,6 +17,8 @@ struct CashierData {
 
 class CashiersMGR {
  public:
+  // A restaurant's end rebuilds the counters; preIndex lives for the run.
+  static constexpr RestaurantEnd kRestaurantEnd = RestaurantEnd::Cashiers;
   static CashiersMGR& Instance();
 
   std::vector<CashierData> datas;
@@ -35,12 +36,15 @@ class CashiersMGR {
   void RemoveFromQueue(int index);
 
  private:
-  friend class World;
+  friend class Instances;
   CashiersMGR() { Init(); }
 };
 
 class SortingMGR {
  public:
+  static constexpr Lifetime kLifetime = Lifetime::Restaurant;
+  // The pick-up path's count of one restaurant.
+  static constexpr RestaurantEnd kRestaurantEnd = RestaurantEnd::PickUp;
   static SortingMGR& Instance();
 
   int queueNum = 0;
@@ -53,7 +57,7 @@ class SortingMGR {
   void Reset() { queueNum = 0; }
 
  private:
-  friend class World;
+  friend class Instances;
   SortingMGR() = default;
 };
 

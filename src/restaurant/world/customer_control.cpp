@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/log.h"
 #include "restaurant/core/data_mgr.h"

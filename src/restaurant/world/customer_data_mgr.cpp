@@ -25,16 +25,16 @@ constexpr float kPassengerDelay = 0.5f;
 constexpr float kBusGap = 0.2f;
 }  // namespace
 
-CustomerDataMGR* CustomerDataMGR::Instance() { return instance_.getLive(); }
+CustomerDataMGR* CustomerDataMGR::Instance() { return Instances::Placed<CustomerDataMGR>(); }
 
 void CustomerDataMGR::OnCreate() {
   if (Instance() && Instance() != this)
     engine::log::Warning("CustomerDataMGR created twice; the newest is the instance", kTag);
-  instance_ = this;
+  Instances::Place(this);
 }
 
 void CustomerDataMGR::OnDestroyed() {
-  if (instance_.raw() == this) instance_.reset();
+  Instances::Unplace(this);
   for (auto& t : passengers_) t.Dispose();
 }
 

@@ -15,12 +15,12 @@ namespace {
 constexpr const char* kTag = "Vic";
 }
 
-DriveVicDataMGR* DriveVicDataMGR::Instance() { return instance_.getLive(); }
+DriveVicDataMGR* DriveVicDataMGR::Instance() { return Instances::Placed<DriveVicDataMGR>(); }
 
-void DriveVicDataMGR::OnCreate() { instance_ = this; }
+void DriveVicDataMGR::OnCreate() { Instances::Place(this); }
 
 void DriveVicDataMGR::OnDestroyed() {
-  if (instance_.raw() == this) instance_.reset();
+  Instances::Unplace(this);
 }
 
 void DriveVicDataMGR::OnFirstFrame() {

@@ -23,14 +23,14 @@ constexpr const char* kTag = "indicators";
 constexpr const char* kTipsBehaviour = "TipsUI";
 }  // namespace
 
-DyUIMGR* DyUIMGR::Instance() { return instance_.getLive(); }
+DyUIMGR* DyUIMGR::Instance() { return Instances::Placed<DyUIMGR>(); }
 
 void DyUIMGR::OnCreate() {
-  instance_ = this;
+  Instances::Place(this);
 }
 
 void DyUIMGR::OnDestroyed() {
-  if (instance_.raw() == this) instance_.reset();
+  Instances::Unplace(this);
 }
 
 void DyUIMGR::Init() {

@@ -15,14 +15,14 @@ namespace {
 constexpr const char* kTag = "Vic";
 }
 
-ParkVicDataMGR* ParkVicDataMGR::Instance() { return instance_.getLive(); }
+ParkVicDataMGR* ParkVicDataMGR::Instance() { return Instances::Placed<ParkVicDataMGR>(); }
 
 void ParkVicDataMGR::OnCreate() {
-  instance_ = this;
+  Instances::Place(this);
 }
 
 void ParkVicDataMGR::OnDestroyed() {
-  if (instance_.raw() == this) instance_.reset();
+  Instances::Unplace(this);
 }
 
 void ParkVicDataMGR::OnFirstFrame() {

@@ -9,7 +9,7 @@
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/str_tool.h"
 #include "restaurant/world/path_tool.h"
-#include "restaurant/world/world_context.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
@@ -21,7 +21,7 @@ std::string NetworkFile(const std::string& name) {
 }
 }  // namespace
 
-PathConfMGR& PathConfMGR::Instance() { return World::Lazy<PathConfMGR>(); }
+PathConfMGR& PathConfMGR::Instance() { return Instances::Get<PathConfMGR>(); }
 
 PathConfMGR::PathConfMGR() {
   for (const char* name : {"Path_Min", "Path_Mid", "Path_Max"}) LoadSceneInfo(name);
@@ -76,7 +76,7 @@ void PathConfMGR::SaveSceneInfo() {
   engine::log::Info("Save", kTag);
 }
 
-PathDBMGR& PathDBMGR::Instance() { return World::Lazy<PathDBMGR>(); }
+PathDBMGR& PathDBMGR::Instance() { return Instances::Get<PathDBMGR>(); }
 
 const PathsConf& PathDBMGR::GetPathsConf() {
   static const PathsConf kEmpty;

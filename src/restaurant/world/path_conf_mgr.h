@@ -17,7 +17,7 @@
 
 namespace Tovu::Restaurant {
 
-class World;
+class Instances;
 
 class PathConfMGR {
  public:
@@ -36,7 +36,7 @@ class PathConfMGR {
   const PathsConf* Find(const std::string& name) const;
 
  private:
-  friend class World;
+  friend class Instances;
   PathConfMGR();
 };
 
@@ -50,7 +50,7 @@ class PathDBMGR {
   const PathsConf& GetPathsConf();
 
  private:
-  friend class World;
+  friend class Instances;
   PathDBMGR() = default;
   std::set<std::string> reported_;
 };

@@ -8,7 +8,7 @@
 #include "restaurant/world/dy_ui_mgr.h"
 #include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/employee_mgr.h"
-#include "restaurant/world/world_context.h"
+#include "restaurant/core/instances.h"
 #include "services/coroutine_utils.h"
 
 namespace Tovu::Restaurant {
@@ -18,7 +18,7 @@ constexpr float kDispatchPeriod = 0.1f;
 uint64_t g_nextEpoch = 1;
 }  // namespace
 
-SortingDataMGR& SortingDataMGR::Instance() { return World::Lazy<SortingDataMGR>(); }
+SortingDataMGR& SortingDataMGR::Instance() { return Instances::Get<SortingDataMGR>(); }
 
 SortingDataMGR::SortingDataMGR() : epoch_(g_nextEpoch++) {}
 
@@ -67,7 +67,7 @@ engine::Routine SortingDataMGR::Pack(int packer, uint64_t epoch) {
                          if (DyUIMGR* ui = DyUIMGR::Instance()) ui->DeptTimer(DeptType::DT_SORTING, t, packer);
                        },
                        "packing");
-  if (!World::Has<SortingDataMGR>() || Instance().epoch_ != epoch) co_return;
+  if (!Instances::Exists<SortingDataMGR>() || Instance().epoch_ != epoch) co_return;
   if (EmployeeControl* w = worker.getLive()) w->isWorking = false;
   Instance().sorted.push_back(id);
   WorldAsksEconomy().addFastCustomerOrder();

@@ -32,7 +32,6 @@ class UxMGR : public engine::Component {
   void OnDestroyed() override;
 
  private:
-  static inline engine::Ref<UxMGR> instance_;
   engine::gestures::Token tapToken_ = 0;
   engine::TimerHandle bindTimer_;
 };

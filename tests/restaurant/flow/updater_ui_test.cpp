@@ -56,7 +56,7 @@ TEST_F(UpdaterUI, WithoutNetworkItWaitsOnPageOneAndAsksNothingUntilTheNetworkCom
   RunFor(5);
   EXPECT_EQ(UIDriver::Page("UpdaterUI", "c1"), 1);
   EXPECT_FALSE(Tovu::Bundle::AssetBundleManager::Exists());
-  EXPECT_EQ(Built(), 0);
+  EXPECT_FALSE(R::SceneMGR::Exists()) << "the scene flow is not asked";
   EXPECT_TRUE(updater->updateTimer.IsActive());
   SetNetwork(true);
   RunFor(0.1f);

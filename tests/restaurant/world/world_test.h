@@ -11,7 +11,7 @@
 #include "restaurant/core/table_fixture.h"
 #include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/path_conf.h"
-#include "restaurant/world/world_context.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 class CustomerControl;
