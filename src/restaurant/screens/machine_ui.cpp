@@ -65,7 +65,7 @@ void MachineUI::Move(bool forward) {
   if (!RestarantDataMGR::Instance().TryGetMachineToggle(id, toggle)) return;
   engine::Vector3 pos;
   if (!SceneObjects::TryGetTogglePos(toggle, pos)) return;
-  if (CameraMGR* cam = CameraMGR::Instance()) cam->MoveTo(pos, true, kGlideSeconds);
+  if (CameraMGR* cam = CameraMGR::Instance()) cam->GlideTo(pos);
   ID = id;
   Update();
 }

@@ -144,7 +144,7 @@ void CameraMGR::SetOrthSize(float size, bool smooth, float v) {
 }
 
 void CameraMGR::InitCamera() {
-  SetOrthSize(GlobalDataConf::Instance().camera_size_default, true, 0.5f);
+  SetOrthSize(GlobalDataConf::Instance().camera_size_default, true, kGlideSeconds);
   if (const SceneConf* s = SceneConfs::Instance().GetCurSceneConf()) MoveTo(s->camera_pos_default, false, 0.5f);
 }
 
@@ -209,21 +209,21 @@ void CameraMGR::SetFallowSmoothTime(float v) {
 void CameraMGR::MoveToTips() {
   const InSceneConf* c = InSceneConfs::Instance().GetConf(InSceneUIType::IS_TIPS);
   if (!c || c->pos_tips == Vector3::Zero()) return;
-  MoveTo(c->pos_tips, true, 0.5f);
+  GlideTo(c->pos_tips);
 }
 
 void CameraMGR::MoveToMachine(const std::string& id) {
   std::string toggle;
   if (!RestarantDataMGR::Instance().TryGetMachineToggle(id, toggle)) return;
   Vector3 pos;
-  if (SceneObjects::TryGetTogglePos(toggle, pos)) MoveTo(pos, true, 0.5f);
+  if (SceneObjects::TryGetTogglePos(toggle, pos)) GlideTo(pos);
 }
 
 void CameraMGR::MoveToDept(DeptType type) {
   std::string toggle;
   DeptsConfs::Instance().TryGetToggleName(type, toggle);
   Vector3 pos;
-  if (SceneObjects::TryGetTogglePos(toggle, pos)) MoveTo(pos, true, 0.5f);
+  if (SceneObjects::TryGetTogglePos(toggle, pos)) GlideTo(pos);
 }
 
 CameraTool& CameraTool::Instance() { return Instances::Get<CameraTool>(); }

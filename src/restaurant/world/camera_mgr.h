@@ -50,6 +50,9 @@ class CameraMGR : public engine::Component {
   // Look at a ground point (clamped to the border); eased over smoothTime seconds
   // (moveSmoothTime when <= 0) or at once. Ends any glide.
   void MoveTo(const engine::Vector3& pos, bool smooth, float smoothTime);
+  // The glide to something the player is shown (a machine, a department, a tip).
+  static constexpr float kGlideSeconds = 0.5f;
+  void GlideTo(const engine::Vector3& pos) { MoveTo(pos, true, kGlideSeconds); }
   void MoveToTips();
   void MoveToMachine(const std::string& id);
   void MoveToDept(DeptType type);

@@ -20,7 +20,7 @@ constexpr const char* kTag = "UxMGR";
 bool StrictlyOnScreen(const engine::Vector2& f) { return f.x > 0 && f.x < 1 && f.y > 0 && f.y < 1; }
 
 void GlideTo(const engine::Entity& picked) {
-  if (CameraMGR* cam = CameraMGR::Instance()) cam->MoveTo(picked.transform().position(), true, UxMGR::kGlideSeconds);
+  if (CameraMGR* cam = CameraMGR::Instance()) cam->GlideTo(picked.transform().position());
 }
 }  // namespace
 

@@ -19,7 +19,6 @@ class UxMGR : public engine::Component {
 
  public:
   static constexpr float kBindDelay = 0.2f;
-  static constexpr float kGlideSeconds = 0.5f;
 
   static UxMGR* Instance();
 
