@@ -5,6 +5,7 @@
 // is what the game does before the scene start builds them. Answered by the wiring
 // (flow/layer_wiring.cpp).
 #include "restaurant/core/answers.h"
+#include "restaurant/core/guide_conf.h"
 #include "restaurant/core/progress_records.h"
 
 namespace Tovu::Restaurant {

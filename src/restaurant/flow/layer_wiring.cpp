@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "resources/scene_loaders.h"
+#include "resources/loading_manager.h"
 #include "restaurant/core/ask_economy.h"
 #include "restaurant/core/ask_progress.h"
 #include "restaurant/core/ask_scene_flow.h"

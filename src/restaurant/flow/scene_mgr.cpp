@@ -6,7 +6,7 @@
 #include "platform/bundle/bundle.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "resources/scene_loaders.h"
+#include "resources/load_mgr.h"
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/core/event_manager.h"
 #include "restaurant/core/local_clock.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "restaurant/core/instances.h"
+#include "restaurant/core/guide_conf.h"
 #include "restaurant/core/progress_records.h"
 
 namespace Tovu::Restaurant {

@@ -25,6 +25,7 @@
 #include "restaurant/core/event_manager.h"
 #include "restaurant/core/guide_message.h"
 #include "restaurant/core/instances.h"
+#include "restaurant/core/guide_conf.h"
 #include "restaurant/core/progress_records.h"
 
 namespace Tovu::Restaurant {

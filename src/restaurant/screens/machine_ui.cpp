@@ -6,7 +6,7 @@
 #include "restaurant/core/screen_text.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/economy/machine_data_mgr.h"
-#include "restaurant/world/agent_util.h"
+#include "restaurant/world/send_guide_action.h"
 #include "restaurant/world/camera_mgr.h"
 #include "restaurant/screens/screen_util.h"
 

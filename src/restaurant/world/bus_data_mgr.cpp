@@ -6,6 +6,7 @@
 #include "restaurant/world/bus_control.h"
 #include "restaurant/world/dy_model_mgr.h"
 #include "restaurant/world/path_conf_mgr.h"
+#include "restaurant/world/path_db_mgr.h"
 
 namespace Tovu::Restaurant {
 

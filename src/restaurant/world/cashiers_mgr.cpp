@@ -5,7 +5,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "restaurant/core/restarant_data_mgr.h"
-#include "restaurant/world/path_conf_mgr.h"
+#include "restaurant/world/path_db_mgr.h"
 #include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
@@ -51,9 +51,5 @@ void CashiersMGR::RemoveFromQueue(int index) {
   }
   if (datas[index].queueNum > 0) --datas[index].queueNum;
 }
-
-SortingMGR& SortingMGR::Instance() { return Instances::Get<SortingMGR>(); }
-
-bool SortingMGR::IsQueueValid() const { return queueNum < PathDBMGR::Instance().GetPathsConf().SortingQueueNum; }
 
 }  // namespace Tovu::Restaurant

@@ -1,7 +1,6 @@
 #pragma once
-// The cashier counters (CashiersMGR, one CashierData per counter path of the current
-// network) and the count of customers holding a place on the pick-up path (SortingMGR).
-// Main thread only.
+// The cashier counters: CashiersMGR, one CashierData per counter path of the current
+// network. Main thread only.
 #include <vector>
 
 #include "restaurant/core/instances.h"
@@ -38,27 +37,6 @@ class CashiersMGR {
  private:
   friend class Instances;
   CashiersMGR() { Init(); }
-};
-
-class SortingMGR {
- public:
-  static constexpr Lifetime kLifetime = Lifetime::Restaurant;
-  // The pick-up path's count of one restaurant.
-  static constexpr RestaurantEnd kRestaurantEnd = RestaurantEnd::PickUp;
-  static SortingMGR& Instance();
-
-  int queueNum = 0;
-
-  bool IsQueueValid() const;
-  void AddToQueue() { ++queueNum; }
-  void RemoveFromQueue() {
-    if (queueNum > 0) --queueNum;
-  }
-  void Reset() { queueNum = 0; }
-
- private:
-  friend class Instances;
-  SortingMGR() = default;
 };
 
 }  // namespace Tovu::Restaurant

@@ -3,7 +3,7 @@
 #include "restaurant/core/instances.h"
 #include "restaurant/economy/dept_data_mgr.h"
 #include "restaurant/economy/machine_data_mgr.h"
-#include "restaurant/economy/machine_mgr.h"
+#include "restaurant/economy/machine_control.h"
 #include "restaurant/economy/push_ad_data_mgr.h"
 
 namespace Tovu::Restaurant {

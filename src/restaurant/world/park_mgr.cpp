@@ -3,7 +3,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "restaurant/world/economy_for_world.h"
-#include "restaurant/world/path_conf_mgr.h"
+#include "restaurant/world/path_db_mgr.h"
 #include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {

@@ -6,6 +6,7 @@
 #include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/park_mgr.h"
 #include "restaurant/world/path_conf_mgr.h"
+#include "restaurant/world/path_db_mgr.h"
 #include "restaurant/world/vic_check.h"
 #include "restaurant/world/vic_control.h"
 

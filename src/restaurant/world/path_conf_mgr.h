@@ -1,14 +1,11 @@
 #pragma once
-// The loaded path networks and the lookup of the current restaurant's one.
+// The loaded path networks (the current restaurant's one is PathDBMGR's, path_db_mgr.h).
 //
 // PathConfMGR loads "Path_Min", "Path_Mid" and "Path_Max" (in that order) from the
 // packaged data folder's "GameData/" on first use and keeps them for the run; a missing,
-// empty or broken file is logged and left out. PathDBMGR::GetPathsConf works out the
-// current network on every call (restaurant -> scene type -> the scene row's `path`);
-// callers fetch it once per operation, never per frame.
+// empty or broken file is logged and left out.
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -38,21 +35,6 @@ class PathConfMGR {
  private:
   friend class Instances;
   PathConfMGR();
-};
-
-class PathDBMGR {
- public:
-  static PathDBMGR& Instance();
-
-  // The current restaurant's network. When its scene names a network that did not load,
-  // one shared empty network (logged once per name): nothing spawns and every registry
-  // is empty.
-  const PathsConf& GetPathsConf();
-
- private:
-  friend class Instances;
-  PathDBMGR() = default;
-  std::set<std::string> reported_;
 };
 
 namespace VicUtils {

@@ -5,6 +5,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "restaurant/world/agent_util.h"
+#include "restaurant/world/send_guide_action.h"
 #include "restaurant/world/dy_ui_mgr.h"
 #include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/employee_mgr.h"

@@ -10,6 +10,7 @@
 #include "platform/ui/toolkit.h"
 #include "restaurant/core/num_tool.h"
 #include "restaurant/world/cashiers_mgr.h"
+#include "restaurant/world/sorting_mgr.h"
 #include "restaurant/world/customer_data_mgr.h"
 #include "restaurant/world/dept_timer_ui.h"
 #include "restaurant/world/dy_model_mgr.h"
