@@ -25,6 +25,7 @@
 #include "restaurant/economy/improve_data_mgr.h"
 #include "restaurant/economy/machine_data_mgr.h"
 #include "restaurant/economy/offline_data_mgr.h"
+#include "restaurant/flow/layer_wiring.h"
 
 namespace {
 std::atomic<uint64_t> g_allocs{0};
@@ -111,6 +112,7 @@ class Economy {
     o.dataPath = data_;
     o.persistentPath = persistent_;
     engine::Engine::Start(o);
+    R::WireLayers();  // as the launcher does at start-up
     R::EventManager::Instance()->Initialize();
 
     // A save taken 600 minutes before "now", with an hour of profits boost left.

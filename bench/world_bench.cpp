@@ -28,6 +28,7 @@
 #include "restaurant/core/ask_economy.h"
 #include "restaurant/core/economy_tables.h"
 #include "restaurant/core/global_tables.h"
+#include "restaurant/flow/layer_wiring.h"
 #include "restaurant/world/customer_control.h"
 #include "restaurant/world/customer_data_mgr.h"
 #include "restaurant/world/drive_vic_data_mgr.h"
@@ -57,6 +58,7 @@ void BM_CustomersFrame(benchmark::State& state) {
   o.dataPath = HM_PACKAGED_DATA;
   o.persistentPath = folder;
   engine::Engine::Start(o);
+  R::WireLayers();  // as the launcher does at start-up
 
   auto& e = R::WorldAsksEconomy();
   e.deptNum = [](R::DeptType t) { return t == R::DeptType::DT_DINING ? 11 : 0; };
@@ -188,6 +190,7 @@ void BM_WorldFrame(benchmark::State& state) {
   o.dataPath = HM_PACKAGED_DATA;
   o.persistentPath = folder;
   Engine::Start(o);
+  R::WireLayers();
   auto& models = R::DyModelMGR::Instance();
   const Json model = Json::parse(R"({"name": "model", "components": [{"type": "MeshRenderer"}]})");
   models.cars.push_back(Template::FromJson("car", model));

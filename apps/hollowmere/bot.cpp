@@ -115,7 +115,7 @@ void PlayerBot::Observe() {
   for (const auto& [type, guide] : guides.multiDatas) finished += guide.finished;
   report_.guidesFinished = std::max(report_.guidesFinished, finished);
   if (guides.firstData && guides.firstData->finished && !report_.firstGuideMinutes) report_.firstGuideMinutes = minutes;
-  if (!R::LazySingleton<R::RestarantDataMGR>::Exists()) return;
+  if (!R::Instances::Exists<R::RestarantDataMGR>()) return;
   const std::string& id = R::RestarantDataMGR::Instance().curID;
   if (id.empty() || std::find(restaurantsSeen_.begin(), restaurantsSeen_.end(), id) != restaurantsSeen_.end()) return;
   restaurantsSeen_.push_back(id);

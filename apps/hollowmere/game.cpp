@@ -51,7 +51,7 @@ void FillGameSummary(Summary& s) {
       if (auto updater = std::dynamic_pointer_cast<R::UpdaterUI>(screen); updater && updater->uiController)
         s.updaterPage = updater->uiController->selectedIndex();
     }
-  if (R::LazySingleton<R::DataMGR>::Exists()) {
+  if (R::Instances::Exists<R::DataMGR>()) {
     const R::DataMGR& wallet = R::DataMGR::Instance();
     s.money = wallet.dollar;
     s.diamonds = wallet.diamond;

@@ -1,5 +1,7 @@
 #include "framework/data_holder.h"
 
+#include "platform/engine/per_run.h"
+
 namespace Tovu {
 
 bool DataHolder<void>::IsDefaultValue() const { return _objData.IsEmpty(); }
@@ -59,9 +61,10 @@ void DataHolder<void>::ResetData2NullDefault(bool isResetIsEverFlag) {
   if (isResetIsEverFlag) _isEverSetData = false;
 }
 
-std::string& UtilsCommonS::StrBuilder() {
-  static std::string builder;
-  return builder;
-}
+namespace {
+engine::PerRun<std::string> g_strBuilder;
+}  // namespace
+
+std::string& UtilsCommonS::StrBuilder() { return *g_strBuilder; }
 
 }  // namespace Tovu

@@ -1,15 +1,17 @@
 #include "framework/extensions.h"
 
 #include "platform/engine/log.h"
+#include "platform/engine/per_run.h"
 
 namespace Tovu {
 
 void detail::LogNotEquatable() { engine::log::Error("not IEquatable<T>", "framework"); }
 
-std::string& detail::SharedStringBuilder() {
-  static std::string S_sb;
-  return S_sb;
-}
+namespace {
+engine::PerRun<std::string> g_sharedStringBuilder;
+}  // namespace
+
+std::string& detail::SharedStringBuilder() { return *g_sharedStringBuilder; }
 
 namespace TransformExtention {
 

@@ -6,7 +6,7 @@
 #include "net/net_links.h"
 #include "net/network_manager.h"
 #include "net/network_protocol_map.h"
-#include "resources/scene_loaders.h"
+#include "resources/loading_manager.h"
 
 namespace Tovu::Restaurant {
 

@@ -257,4 +257,10 @@ TEST_F(UtilsCommonS, AndCombineStateNeedsTheStateAndNoFalseExtra) {
   EXPECT_EQ(&Tovu::UtilsCommonS::StrBuilder(), &Tovu::UtilsCommonS::StrBuilder());
 }
 
+TEST_F(UtilsCommonS, TheSharedBuilderStartsEmptyInEveryRun) {
+  Tovu::UtilsCommonS::StrBuilder() = "left over";
+  Restart();
+  EXPECT_EQ(Tovu::UtilsCommonS::StrBuilder(), "");
+}
+
 }  // namespace

@@ -145,6 +145,12 @@ TEST_F(Extensions, EqualityAndDefaults) {
   EXPECT_EQ(CountLogged(engine::log::Level::Error, "not IEquatable<T>"), 2u);  // on every call
 }
 
+TEST_F(Extensions, TheSharedTextBuilderStartsEmptyInEveryRun) {
+  Tovu::detail::SharedStringBuilder() = "left over";
+  Restart();
+  EXPECT_EQ(StringExtention::ConcatOther("e"), "e");
+}
+
 TEST_F(Extensions, Texts) {
   const std::string empty, text = "x";
   EXPECT_TRUE(StringExtention::IsNullOrEmpty(static_cast<const std::string*>(nullptr)));

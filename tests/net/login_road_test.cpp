@@ -9,7 +9,7 @@
 #include "net/network_protocol_map.h"
 #include "net/s2c_handler.h"
 #include "net_fixture.h"
-#include "resources/scene_loaders.h"
+#include "resources/loading_manager.h"
 #include "support/loopback_peer.h"
 
 namespace {

@@ -312,3 +312,21 @@ TEST_F(EngineComponents, ParticleSystemsCountTheirPlays) {
 }
 
 }  // namespace
+
+namespace {
+
+class RunOnly : public engine::Component {
+  ENGINE_COMPONENT(RunOnly)
+};
+
+// The registry belongs to the run: a type a run registered is unknown to the next one,
+// whose start registers the engine's own types again.
+TEST_F(EngineComponents, TheRegistryLivesForOneRun) {
+  engine::registry::Register<RunOnly>();
+  EXPECT_TRUE(engine::registry::Has("RunOnly"));
+  Restart();
+  EXPECT_FALSE(engine::registry::Has("RunOnly"));
+  EXPECT_TRUE(engine::registry::Has("BoxCollider"));
+}
+
+}  // namespace

@@ -347,7 +347,6 @@ class EngineLifecycleTorture : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    registry::Register<Torturer>();
     AllowError("DestroyNow of '");
     // The program keeps random entities, children among them: the engine keeps their root.
     AllowWarning("KeepAcrossLoads works on root entities; keeping the root of '");
@@ -359,6 +358,7 @@ TEST_F(EngineLifecycleTorture, RandomProgramsKeepEveryLifecycleRule) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Torture torture(seed);
     g_torture = &torture;
+    registry::Register<Torturer>();  // in every run: the registry is the run's
     scenes::LoadNowFromData("start", json::Parse(kSceneData), scenes::LoadMode::Single);
     for (int frame = 0; frame < kFrames && !HasFailure(); ++frame) {
       torture.NewFrame();

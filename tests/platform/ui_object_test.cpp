@@ -272,3 +272,20 @@ TEST_F(UIToolkitObject, LoadersShowImagesAndComponentsOfAddedPackages) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ids of the objects and listeners of one run are numbered from the start again in
+// the next: nothing of a run lives on in the process.
+TEST_F(UIToolkitObject, ObjectAndListenerIdsAreNumberedAfreshInEveryRun) {
+  const auto numbers = [] {
+    auto box = Box("box");
+    return std::pair{box->id(), box->onClick().Add([] {})};
+  };
+  const auto first = numbers();
+  EXPECT_NE(numbers(), first);
+  Restart();
+  EXPECT_EQ(numbers(), first);
+}
+
+}  // namespace

@@ -11,7 +11,8 @@
 #include "platform/engine/files.h"
 #include "resources/asset_bundle_manager.h"
 #include "resources/resources_manager.h"
-#include "resources/scene_loaders.h"
+#include "resources/load_mgr.h"
+#include "resources/loading_manager.h"
 #include "resources/scene_resources_manager.h"
 #include "services/coroutine_utils.h"
 

@@ -39,7 +39,7 @@ void GameFixture::WriteSave(const std::string& json) {
 
 std::string GameFixture::ReadSave() const {
   // As the last save left the file; a save manager not made yet has written nothing.
-  if (R::LazySingleton<R::DatabaseMGR>::Exists()) R::DatabaseMGR::Instance().WaitForSave();
+  if (R::Instances::Exists<R::DatabaseMGR>()) R::DatabaseMGR::Instance().WaitForSave();
   std::ifstream in(SavePath(), std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();

@@ -18,11 +18,12 @@
 #include "restaurant/economy/machine_data_mgr.h"
 #include "restaurant/flow/game_components.h"
 #include "restaurant/flow/scene_mgr.h"
-#include "restaurant/world/ask_car_park.h"
 #include "restaurant/world/customer_control.h"
 #include "restaurant/world/customer_data_mgr.h"
 #include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/park_mgr.h"
+#include "restaurant/world/park_vic_data_mgr.h"
+#include "restaurant/world/vic_control.h"
 
 namespace test {
 
@@ -112,67 +113,70 @@ void WorldFixture::BuildRestaurant(const WorldOptions& o) {
   }
   R::SceneMGR::Instance().BuildWorld();
 
-  // Every sale counted; the test parks its own cars, the parked-car manager its own.
+  // Every sale counted; the drivers' returns looked at after every frame.
   auto price = R::AskEconomy().machinePrice;
   R::AskEconomy().machinePrice = [this, price](bool withAdMulti) {
     ++sales;
     return price(withAdMulti);
   };
-  auto& a = R::AskCarPark();
-  a.leavPark = [this, own = a.leavPark](const std::string& id) {
-    const auto it = parkedStall.find(id);
-    if (it == parkedStall.end()) {
-      own(id);
-      return;
-    }
-    if (it->second < 0) {
-      ADD_FAILURE() << "leavPark of a car not in a stall: " << id;
-      return;
-    }
-    R::ParkMGR::Instance().Empty(it->second);
-    parkedStall.erase(it);
-    ++carsLeft;
-  };
-  a.leavUGPark = [this, own = a.leavUGPark](const std::string& id) {
-    const auto it = parkedStall.find(id);
-    if (it == parkedStall.end()) {
-      own(id);
-      return;
-    }
-    if (it->second >= 0) {
-      ADD_FAILURE() << "leavUGPark of a car not underground: " << id;
-      return;
-    }
-    R::UndergroundParkMGR::Instance().RemoveCar();
-    parkedStall.erase(it);
-    ++carsLeft;
-    ++leftUnderground;
-  };
+  engine::Engine::AddFrameHook(engine::FramePhase::AfterLateFrame, [this](float) { TrackCars(); });
 }
 
 bool WorldFixture::ParkCar() {
   auto* customers = R::CustomerDataMGR::Instance();
-  if (!customers) return false;
+  auto* park = R::ParkVicDataMGR::Instance();
+  if (!customers || !park) return false;
   const std::string id = "park_" + std::to_string(nextCar_);
   int stall = -1;
-  if (R::ParkMGR::Instance().TryGetValidData(stall)) {
-    ++nextCar_;
+  const bool surface = R::ParkMGR::Instance().TryGetValidData(stall);
+  if (!surface && !R::UndergroundParkMGR::Instance().IsValid()) return false;
+  ++nextCar_;
+  // The car stands in its place as one of the parked-car manager's own, so its driver's
+  // return sends it off as any car.
+  auto* car = engine::Entity::Create(id)->AddComponent<R::VicControl>();
+  car->vicType = R::VicType::PARK;
+  car->id = id;
+  car->move = false;
+  car->enableRaycast = false;
+  car->parkState = R::OccupyState::OCCUPYIED;
+  car->stallIndex = stall;
+  park->controls.emplace_back(car);
+  cars_.emplace_back(car);
+  parkedStall[id] = stall;
+  ++carsParked;
+  if (surface) {
     R::ParkMGR::Instance().Occupy(stall, id);
-    parkedStall[id] = stall;
-    ++carsParked;
     customers->GenMultiFromPark(stall);
-    return true;
-  }
-  if (R::UndergroundParkMGR::Instance().IsValid()) {
-    ++nextCar_;
+  } else {
     R::UndergroundParkMGR::Instance().AddCar();
-    parkedStall[id] = -1;
-    ++carsParked;
     ++carsUnderground;
     customers->GenMultiFromUGPark(id);
-    return true;
   }
-  return false;
+  return true;
+}
+
+void WorldFixture::TrackCars() {
+  for (auto it = cars_.begin(); it != cars_.end();) {
+    R::VicControl* car = it->getLive();
+    if (car && !car->move) {
+      ++it;
+      continue;
+    }
+    it = cars_.erase(it);
+    if (!car) continue;
+    // Its driver is back: the car was sent off from its place, and drives away.
+    const int stall = parkedStall[car->id];
+    if (stall >= 0) {
+      const R::StallData* place = R::ParkMGR::Instance().Get(stall);
+      if (place && !place->empty && place->vicID == car->id) ADD_FAILURE() << "a car left without its stall: " << car->id;
+    } else {
+      ++leftUnderground;
+    }
+    ++carsLeft;
+    parkedStall.erase(car->id);
+    if (auto* park = R::ParkVicDataMGR::Instance()) park->RemoveControl(car->id);
+    engine::Destroy(&car->entity());
+  }
 }
 
 void WorldFixture::SendBus(int guests) {

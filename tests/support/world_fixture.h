@@ -5,9 +5,9 @@
 // own world build (SceneMGR::BuildWorld: models, the logic object, indicators, the
 // department, staff and machine models, products, allocations, packing), with the
 // departments and machines at the levels the test chooses. The car spawners stay off:
-// the test parks cars (stall or underground) and sends buses, and the drivers' return
-// frees the place again; cars the parked-car manager spawns (once a test starts it) go
-// back to it.
+// the test parks cars (stall or underground) and sends buses; a parked car stands in its
+// place as one of the parked-car manager's cars, and its driver's return frees the place
+// again and sends it away.
 #include <map>
 #include <memory>
 #include <string>
@@ -17,7 +17,7 @@
 #include "restaurant/core/game_enums.h"
 #include "restaurant/core/guide_message.h"
 #include "restaurant/world/dy_model_mgr.h"
-#include "support/engine_fixture.h"
+#include "support/wired_test.h"
 
 namespace engine::bundle {
 class Bundle;
@@ -25,6 +25,7 @@ class Bundle;
 
 namespace Tovu::Restaurant {
 class CustomerControl;
+class VicControl;
 }
 
 namespace test {
@@ -51,7 +52,7 @@ struct WorldOptions {
   bool loadScenes = true;
 };
 
-class WorldFixture : public EngineTest {
+class WorldFixture : public WiredTest {
  protected:
   // Builds the restaurant; call once per test.
   void BuildRestaurant(const WorldOptions& options = {});
@@ -74,6 +75,9 @@ class WorldFixture : public EngineTest {
   std::map<std::string, int> parkedStall;  // car id -> stall, -1 underground
 
  private:
+  // Counts the cars whose drivers came back this frame and sends them away.
+  void TrackCars();
+  std::vector<engine::Ref<Tovu::Restaurant::VicControl>> cars_;
   Tovu::Restaurant::EventOwner owner_;
   std::map<int, int> guide_;
   int nextCar_ = 0;

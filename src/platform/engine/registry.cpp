@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine_internal.h"
 #include "platform/engine/log.h"
+#include "platform/engine/per_run.h"
 
 namespace engine {
 
@@ -32,10 +33,9 @@ struct Entry {
   ComponentFactory factory;
   unsigned mask;
 };
-std::map<std::string, Entry, std::less<>>& Registry() {
-  static std::map<std::string, Entry, std::less<>> r;
-  return r;
-}
+// The compiled types known in this run: every run registers its own.
+PerRun<std::map<std::string, Entry, std::less<>>> g_registry;
+std::map<std::string, Entry, std::less<>>& Registry() { return *g_registry; }
 std::mutex& RegistryMutex() {
   static std::mutex m;
   return m;

@@ -1,7 +1,8 @@
 #pragma once
 // Entities built from data. Scenes and templates are JSON; components come only from
 // the registry of compiled component types, keyed by type name, and an unknown type is
-// skipped with a warning. Content never carries code.
+// skipped with a warning. Content never carries code. The registry lives for one run of
+// the engine: Start registers the engine's own types, the layers above theirs.
 //
 // Entity data:
 //   {"name": "Car", "active": true, "layer": 8, "tag": "Untagged",

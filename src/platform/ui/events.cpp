@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/engine/per_run.h"
+
 namespace ui {
 
 namespace {
-ListenerId NextListenerId() {
-  static ListenerId next = 1;
-  return next++;
-}
+// Numbered afresh in every run; 0 stays "no listener".
+engine::PerRun<ListenerId> g_lastListenerId;
+ListenerId NextListenerId() { return ++*g_lastListenerId; }
 }  // namespace
 
 ListenerId EventListener::Insert(const void* key, Callback0 fn0, Callback1 fn1, bool capture) {

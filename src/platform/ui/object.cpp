@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "platform/engine/per_run.h"
 #include "platform/ui/component.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/gesture.h"
@@ -16,10 +17,9 @@
 namespace ui {
 
 namespace {
-uint64_t NextObjectId() {
-  static uint64_t next = 1;
-  return next++;
-}
+// Numbered afresh in every run, as everything else of a run.
+engine::PerRun<uint64_t> g_lastObjectId;
+uint64_t NextObjectId() { return ++*g_lastObjectId; }
 
 std::string Demangle(const char* mangled) {
   int status = 0;

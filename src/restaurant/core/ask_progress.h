@@ -1,31 +1,30 @@
 #pragma once
 // What the core, the economy and the world ask of the tasks and guides (progress/), which
-// are built on top of them: the guides' state and the records the save writes. The guide
-// and task managers fill their answers when they are created; until then each answer is
-// the neutral one written beside it, which is what the game does before the guides are
-// built. The table is rebuilt with its defaults for every run of the engine.
-#include <functional>
-
+// are built on top of them: the guides' state and the records the save writes. Until the
+// guides are built the answers are the neutral ones written beside each question, which
+// is what the game does before the scene start builds them. Answered by the wiring
+// (flow/layer_wiring.cpp).
 #include "restaurant/core/answers.h"
+#include "restaurant/core/guide_conf.h"
 #include "restaurant/core/progress_records.h"
 
 namespace Tovu::Restaurant {
 
 struct ProgressAnswers {
-  // GuideDataMGR: the first guide exists (the scene start builds it). Default: false.
-  std::function<bool()> guidesBuilt = [] { return false; };
-  // GuideDataMGR: the first guide has ended. Default: false.
-  std::function<bool()> firstGuideFinished = [] { return false; };
+  // GuideDataMGR: the first guide exists (the scene start builds it). Before: false.
+  Answer<bool()> guidesBuilt{"AskProgress().guidesBuilt"};
+  // GuideDataMGR: the first guide has ended. Before: false.
+  Answer<bool()> firstGuideFinished{"AskProgress().firstGuideFinished"};
   // GuideDataMGR::finished: the guides are over; until then the game sends its guide
-  // messages. Default: false.
-  std::function<bool()> guidesFinished = [] { return false; };
-  // GuideDataMGR::GetCurConf: the current step's row; none between steps. Default: none.
-  std::function<const GuideConf*()> currentGuideStep = []() -> const GuideConf* { return nullptr; };
+  // messages. Before: false.
+  Answer<bool()> guidesFinished{"AskProgress().guidesFinished"};
+  // GuideDataMGR::GetCurConf: the current step's row; none between steps. Before: none.
+  Answer<const GuideConf*()> currentGuideStep{"AskProgress().currentGuideStep"};
 
   // The save's records, each filling an empty record: GuideDataMGR (every guide other
-  // than the first) and TaskDataMGR. Default: no record.
-  std::function<void(GuideInfos&)> guideInfos = [](GuideInfos&) {};
-  std::function<void(TaskInfos&)> taskInfos = [](TaskInfos&) {};
+  // than the first) and TaskDataMGR. Before: no record.
+  Answer<void(GuideInfos&)> guideInfos{"AskProgress().guideInfos"};
+  Answer<void(TaskInfos&)> taskInfos{"AskProgress().taskInfos"};
 };
 
 inline ProgressAnswers& AskProgress() { return AnswerTable<ProgressAnswers>(); }

@@ -62,9 +62,6 @@ class BaseUI : public Object, public FGUI::IBindable {
   // The view from `componentName` of the package `packageName`, made full screen, with
   // the declared members bound. Without that component: one error line and no view.
   void BuildView(std::string_view packageName, std::string_view componentName);
-  // The same, built as the program class T.
-  template <class T>
-  std::shared_ptr<T> BuildViewAs(std::string_view packageName, std::string_view componentName);
 
   // A game-event handler with the screen as its owner, until Destroy.
   void On(std::string_view event, std::function<void(const std::vector<Obj>*)> handler) {
@@ -96,14 +93,5 @@ class BaseUI : public Object, public FGUI::IBindable {
 // the view lacks (a missing child along a path is the binder's line).
 void BindDeclaredParts(FGUI::IBindable& target, ui::Component& view, std::string_view owner,
                        std::string_view componentName);
-
-template <class T>
-std::shared_ptr<T> BaseUI::BuildViewAs(std::string_view packageName, std::string_view componentName) {
-  std::shared_ptr<T> built;
-  if (HasComponent(packageName, componentName))
-    built = ui::Package::CreateObjectAs<T>(packageName, componentName);
-  Finish(built, componentName);
-  return built;
-}
 
 }  // namespace Tovu::Restaurant

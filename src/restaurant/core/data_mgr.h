@@ -4,14 +4,16 @@
 // announces the new amount on the game event bus.
 #include <cstdint>
 
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
 class DataMGR {
  public:
   // Created on first use with Init(true).
-  static DataMGR& Instance() { return LazySingleton<DataMGR>::Instance(); }
+  // The wallet lives for the run; a restaurant's end resets the money.
+  static constexpr RestaurantEnd kRestaurantEnd = RestaurantEnd::Wallet;
+  static DataMGR& Instance() { return Instances::Get<DataMGR>(); }
 
   double dollar = 0;
   int32_t diamond = 0;
@@ -40,7 +42,7 @@ class DataMGR {
   float GetMultiCustomerProb();
 
  private:
-  friend class LazySingleton<DataMGR>;
+  friend class Instances;
   DataMGR() { Init(true); }
 };
 

@@ -18,14 +18,14 @@
 #include <memory>
 #include <string>
 
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
 #include "restaurant/core/save_info.h"
 
 namespace Tovu::Restaurant {
 
 class DatabaseMGR {
  public:
-  static DatabaseMGR& Instance() { return LazySingleton<DatabaseMGR>::Instance(); }
+  static DatabaseMGR& Instance() { return Instances::Get<DatabaseMGR>(); }
 
   // A save file is never this large; a larger one is not read.
   static constexpr uint64_t kMaxSaveBytes = 1u << 20;
@@ -53,7 +53,7 @@ class DatabaseMGR {
   ~DatabaseMGR();
 
  private:
-  friend class LazySingleton<DatabaseMGR>;
+  friend class Instances;
   struct Writer;
   DatabaseMGR();
   bool TryLoad(const std::string& file);

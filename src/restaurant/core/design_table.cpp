@@ -100,13 +100,6 @@ engine::Vector3 DesignTable::Row::Vec3(std::string_view key) const {
   return v;
 }
 
-engine::Vector3 DesignTable::Row::Vec2(std::string_view key) const {
-  const std::string t = Text(key);
-  engine::Vector3 v;
-  if (!NumTool::TryStrToVec2(t, v)) table_.ReportBad(index_, key, "a vector (x,y)", t);
-  return v;
-}
-
 engine::Rect DesignTable::Row::RectCell(std::string_view key) const {
   const std::string t = Text(key);
   engine::Rect v;

@@ -59,7 +59,6 @@ class DesignTable::Row {
   bool Bool(std::string_view key) const;
   double Big(std::string_view key) const;  // a big number with an optional unit
   engine::Vector3 Vec3(std::string_view key) const;
-  engine::Vector3 Vec2(std::string_view key) const;
   engine::Rect RectCell(std::string_view key) const;
   std::vector<engine::Vector3> Vec3List(std::string_view key) const;
   std::vector<std::string> List(std::string_view key) const;  // ';' separated

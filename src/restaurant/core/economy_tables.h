@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "restaurant/core/game_enums.h"
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
@@ -25,7 +25,7 @@ struct DeptConf {
 
 class DeptsConfs {
  public:
-  static DeptsConfs& Instance() { return LazySingleton<DeptsConfs>::Instance(); }
+  static DeptsConfs& Instance() { return Instances::Get<DeptsConfs>(); }
 
   std::vector<DeptConf> confs;
 
@@ -42,7 +42,7 @@ class DeptsConfs {
   const DeptConf* FindByID(const std::string& id) const;
 
  private:
-  friend class LazySingleton<DeptsConfs>;
+  friend class Instances;
   DeptsConfs();
   void Load(DesignTable& table);
 };
@@ -74,14 +74,14 @@ struct MachineConf {
 
 class MachineConfs {
  public:
-  static MachineConfs& Instance() { return LazySingleton<MachineConfs>::Instance(); }
+  static MachineConfs& Instance() { return Instances::Get<MachineConfs>(); }
 
   std::vector<MachineConf> configs;
 
   const MachineConf* Find(const std::string& id) const;
 
  private:
-  friend class LazySingleton<MachineConfs>;
+  friend class Instances;
   MachineConfs();
   void Load(DesignTable& table);
 };
@@ -101,12 +101,12 @@ struct ImproveConf {
 
 class ImproveConfs {
  public:
-  static ImproveConfs& Instance() { return LazySingleton<ImproveConfs>::Instance(); }
+  static ImproveConfs& Instance() { return Instances::Get<ImproveConfs>(); }
 
   std::vector<ImproveConf> confs;
 
  private:
-  friend class LazySingleton<ImproveConfs>;
+  friend class Instances;
   ImproveConfs();
   void Load(DesignTable& table);
 };

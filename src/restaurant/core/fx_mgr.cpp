@@ -1,5 +1,7 @@
 #include "restaurant/core/fx_mgr.h"
 
+#include "restaurant/core/instances.h"
+
 namespace Tovu::Restaurant {
 
 FxList ParticlesUnder(engine::Entity& root, bool includeInactive) {
@@ -19,10 +21,7 @@ void FxControl::PlayParticle() {
   FxMGR::Instance().PlayFx(psList);
 }
 
-FxMGR& FxMGR::Instance() {
-  static FxMGR mgr;  // stateless
-  return mgr;
-}
+FxMGR& FxMGR::Instance() { return Instances::Get<FxMGR>(); }
 
 void FxMGR::PlayFx(const FxList& list) {
   for (const auto& ps : list)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
@@ -15,7 +15,7 @@ class DesignTable;
 
 class GlobalDataConf {
  public:
-  static GlobalDataConf& Instance() { return LazySingleton<GlobalDataConf>::Instance(); }
+  static GlobalDataConf& Instance() { return Instances::Get<GlobalDataConf>(); }
 
   float machine_upcost_k = 0;  // base of the machine level-cost curve
   float machine_upcost_r = 0;  // exponent factor of that curve
@@ -51,7 +51,7 @@ class GlobalDataConf {
   float ad_inc_ratio = 0;  // kept, unused
 
  private:
-  friend class LazySingleton<GlobalDataConf>;
+  friend class Instances;
   GlobalDataConf();
   // Fills the fields from every row in turn, so the last row wins.
   void Load(DesignTable& table);
@@ -76,7 +76,7 @@ struct SceneConf {
 
 class SceneConfs {
  public:
-  static SceneConfs& Instance() { return LazySingleton<SceneConfs>::Instance(); }
+  static SceneConfs& Instance() { return Instances::Get<SceneConfs>(); }
 
   std::map<std::string, SceneConf> confs;  // by ID; a repeated ID keeps the first row
 
@@ -85,7 +85,7 @@ class SceneConfs {
   const SceneConf* Find(const std::string& id) const;
 
  private:
-  friend class LazySingleton<SceneConfs>;
+  friend class Instances;
   SceneConfs();
   void Load(DesignTable& table);
 };
@@ -115,13 +115,13 @@ struct RestarantConf {
 
 class RestarantConfs {
  public:
-  static RestarantConfs& Instance() { return LazySingleton<RestarantConfs>::Instance(); }
+  static RestarantConfs& Instance() { return Instances::Get<RestarantConfs>(); }
 
   std::vector<RestarantConf> confs;  // file order
 
   const RestarantConf* Find(const std::string& id) const;
  private:
-  friend class LazySingleton<RestarantConfs>;
+  friend class Instances;
   RestarantConfs();
   void Load(DesignTable& table);
 };

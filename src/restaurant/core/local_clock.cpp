@@ -3,16 +3,13 @@
 #include <chrono>
 #include <ctime>
 
-#include "platform/engine/per_run.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
 namespace {
 
-std::function<LocalDateTime()>& Override() {
-  static engine::PerRun<std::function<LocalDateTime()>> fn;
-  return *fn;
-}
+std::function<LocalDateTime()>& Override() { return Instances::Get<std::function<LocalDateTime()>>(); }
 
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
   y -= m <= 2;

@@ -1,6 +1,6 @@
 #pragma once
 // The plain data of tasks and guides that the save file, the economy and the world read:
-// the kinds, the save's records and a guide step's row. The managers that fill them are
+// the kinds and the save's records (a guide step's row is guide_conf.h's). The managers that fill them are
 // in progress/ and hand them over through AskProgress().
 #include <array>
 #include <cstdint>
@@ -9,9 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/math.h"
 #include "restaurant/core/game_enums.h"
-#include "restaurant/core/guide_message.h"
 
 namespace Tovu::Restaurant {
 
@@ -95,38 +93,6 @@ struct EnumNames<MaskType> {
        {"BUTTON_MANAGE_CLOSE", MaskType::BUTTON_MANAGE_CLOSE},
        {"BUTTON_EXPAND", MaskType::BUTTON_EXPAND},
        {"BUTTON_UNLOCK_RESTARANT", MaskType::BUTTON_UNLOCK_RESTARANT}}};
-};
-
-// One step of a guide: one row of "GuideData.csv".
-struct GuideConf {
-  GuideType guideType = GuideType::FIRST;     // the guide the row belongs to
-  std::string ID;                             // for the table's authors only
-  bool enableDuration = false;                // the step ends by time
-  float duration = 0;                         // seconds; 0 at once, below 0 never
-  GuideMessage trigger = GuideMessage::NONE;  // the message that starts the step
-  std::string triggerID;   // machine id or department table id of a level trigger
-  int32_t triggerNum = 0;  // the level a level trigger needs, exactly
-  bool enableDialog = false;
-  std::string des;  // the dialog's text
-  bool clickToNext = false;
-  bool clickToClose = false;
-  bool enableCamera = false;
-  engine::Vector3 lookAtPos;
-  float cameraSize = 0;
-  float moveSmoothTime = 0;  // seconds of glide and zoom, and the follow glide time
-  CameraFallowType fallowType = CameraFallowType::NONE;
-  bool enableArrow = false;
-  engine::Vector3 arrowPos;
-  bool enableTask = false;
-  bool closeTask = false;
-  bool enableMainUI = false;
-  bool enableMask = false;
-  MaskType maskType = MaskType::NONE;
-  bool enableHighlight = false;
-  engine::Rect highlightSize;  // centre x, y as fractions of the screen; width, height of its width
-  bool enableFinger = false;
-  std::string enableToggle;  // the one scene object that may be tapped during the step; "" none
-  bool closeAD = false;
 };
 
 // The save's record of one guide other than the first.

@@ -8,7 +8,7 @@
 
 #include "restaurant/core/game_enums.h"
 #include "restaurant/core/global_tables.h"
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
@@ -19,7 +19,7 @@ struct RestarantData {
 
 class RestarantDataMGR {
  public:
-  static RestarantDataMGR& Instance() { return LazySingleton<RestarantDataMGR>::Instance(); }
+  static RestarantDataMGR& Instance() { return Instances::Get<RestarantDataMGR>(); }
 
   std::map<std::string, RestarantData> datas;  // by ID, one per table row
   std::string curID;
@@ -56,7 +56,7 @@ class RestarantDataMGR {
   void SwitchDone() { switching_ = false; }
 
  private:
-  friend class LazySingleton<RestarantDataMGR>;
+  friend class Instances;
   RestarantDataMGR();
   RestarantData* Find(const std::string& id);
   bool switching_ = false;

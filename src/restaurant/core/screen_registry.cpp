@@ -1,10 +1,10 @@
 #include "restaurant/core/screen_registry.h"
 
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
-ScreenRegistry& ScreenRegistry::Instance() { return LazySingleton<ScreenRegistry>::Instance(); }
+ScreenRegistry& ScreenRegistry::Instance() { return Instances::Get<ScreenRegistry>(); }
 
 void ScreenRegistry::Add(std::string name, std::function<std::shared_ptr<BaseUI>()> build) {
   for (Entry& e : entries_)

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "restaurant/core/base_ui.h"
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
@@ -28,8 +28,8 @@ enum class UIMode { NONE = 0, HIDE = 1, DESTROY = 2 };
 
 class UIMGR {
  public:
-  static UIMGR& Instance() { return LazySingleton<UIMGR>::Instance(); }
-  static bool Exists() { return LazySingleton<UIMGR>::Exists(); }
+  static UIMGR& Instance() { return Instances::Get<UIMGR>(); }
+  static bool Exists() { return Instances::Exists<UIMGR>(); }
 
   // The package every screen builds its view from.
   static inline const std::string packgeName = "Hollowmere";
@@ -60,7 +60,7 @@ class UIMGR {
   ~UIMGR();
 
  private:
-  friend class LazySingleton<UIMGR>;
+  friend class Instances;
   UIMGR();
   // The last screen that is not a guide overlay; -1 when there is none.
   int LastNonGuide() const;

@@ -6,7 +6,7 @@
 
 #include "platform/engine/math.h"
 #include "restaurant/core/game_enums.h"
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
@@ -26,7 +26,7 @@ struct ControlConf {
 
 class ControlConfs {
  public:
-  static ControlConfs& Instance() { return LazySingleton<ControlConfs>::Instance(); }
+  static ControlConfs& Instance() { return Instances::Get<ControlConfs>(); }
 
   std::vector<std::string> sceneTypes;  // distinct scenes, in order of first appearance
   std::vector<ControlConf> confs;
@@ -35,7 +35,7 @@ class ControlConfs {
   const ControlConf* Find(ControlType type, int num, const std::string& scene) const;
 
  private:
-  friend class LazySingleton<ControlConfs>;
+  friend class Instances;
   ControlConfs();
   void Load(DesignTable& table);
 };
@@ -50,7 +50,7 @@ struct DyModelConf {
 
 class DyModelConfs {
  public:
-  static DyModelConfs& Instance() { return LazySingleton<DyModelConfs>::Instance(); }
+  static DyModelConfs& Instance() { return Instances::Get<DyModelConfs>(); }
 
   std::vector<DyModelConf> confs;
   std::vector<std::string> paths;  // distinct paths, in order of first appearance
@@ -58,7 +58,7 @@ class DyModelConfs {
   const DyModelConf* Find(const std::string& id) const;
 
  private:
-  friend class LazySingleton<DyModelConfs>;
+  friend class Instances;
   DyModelConfs();
   void Load(DesignTable& table);
 };
@@ -71,14 +71,14 @@ struct FxConf {
 
 class FxConfs {
  public:
-  static FxConfs& Instance() { return LazySingleton<FxConfs>::Instance(); }
+  static FxConfs& Instance() { return Instances::Get<FxConfs>(); }
 
   std::vector<FxConf> confs;
 
   const FxConf* FindByType(FxType type) const;
 
  private:
-  friend class LazySingleton<FxConfs>;
+  friend class Instances;
   FxConfs();
   void Load(DesignTable& table);
 };
@@ -99,7 +99,7 @@ struct InSceneConf {
 
 class InSceneConfs {
  public:
-  static InSceneConfs& Instance() { return LazySingleton<InSceneConfs>::Instance(); }
+  static InSceneConfs& Instance() { return Instances::Get<InSceneConfs>(); }
 
   std::vector<InSceneConf> confs;
 
@@ -107,7 +107,7 @@ class InSceneConfs {
   const InSceneConf* GetConf(InSceneUIType type) const;
 
  private:
-  friend class LazySingleton<InSceneConfs>;
+  friend class Instances;
   InSceneConfs();
   void Load(DesignTable& table);
 };

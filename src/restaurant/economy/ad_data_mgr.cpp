@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "restaurant/core/ask_economy.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/core/global_tables.h"
@@ -73,15 +72,14 @@ AdDataMGR::AdDataMGR() {
   tick_ = engine::timers::Every(1.0f, [this] {
     for (auto& d : datas) d.Update();
   }, 0.0f);
+}
 
-  AskEconomy().adTimers = [](ADTimer& profits, ADTimer& car) {
-    const AdDataMGR& m = AdDataMGR::Instance();
-    for (auto [out, d] : {std::pair{&profits, &m.datas[0]}, std::pair{&car, &m.datas[1]}}) {
-      out->awardTimer = d->awardTimer;
-      out->cdTimer = d->cdTimer;
-      out->watchTimes = d->watchTimes;
-    }
-  };
+void AdDataMGR::FillTimers(ADTimer& profits, ADTimer& car) const {
+  for (auto [out, d] : {std::pair{&profits, &datas[0]}, std::pair{&car, &datas[1]}}) {
+    out->awardTimer = d->awardTimer;
+    out->cdTimer = d->cdTimer;
+    out->watchTimes = d->watchTimes;
+  }
 }
 
 void AdDataMGR::ShowAD(WatchADType type) {

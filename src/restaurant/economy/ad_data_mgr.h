@@ -10,9 +10,11 @@
 #include <cstdint>
 
 #include "platform/engine/timer.h"
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
+
+struct ADTimer;
 
 enum class WatchADType : int32_t { PROFITS = 0, CAR_RAT = 1 };
 
@@ -46,8 +48,8 @@ class AdData {
 
 class AdDataMGR {
  public:
-  static AdDataMGR& Instance() { return LazySingleton<AdDataMGR>::Instance(); }
-  static bool Exists() { return LazySingleton<AdDataMGR>::Exists(); }
+  static AdDataMGR& Instance() { return Instances::Get<AdDataMGR>(); }
+  static bool Exists() { return Instances::Exists<AdDataMGR>(); }
 
   std::array<AdData, 2> datas{AdData(WatchADType::PROFITS), AdData(WatchADType::CAR_RAT)};
 
@@ -58,9 +60,11 @@ class AdDataMGR {
   float getTimerProgress(WatchADType type) const { return GetData(type).getTimerProgress(); }
   // Whether a boost has no time left, so one can be taken.
   bool IsActive() const;
+  // The save's records of the two boosts.
+  void FillTimers(ADTimer& profits, ADTimer& car) const;
 
  private:
-  friend class LazySingleton<AdDataMGR>;
+  friend class Instances;
   AdDataMGR();
   static size_t Index(WatchADType type) { return type == WatchADType::CAR_RAT ? 1 : 0; }
   engine::TimerHandle tick_;

@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "platform/engine/log.h"
-#include "restaurant/core/ask_economy.h"
 #include "services/service_settings.h"
 
 namespace Tovu::Restaurant {
@@ -17,13 +16,7 @@ void Dropped(const std::string& name) {
 }
 }  // namespace
 
-void AnalyticsMGR::OnCreate() {
-  instance = engine::Ref<AnalyticsMGR>(this);
-  AskEconomy().restaurantUnlocked = [](const std::string& id) {
-    if (AnalyticsMGR* a = AnalyticsMGR::Instance()) a->UnlockRestarantID(id);
-    else Dropped("restarant_unlock_" + id);
-  };
-}
+void AnalyticsMGR::OnCreate() { Instances::Place(this); }
 
 void AnalyticsMGR::OnFirstFrame() {
   namespace an = engine::analytics;

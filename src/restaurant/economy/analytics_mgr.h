@@ -12,6 +12,7 @@
 #include "platform/engine/entity.h"
 #include "platform/engine/object.h"
 #include "platform/services/analytics.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
@@ -20,7 +21,7 @@ class AnalyticsMGR : public engine::Component {
 
  public:
   // The component created last; none before one exists or once it is gone.
-  static AnalyticsMGR* Instance() { return instance.get(); }
+  static AnalyticsMGR* Instance() { return Instances::Placed<AnalyticsMGR>(); }
 
   // The service's answer to the dependency check; unavailable until it answered.
   engine::analytics::DependencyStatus dependencyStatus = engine::analytics::DependencyStatus::UnavailableOther;
@@ -37,7 +38,6 @@ class AnalyticsMGR : public engine::Component {
  private:
   void InitializeAnalytics();
   void Send(const std::string& name);
-  static inline engine::Ref<AnalyticsMGR> instance;
 };
 
 using FirebaseMGR = AnalyticsMGR;

@@ -1,12 +1,10 @@
 #pragma once
 // What the economy asks of the world built on top of it: scenery and machine models,
-// staff, occupied places, the extra bus. The world fills each answer when the owner that
-// answers it is created: the world context for its managers (DyModelMGR, EmployeeMGR,
-// ParkMGR, UndergroundParkMGR, DinnigMGR), BusDataMGR for the bus; tests fill their own.
-// Until then each answer is the default written beside it, which is what the game does
-// without that part of the world; a default that hides a fault warns once. The table is
-// rebuilt with its defaults for every run of the engine.
-#include <functional>
+// staff, occupied places, the extra bus. Answered by the wiring (flow/layer_wiring.cpp):
+// the world's managers answer once the world is there (its scene models, the first thing
+// the scene flow builds), the bus manager while it lives; before that each answer is the
+// one written beside it, which is what the game does without that part of the world (a
+// missing part that hides a fault warns once).
 #include <string>
 
 #include "restaurant/core/answers.h"
@@ -17,37 +15,27 @@ namespace Tovu::Restaurant {
 class MachineControl;
 
 struct WorldAnswers {
-  // DyModelMGR::LoadDyModel(type, num, isAdd). Default: no scenery is placed (a warning).
-  std::function<void(ControlType type, int num, bool isAdd)> loadDyModel =
-      [once = LogOnce{}](ControlType type, int num, bool) {
-        once.Warning("no world: the models of " + EnumName(type) + " " + std::to_string(num) + " are not placed",
-                     "DyModelMGR");
-      };
-  // DyModelMGR::GenerateMachine(id): the MachineControl of the placed model, or null
-  // when none could be placed. Default: no model (a warning).
-  std::function<MachineControl*(const std::string& id)> generateMachine =
-      [once = LogOnce{}](const std::string& id) -> MachineControl* {
-    once.Warning("no world: the machine " + id + " is not placed", "DyModelMGR");
-    return nullptr;
-  };
-  // EmployeeMGR::GenerateEmployee(type, index). Default: no staff model (a warning).
-  std::function<void(DeptType type, int index)> generateEmployee = [once = LogOnce{}](DeptType type, int) {
-    once.Warning("no world: the staff of " + EnumName(type) + " is not placed", "EmployeeMGR");
-  };
-  // EmployeeMGR::PlayFx(type). Default: nothing plays.
-  std::function<void(DeptType type)> playEmployeeFx = [](DeptType) {};
+  // DyModelMGR::LoadDyModel(type, num, isAdd). Without a world: no scenery is placed (a
+  // warning).
+  Answer<void(ControlType type, int num, bool isAdd)> loadDyModel{"AskWorld().loadDyModel"};
+  // DyModelMGR::GenerateMachine(id): the MachineControl of the placed model, or null when
+  // none could be placed. Without a world: no model (a warning).
+  Answer<MachineControl*(const std::string& id)> generateMachine{"AskWorld().generateMachine"};
+  // EmployeeMGR::GenerateEmployee(type, index). Without a world: no staff model (a
+  // warning).
+  Answer<void(DeptType type, int index)> generateEmployee{"AskWorld().generateEmployee"};
+  // EmployeeMGR::PlayFx(type). Without a world: nothing plays.
+  Answer<void(DeptType type)> playEmployeeFx{"AskWorld().playEmployeeFx"};
 
-  // Occupied places: ParkMGR (surface stalls), UndergroundParkMGR and DinnigMGR
-  // (seats) GetOccupiedNum. Default: 0.
-  std::function<int()> parkingOccupied = [] { return 0; };
-  std::function<int()> undergroundOccupied = [] { return 0; };
-  std::function<int()> diningOccupied = [] { return 0; };
+  // Occupied places: ParkMGR (surface stalls), UndergroundParkMGR and DinnigMGR (seats)
+  // GetOccupiedNum. Without a world: 0.
+  Answer<int()> parkingOccupied{"AskWorld().parkingOccupied"};
+  Answer<int()> undergroundOccupied{"AskWorld().undergroundOccupied"};
+  Answer<int()> diningOccupied{"AskWorld().diningOccupied"};
 
-  // BusDataMGR::Generate, a bus of extra guests. Default: the reward counts, no bus
-  // comes (a warning).
-  std::function<void()> generateBus = [once = LogOnce{}] {
-    once.Warning("ClaimExtra: no bus spawner, the extra guests do not come", "PushAdDataMGR");
-  };
+  // BusDataMGR::Generate, a bus of extra guests. Without the bus manager: the reward
+  // counts, no bus comes (a warning).
+  Answer<void()> generateBus{"AskWorld().generateBus"};
 };
 
 inline WorldAnswers& AskWorld() { return AnswerTable<WorldAnswers>(); }

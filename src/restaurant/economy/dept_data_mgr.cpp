@@ -6,7 +6,6 @@
 
 #include "framework/obj.h"
 #include "platform/engine/log.h"
-#include "restaurant/core/ask_economy.h"
 #include "restaurant/core/ask_progress.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
@@ -92,12 +91,11 @@ void DeptData::InitData(const DeptInfo& info) { level = std::max(1, info.level);
 
 // --- DeptDataMGR ---
 
-DeptDataMGR::DeptDataMGR() {
-  AskEconomy().deptInfos = [](DeptInfos& out) {
-    out.infos.clear();
-    for (const auto& d : DeptDataMGR::Instance().datas) out.infos.push_back({d.type, d.level, 1});
-  };
-  Init();
+DeptDataMGR::DeptDataMGR() { Init(); }
+
+void DeptDataMGR::FillInfos(DeptInfos& out) const {
+  out.infos.clear();
+  for (const auto& d : datas) out.infos.push_back({d.type, d.level, 1});
 }
 
 void DeptDataMGR::Build(bool fromSave) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "restaurant/core/economy_tables.h"
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
 #include "restaurant/core/save_info.h"
 
 namespace Tovu::Restaurant {
@@ -47,8 +47,10 @@ class DeptData {
 
 class DeptDataMGR {
  public:
-  static DeptDataMGR& Instance() { return LazySingleton<DeptDataMGR>::Instance(); }
-  static bool Exists() { return LazySingleton<DeptDataMGR>::Exists(); }
+  // A restaurant's end puts the departments back to level 1.
+  static constexpr RestaurantEnd kRestaurantEnd = RestaurantEnd::Departments;
+  static DeptDataMGR& Instance() { return Instances::Get<DeptDataMGR>(); }
+  static bool Exists() { return Instances::Exists<DeptDataMGR>(); }
 
   // One department per table row, in table order.
   std::vector<DeptData> datas;
@@ -102,9 +104,11 @@ class DeptDataMGR {
 
   void AddFastCustomerOrder() { ++fastCustomerOrder; }
   void AddDiningCustomerOrder() { ++diningCustomerOrder; }
+  // The save's record of every department.
+  void FillInfos(DeptInfos& out) const;
 
  private:
-  friend class LazySingleton<DeptDataMGR>;
+  friend class Instances;
   DeptDataMGR();
   void Build(bool fromSave);
   int Level(DeptType type) const;

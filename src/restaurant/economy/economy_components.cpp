@@ -2,7 +2,7 @@
 
 #include "platform/engine/registry.h"
 #include "restaurant/economy/analytics_mgr.h"
-#include "restaurant/economy/machine_mgr.h"
+#include "restaurant/economy/machine_control.h"
 #include "services/rewarded_ad_mgr.h"
 #include "services/test_rewarded_ad.h"
 

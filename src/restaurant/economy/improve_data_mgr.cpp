@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/engine/log.h"
-#include "restaurant/core/ask_economy.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/core/global_tables.h"
@@ -54,9 +53,7 @@ float ImproveData::GetImproveRat() const {
 
 // --- ImproveDataMGR ---
 
-ImproveDataMGR::ImproveDataMGR() {
-  AskEconomy().multiCustomerProb = [] { return ImproveDataMGR::Instance().GetMultiCustomerProb(); };
-}
+ImproveDataMGR::ImproveDataMGR() = default;
 
 void ImproveDataMGR::Init() {
   datas.clear();
@@ -90,11 +87,11 @@ void ImproveDataMGR::Init() {
                            kTag);
   }
   initialized_ = true;
+}
 
-  AskEconomy().improveInfos = [](ImproveInfos& out) {
-    out.infos.clear();
-    for (const auto& d : ImproveDataMGR::Instance().datas) out.infos.push_back({d.conf->ID, d.level});
-  };
+void ImproveDataMGR::FillInfos(ImproveInfos& out) const {
+  out.infos.clear();
+  for (const auto& d : datas) out.infos.push_back({d.conf->ID, d.level});
 }
 
 ImproveData* ImproveDataMGR::GetData(const std::string& id) {

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "restaurant/core/economy_tables.h"
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
+
+struct ImproveInfos;
 
 class ImproveData {
  public:
@@ -37,8 +39,8 @@ class ImproveData {
 
 class ImproveDataMGR {
  public:
-  static ImproveDataMGR& Instance() { return LazySingleton<ImproveDataMGR>::Instance(); }
-  static bool Exists() { return LazySingleton<ImproveDataMGR>::Exists(); }
+  static ImproveDataMGR& Instance() { return Instances::Get<ImproveDataMGR>(); }
+  static bool Exists() { return Instances::Exists<ImproveDataMGR>(); }
 
   // One per table row, in table order (datas[i] is row i).
   std::vector<ImproveData> datas;
@@ -46,6 +48,8 @@ class ImproveDataMGR {
   // Builds the rows and restores their levels by position from the save.
   void Init();
   bool IsInitialized() const { return initialized_; }
+  // The save's record of every row's level (after Init).
+  void FillInfos(ImproveInfos& out) const;
   // The improvement with that ID; null when none.
   ImproveData* GetData(const std::string& id);
 
@@ -65,7 +69,7 @@ class ImproveDataMGR {
   }
 
  private:
-  friend class LazySingleton<ImproveDataMGR>;
+  friend class Instances;
   ImproveDataMGR();
   float KindRatio(ImproveType kind, float levelZero) const;
   std::array<int, 6> kindRow_{-1, -1, -1, -1, -1, -1};  // first row of each kind

@@ -5,7 +5,6 @@
 
 #include "framework/obj.h"
 #include "platform/engine/log.h"
-#include "restaurant/core/ask_economy.h"
 #include "restaurant/core/ask_progress.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
@@ -112,14 +111,11 @@ void MachineData::InitData(const MachineInfo& info) {
 
 // --- MachineDataMGR ---
 
-MachineDataMGR::MachineDataMGR() {
-  AskEconomy().machinePrice = [](bool withAdMulti) { return MachineDataMGR::Instance().GetPrice(withAdMulti); };
-  AskEconomy().machineInfos = [](MachineInfos& out) {
-    out.infos.clear();
-    for (const auto& m : MachineDataMGR::Instance().datas)
-      out.infos.push_back({m.conf->ID, m.level, m.segLevel, m.lockMode});
-  };
-  Init(true);
+MachineDataMGR::MachineDataMGR() { Init(true); }
+
+void MachineDataMGR::FillInfos(MachineInfos& out) const {
+  out.infos.clear();
+  for (const auto& m : datas) out.infos.push_back({m.conf->ID, m.level, m.segLevel, m.lockMode});
 }
 
 void MachineDataMGR::Init(bool checkDB) {

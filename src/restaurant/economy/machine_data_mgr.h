@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "restaurant/core/economy_tables.h"
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
 #include "restaurant/core/save_info.h"
 
 namespace Tovu::Restaurant {
@@ -64,8 +64,10 @@ class MachineData {
 
 class MachineDataMGR {
  public:
-  static MachineDataMGR& Instance() { return LazySingleton<MachineDataMGR>::Instance(); }
-  static bool Exists() { return LazySingleton<MachineDataMGR>::Exists(); }
+  // A restaurant's end puts the machines back to their table defaults.
+  static constexpr RestaurantEnd kRestaurantEnd = RestaurantEnd::Machines;
+  static MachineDataMGR& Instance() { return Instances::Get<MachineDataMGR>(); }
+  static bool Exists() { return Instances::Exists<MachineDataMGR>(); }
 
   // One machine per table row, in table order.
   std::vector<MachineData> datas;
@@ -100,9 +102,11 @@ class MachineDataMGR {
 
   // The product of the restaurant ratios up to the current one.
   double ChainRatio() const;
+  // The save's record of every machine, in table order.
+  void FillInfos(MachineInfos& out) const;
 
  private:
-  friend class LazySingleton<MachineDataMGR>;
+  friend class Instances;
   MachineDataMGR();
   mutable std::string chainFor_;  // the restaurant the kept ratio belongs to
   mutable double chain_ = 1;

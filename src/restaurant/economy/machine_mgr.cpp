@@ -1,17 +1,8 @@
 #include "restaurant/economy/machine_mgr.h"
 
-#include "restaurant/core/fx_mgr.h"
 #include "restaurant/economy/ask_world.h"
 
 namespace Tovu::Restaurant {
-
-// The particle systems of the model, which is the first child.
-void MachineControl::OnFirstFrame() {
-  psList.clear();
-  if (engine::Transform* first = transform().GetChild(0)) psList = ParticlesUnder(first->entity(), false);
-}
-
-void MachineControl::PlayParticle() { FxMGR::Instance().PlayFx(psList); }
 
 MachineMGR::MachineMGR() = default;
 

@@ -4,29 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/entity.h"
 #include "platform/engine/object.h"
-#include "platform/engine/render.h"
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
+#include "restaurant/economy/machine_control.h"
 
 namespace Tovu::Restaurant {
 
-// On a placed machine model; the scene-model manager sets `id` when it places it.
-class MachineControl : public engine::Component {
-  ENGINE_COMPONENT(MachineControl)
-
- public:
-  // Every particle system of the model's first child and below, taken on the first frame.
-  std::vector<engine::Ref<engine::ParticleSystem>> psList;
-  std::string id;
-
-  void OnFirstFrame() override;
-  void PlayParticle();
-};
-
 class MachineMGR {
  public:
-  static MachineMGR& Instance() { return LazySingleton<MachineMGR>::Instance(); }
+  static constexpr Lifetime kLifetime = Lifetime::Restaurant;
+  // The controls of one restaurant's machine models.
+  static constexpr RestaurantEnd kRestaurantEnd = RestaurantEnd::MachineModels;
+  static MachineMGR& Instance() { return Instances::Get<MachineMGR>(); }
 
   // In placing order; a model destroyed since reads as empty.
   std::vector<engine::Ref<MachineControl>> controls;
@@ -39,7 +28,7 @@ class MachineMGR {
   void Reset() { controls.clear(); }
 
  private:
-  friend class LazySingleton<MachineMGR>;
+  friend class Instances;
   MachineMGR();
 };
 

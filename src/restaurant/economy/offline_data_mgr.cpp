@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "restaurant/core/ask_economy.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/core/global_tables.h"
@@ -12,10 +11,7 @@
 
 namespace Tovu::Restaurant {
 
-OfflineDataMGR::OfflineDataMGR() {
-  AskEconomy().owedOffline = [](OwedOfflineTimer& out) { out = OfflineDataMGR::Instance().Owed(); };
-  UpdateData();
-}
+OfflineDataMGR::OfflineDataMGR() { UpdateData(); }
 
 void OfflineDataMGR::UpdateData() {
   const SceneSaveInfo& saved = DatabaseMGR::Instance().sceneInfo;

@@ -13,7 +13,7 @@
 // time that is no valid date, counts as no time away.
 #include <cstdint>
 
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
 #include "restaurant/core/save_info.h"
 
 namespace Tovu::Restaurant {
@@ -30,7 +30,7 @@ struct TimeSpan {
 class OfflineDataMGR {
  public:
   // Created on first use, which measures the span.
-  static OfflineDataMGR& Instance() { return LazySingleton<OfflineDataMGR>::Instance(); }
+  static OfflineDataMGR& Instance() { return Instances::Get<OfflineDataMGR>(); }
 
   static constexpr double kMaxMinutes = 600;
 
@@ -59,7 +59,7 @@ class OfflineDataMGR {
   OwedOfflineTimer Owed() const;
 
  private:
-  friend class LazySingleton<OfflineDataMGR>;
+  friend class Instances;
   OfflineDataMGR();
   // Minutes of profit the time away is worth: at most 600 of them, the boosted ones twice.
   double ProfitMinutes() const;

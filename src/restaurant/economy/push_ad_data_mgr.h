@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/engine/timer.h"
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
@@ -34,8 +34,8 @@ class PushAdData {
 
 class PushAdDataMGR {
  public:
-  static PushAdDataMGR& Instance() { return LazySingleton<PushAdDataMGR>::Instance(); }
-  static bool Exists() { return LazySingleton<PushAdDataMGR>::Exists(); }
+  static PushAdDataMGR& Instance() { return Instances::Get<PushAdDataMGR>(); }
+  static bool Exists() { return Instances::Exists<PushAdDataMGR>(); }
 
   static constexpr float kRollSeconds = 20;
   static constexpr int32_t kAccelerationSeconds = 120;
@@ -68,7 +68,7 @@ class PushAdDataMGR {
   void UpdateAcc();
 
  private:
-  friend class LazySingleton<PushAdDataMGR>;
+  friend class Instances;
   PushAdDataMGR();
   static size_t Index(PushADType type) { return static_cast<size_t>(type) < 3 ? static_cast<size_t>(type) : 2; }
   void Roll();

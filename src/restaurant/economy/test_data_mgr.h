@@ -2,13 +2,13 @@
 // The developer commands of the settings screen: "gm_add" (one hour of earnings) and
 // "gm_clear" (quit). Both are ignored, with a warning, while the developer tools are off
 // (Settings::DevToolsEnabled, off in release builds).
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
 class TestDataMGR {
  public:
-  static TestDataMGR& Instance() { return LazySingleton<TestDataMGR>::Instance(); }
+  static TestDataMGR& Instance() { return Instances::Get<TestDataMGR>(); }
 
   // Adds 60 × the current profit per minute, profits boost included, to the money.
   void AddDollar();
@@ -16,7 +16,7 @@ class TestDataMGR {
   void Clear();
 
  private:
-  friend class LazySingleton<TestDataMGR>;
+  friend class Instances;
   TestDataMGR() = default;
 };
 

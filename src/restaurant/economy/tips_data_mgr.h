@@ -3,13 +3,13 @@
 // The tips button in the scene (TipsUI, world/) claims them.
 #include <cstdint>
 
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
 class TipsDataMGR {
  public:
-  static TipsDataMGR& Instance() { return LazySingleton<TipsDataMGR>::Instance(); }
+  static TipsDataMGR& Instance() { return Instances::Get<TipsDataMGR>(); }
 
   int32_t claimTimes = 0;  // since start-up
 
@@ -17,7 +17,7 @@ class TipsDataMGR {
   double Claim();
 
  private:
-  friend class LazySingleton<TipsDataMGR>;
+  friend class Instances;
   TipsDataMGR() = default;
 };
 

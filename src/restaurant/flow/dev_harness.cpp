@@ -13,7 +13,7 @@
 #include "platform/ui/root.h"
 #include "resources/asset_bundle_manager.h"
 #include "resources/resources_manager.h"
-#include "resources/scene_loaders.h"
+#include "resources/loading_manager.h"
 #include "resources/scene_resources_manager.h"
 #include "restaurant/core/csv_tool.h"
 #include "restaurant/core/data_mgr.h"

@@ -9,9 +9,10 @@
 #include "resources/scene_resources_manager.h"
 #include "restaurant/core/event_manager.h"
 #include "restaurant/core/ui_mgr.h"
+#include "restaurant/flow/layer_wiring.h"
 #include "restaurant/flow/login_reply.h"
-#include "restaurant/flow/scene_mgr.h"
 #include "restaurant/flow/updater_ui.h"
+#include "restaurant/screens/screens.h"
 #include "services/coroutine_utils.h"
 
 namespace Tovu::Restaurant {
@@ -29,8 +30,9 @@ void EachKey(GameLauncher* self, F&& f) {
 }  // namespace
 
 void GameLauncher::OnCreate() {
-  // The chain hands the restaurant to the scene flow: it has to be there from the start.
-  SceneMGR::Instance();
+  // The start of the game: before anything can ask a question of the layers above.
+  WireLayers();
+  RegisterScreens();
   EventManagerHandle& bus = EventManagerHandle::Instance();
   bus.InitModule(MESSAGE_MODULE);
   EachKey(this, [&bus](const char* key, Handler h) { bus.BindEventHandle(MESSAGE_MODULE, key, std::move(h)); });

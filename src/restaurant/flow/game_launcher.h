@@ -1,7 +1,8 @@
 #pragma once
 // The launcher: the boot scene's component that drives start-up through three messages of
-// the module event bus. On creation it starts the module "RESTAURANT_MODULE" and binds its
-// keys; on its first frame it broadcasts "LAUNCH_INIT_GAME", whose Initialize broadcasts
+// the module event bus. On creation it wires the layers (WireLayers) and registers the
+// screens, then starts the module "RESTAURANT_MODULE" and binds its keys; on its first
+// frame it broadcasts "LAUNCH_INIT_GAME", whose Initialize broadcasts
 // "LAUNCH_START_GMAE" in turn, so the updater screen is on the stack before that frame's
 // step returns. Destroying it (its boot scene goes when the restaurant loads) unbinds.
 #include <vector>

@@ -6,37 +6,28 @@
 #include "platform/bundle/bundle.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "resources/scene_loaders.h"
-#include "restaurant/core/ask_scene_flow.h"
-#include "restaurant/core/data_mgr.h"
+#include "resources/load_mgr.h"
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/core/event_manager.h"
 #include "restaurant/core/local_clock.h"
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/scene_objects.h"
-#include "restaurant/core/ui_framework.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/economy/ad_data_mgr.h"
 #include "restaurant/economy/dept_data_mgr.h"
 #include "restaurant/economy/improve_data_mgr.h"
 #include "restaurant/economy/machine_data_mgr.h"
-#include "restaurant/economy/machine_mgr.h"
 #include "restaurant/progress/guide_data_mgr.h"
 #include "restaurant/progress/task_data_mgr.h"
 #include "restaurant/screens/main_ui.h"
 #include "restaurant/screens/new_scene_ui.h"
 #include "restaurant/screens/resource_bar.h"
 #include "restaurant/screens/return_ui.h"
-#include "restaurant/screens/screens.h"
-#include "restaurant/world/bus_data_mgr.h"
 #include "restaurant/world/camera_mgr.h"
-#include "restaurant/world/cashiers_mgr.h"
 #include "restaurant/world/customer_data_mgr.h"
 #include "restaurant/world/drive_vic_data_mgr.h"
 #include "restaurant/world/dy_model_mgr.h"
 #include "restaurant/world/dy_ui_mgr.h"
-#include "restaurant/world/employee_mgr.h"
-#include "restaurant/world/park_mgr.h"
 #include "restaurant/world/park_vic_data_mgr.h"
 #include "restaurant/world/sorting_data_mgr.h"
 
@@ -84,16 +75,6 @@ UIMGR& ResourceBarAlone() {
 }
 }  // namespace
 
-SceneMGR::SceneMGR() {
-  SceneFlowAnswers& flow = AskSceneFlow();
-  flow.loadScene = [](const std::string& inner, const std::string& outer) { Instance().InitScene(inner, outer); };
-  flow.startRestaurantSwitch = [](const std::string&) { Instance().StartSwitch(); };
-  flow.updateScene = [] { Instance().UpdateScene(); };
-  flow.reloadUI = [] { Instance().ReLoadUI(); };
-  Bundle::LoadingManager::SetCameraStackHook(&UIFrameWork::CheckCameraStackForOverlay);
-  RegisterScreens();
-}
-
 void SceneMGR::InitCameraStack() { SceneObjects::InitCameraStack(); }
 
 bool SceneMGR::TryGetTogglePos(const std::string& name, engine::Vector3& pos) {
@@ -113,6 +94,14 @@ void SceneMGR::LoadBoth(const std::string& inner, const std::string& outer, void
 
 void SceneMGR::InitScene(const std::string& innerSceneName, const std::string& outerSceneName) {
   LoadBoth(innerSceneName, outerSceneName, &SceneMGR::InitData);
+}
+
+void SceneMGR::InitCurrentScene() { LoadCurrent(&SceneMGR::InitData); }
+
+void SceneMGR::LoadCurrent(void (SceneMGR::*done)()) {
+  RestarantDataMGR& chain = RestarantDataMGR::Instance();
+  const SceneConf* scene = chain.GetSceneConf();
+  LoadBoth(scene ? scene->inner_scene : std::string(), chain.GetCurrentData().conf->outer_scene, done);
 }
 
 void SceneMGR::InitData() {
@@ -168,12 +157,7 @@ void SceneMGR::StartSwitch() {
   screens.Push(std::make_shared<NewSceneUI>(), UIMode::HIDE);
 }
 
-void SceneMGR::UpdateScene() {
-  RestarantDataMGR& chain = RestarantDataMGR::Instance();
-  const SceneConf* scene = chain.GetSceneConf();
-  LoadBoth(scene ? scene->inner_scene : std::string(), chain.GetCurrentData().conf->outer_scene,
-           &SceneMGR::FinishSwitchLoad);
-}
+void SceneMGR::UpdateScene() { LoadCurrent(&SceneMGR::FinishSwitchLoad); }
 
 void SceneMGR::FinishSwitchLoad() {
   UpdateData();
@@ -183,31 +167,16 @@ void SceneMGR::FinishSwitchLoad() {
 }
 
 void SceneMGR::UpdateData() {
-  DyModelMGR::Instance().Clear();
-  MachineMGR::Instance().Reset();
-  EmployeeMGR::Instance().Reset();
-  DataMGR::Instance().Reset();
-  MachineDataMGR::Instance().Reset();
-  DeptDataMGR::Instance().Reset();
-  DyUIMGR* indicators = Logic(DyUIMGR::Instance(), "DyUIMGR");
-  if (indicators) indicators->Reset();
-  if (auto* drive = Logic(DriveVicDataMGR::Instance(), "DriveVicDataMGR")) drive->Reset();
-  if (auto* park = Logic(ParkVicDataMGR::Instance(), "ParkVicDataMGR")) park->Reset();
-  CustomerDataMGR* customers = Logic(CustomerDataMGR::Instance(), "CustomerDataMGR");
-  if (customers) customers->Reset();
-  if (auto* buses = Logic(BusDataMGR::Instance(), "BusDataMGR")) buses->Reset();
-  ParkMGR::Instance().Reset();
-  UndergroundParkMGR::Instance().Reset();
-  CashiersMGR::Instance().Reset();
-  DinnigMGR::Instance().Reset();
-  SortingDataMGR::Instance().Reset();
-  SortingMGR::Instance().Reset();
-  if (indicators) indicators->Init();
+  // The old restaurant's models, staff, money, levels, panels, agents and places, in the
+  // order of RestaurantEnd; the run's part (boosts, offers, tasks, guides, the logic
+  // object, the packing dispatcher) stays.
+  Instances::EndRestaurant();
+  InitIndicators();
   DeptDataMGR::Instance().LoadModel();
   MachineDataMGR::Instance().LoadModel();
   DyModelMGR::Instance().GenerateProductModel();
   StartTraffic();
-  if (customers) customers->Init();
+  InitCustomers();
   InitCamera();
 }
 

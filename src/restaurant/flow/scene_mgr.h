@@ -9,9 +9,6 @@
 // restaurant's two scenes, resets and rebuilds the world (UpdateData), saves and sends
 // "UI_FADE_OUT"; its fade-out calls ReLoadUI, which ends the switch.
 //
-// Creating the manager (the launcher does, on its creation) answers what the chain and the
-// new-restaurant screen ask of the scene flow (AskSceneFlow), hooks the scene loader's
-// camera check and registers the screens.
 // A scene that cannot be loaded ends the flow there, on the screen shown at that moment,
 // with one error line naming the scene.
 // Main thread only.
@@ -19,14 +16,14 @@
 #include <string>
 
 #include "platform/engine/math.h"
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
 class SceneMGR {
  public:
-  static SceneMGR& Instance() { return LazySingleton<SceneMGR>::Instance(); }
-  static bool Exists() { return LazySingleton<SceneMGR>::Exists(); }
+  static SceneMGR& Instance() { return Instances::Get<SceneMGR>(); }
+  static bool Exists() { return Instances::Exists<SceneMGR>(); }
 
   // The built-in template of the logic object and the name of its instance.
   static constexpr const char* kLogicPath = "Prefabs/LogicNew";
@@ -35,6 +32,8 @@ class SceneMGR {
   static constexpr double kReturnSeconds = 60;
 
   void InitScene(const std::string& innerSceneName, const std::string& outerSceneName);
+  // InitScene with the chain's current restaurant: the updater screen's hand-over.
+  void InitCurrentScene();
   // BuildWorld, then OpenFirstScreens.
   void InitData();
   // The switch to the chain's (new) current restaurant.
@@ -68,9 +67,11 @@ class SceneMGR {
   static double OfflineSeconds();
 
  private:
-  friend class LazySingleton<SceneMGR>;
-  SceneMGR();
+  friend class Instances;
+  SceneMGR() = default;
   void LoadBoth(const std::string& inner, const std::string& outer, void (SceneMGR::*done)());
+  // LoadBoth with the chain's current restaurant's two scenes.
+  void LoadCurrent(void (SceneMGR::*done)());
   void FinishSwitchLoad();
   bool built_ = false;
   bool switching_ = false;

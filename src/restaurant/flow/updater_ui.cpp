@@ -5,8 +5,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "resources/asset_bundle_manager.h"
-#include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/ui_mgr.h"
+#include "restaurant/flow/scene_mgr.h"
 
 namespace Tovu::Restaurant {
 
@@ -42,7 +42,7 @@ void UpdaterUI::Poll::Tick() {
   if (pb) pb->setValue(100);
   // Stopped first: the load must come exactly once, whatever it starts.
   timer.Dispose();
-  RestarantDataMGR::Instance().LoadScene();
+  SceneMGR::Instance().InitCurrentScene();
 }
 
 }  // namespace Tovu::Restaurant

@@ -1,12 +1,12 @@
 #pragma once
 // The updater screen, the first one on the stack: it waits for the network and for the
-// asset-bundle manager, then asks the chain to load the current restaurant.
+// asset-bundle manager, then asks the scene flow to load the current restaurant.
 //
 // It polls at the next frame and then every 0.1 s. Without network reachability it shows
 // page 1 ("waiting") of "c1" and goes no further; otherwise page 0, and the first such
 // poll creates the bundle manager, which starts its launch. Once the manager reports its
 // start-up ended (also after a failure, which is logged with its error code) the bar
-// shows 100, the chain loads the restaurant and the poll stops, in the same tick. The
+// shows 100, the scene flow loads the restaurant and the poll stops, in the same tick. The
 // poll outlives the screen: it goes on when the screen was popped, and its updates to a
 // disposed view show nothing.
 #include <memory>

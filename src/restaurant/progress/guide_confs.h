@@ -3,7 +3,8 @@
 // A guide is the rows of one guideType; a row's place among them is its step index.
 #include <vector>
 
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
+#include "restaurant/core/guide_conf.h"
 #include "restaurant/core/progress_records.h"
 
 namespace Tovu::Restaurant {
@@ -13,7 +14,7 @@ class DesignTable;
 class GuideConfs {
  public:
   // Read on first use and kept for the run.
-  static GuideConfs& Instance() { return LazySingleton<GuideConfs>::Instance(); }
+  static GuideConfs& Instance() { return Instances::Get<GuideConfs>(); }
 
   // Empty when the table has a broken cell or lacks a column: a guide missing one of
   // its steps could wait for good, and during the first guide nothing is saved.
@@ -23,7 +24,7 @@ class GuideConfs {
   std::vector<GuideConf> RowsOf(GuideType type) const;
 
  private:
-  friend class LazySingleton<GuideConfs>;
+  friend class Instances;
   GuideConfs();
   void Load(DesignTable& table);
 };

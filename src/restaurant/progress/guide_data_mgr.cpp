@@ -6,7 +6,6 @@
 
 #include "platform/engine/log.h"
 #include "platform/ui/root.h"
-#include "restaurant/core/ask_progress.h"
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/core/message_id.h"
 #include "restaurant/core/screen_text.h"
@@ -266,17 +265,7 @@ void GuideData::UpdateMask(const GuideConf& row, const engine::Rect& rect) {
 
 // --- GuideDataMGR ---
 
-GuideDataMGR::GuideDataMGR() {
-  ProgressAnswers& p = AskProgress();
-  p.guidesBuilt = [] { return Instance().firstData != nullptr; };
-  p.firstGuideFinished = [] {
-    const GuideDataMGR& g = Instance();
-    return g.firstData && g.firstData->finished;
-  };
-  p.guidesFinished = [] { return Instance().finished; };
-  p.currentGuideStep = [] { return Instance().GetCurConf(); };
-  p.guideInfos = [](GuideInfos& out) { Instance().FillInfos(out); };
-}
+GuideDataMGR::GuideDataMGR() = default;
 
 void GuideDataMGR::Init() {
   const GuideConfs& table = GuideConfs::Instance();

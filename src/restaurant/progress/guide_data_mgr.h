@@ -2,7 +2,7 @@
 // The guides: the tutorial of the first start (FIRST) and one guide per other kind that
 // has rows in the guide table, built once at the scene start from the table and the
 // loaded save. At most one guide is current; only it hears the guide messages. The
-// manager fills its answers to the lower folders (AskProgress) when it is created.
+// lower folders ask about the guides through AskProgress.
 //
 // A step (one row) removes the previous step's pointers, may close screens, move the
 // camera, show a dialog, place a world arrow, open the task or main screen and lay the
@@ -24,7 +24,8 @@
 #include "platform/engine/timer.h"
 #include "restaurant/core/event_manager.h"
 #include "restaurant/core/guide_message.h"
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
+#include "restaurant/core/guide_conf.h"
 #include "restaurant/core/progress_records.h"
 
 namespace Tovu::Restaurant {
@@ -70,7 +71,7 @@ struct GuideData {
 
 class GuideDataMGR {
  public:
-  static GuideDataMGR& Instance() { return LazySingleton<GuideDataMGR>::Instance(); }
+  static GuideDataMGR& Instance() { return Instances::Get<GuideDataMGR>(); }
 
   // The first guide; absent until Init has built it.
   std::unique_ptr<GuideData> firstData;
@@ -102,11 +103,12 @@ class GuideDataMGR {
 
   // Counts Init calls: a step timer of an earlier build never acts.
   uint64_t generation() const { return generation_; }
+  // The save's records of every guide other than the first.
+  void FillInfos(GuideInfos& out) const;
 
  private:
-  friend class LazySingleton<GuideDataMGR>;
+  friend class Instances;
   GuideDataMGR();
-  void FillInfos(GuideInfos& out) const;
 
   EventOwner owner_;
   bool listening_ = false;

@@ -1,10 +1,7 @@
 #pragma once
 // What the guide asks of the screens, which are built on top of it: the screens a step
-// opens, the overlays it lays and the on-screen rectangle of a mask target. The screens
-// fill these when they are registered (RegisterScreens); until then a step opens nothing
-// (the first attempt logs the fault) and no target has a rectangle. The table is rebuilt
-// with its defaults for every run of the engine.
-#include <functional>
+// opens, the overlays it lays and the on-screen rectangle of a mask target. Answered by
+// the wiring (flow/layer_wiring.cpp).
 #include <optional>
 #include <string>
 
@@ -27,27 +24,16 @@ class GuidePointerUI : public BaseUI {
 
 struct GuideScreenAnswers {
   // Pushes a new dialog GuideUI showing `des` (UIMode NONE).
-  std::function<void(const std::string& des)> pushDialog = [once = LogOnce{}](const std::string&) {
-    once.Error("no screens registered: a guide step cannot show its dialog", "Guide");
-  };
+  Answer<void(const std::string& des)> pushDialog{"AskGuideScreens().pushDialog"};
   // Pushes a new pointer overlay (UIMode NONE).
-  std::function<void(GuidePointer which)> pushPointer = [once = LogOnce{}](GuidePointer) {
-    once.Error("no screens registered: a guide step cannot lay its pointers", "Guide");
-  };
+  Answer<void(GuidePointer which)> pushPointer{"AskGuideScreens().pushPointer"};
   // Pushes a new TaskUI (HIDE), a new MainUI (with `mode`), a new resource bar (HIDE).
-  std::function<void()> pushTask = [once = LogOnce{}] {
-    once.Error("no screens registered: a guide step cannot open the task screen", "Guide");
-  };
-  std::function<void(UIMode mode)> pushMain = [once = LogOnce{}](UIMode) {
-    once.Error("no screens registered: a guide step cannot open the main screen", "Guide");
-  };
-  std::function<void()> pushResourceBar = [once = LogOnce{}] {
-    once.Error("no screens registered: the guide cannot open the resource bar", "Guide");
-  };
+  Answer<void()> pushTask{"AskGuideScreens().pushTask"};
+  Answer<void(UIMode mode)> pushMain{"AskGuideScreens().pushMain"};
+  Answer<void()> pushResourceBar{"AskGuideScreens().pushResourceBar"};
   // The rectangle of the target of `type` on `screen` (the screen the mask type names),
   // in the mask screen's coordinates; none when the screen has no such target now.
-  std::function<std::optional<engine::Rect>(MaskType type, BaseUI& screen)> targetRect =
-      [](MaskType, BaseUI&) -> std::optional<engine::Rect> { return std::nullopt; };
+  Answer<std::optional<engine::Rect>(MaskType type, BaseUI& screen)> targetRect{"AskGuideScreens().targetRect"};
 };
 
 inline GuideScreenAnswers& AskGuideScreens() { return AnswerTable<GuideScreenAnswers>(); }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "restaurant/core/game_enums.h"
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
@@ -68,14 +68,14 @@ struct TaskConf {
 class TaskConfs {
  public:
   // Read on first use and kept for the run.
-  static TaskConfs& Instance() { return LazySingleton<TaskConfs>::Instance(); }
+  static TaskConfs& Instance() { return Instances::Get<TaskConfs>(); }
 
   // Empty when the table has a broken cell, lacks a column or repeats an ID: a task
   // that cannot progress would hold one of the three slots for good.
   std::vector<TaskConf> confs;
 
  private:
-  friend class LazySingleton<TaskConfs>;
+  friend class Instances;
   TaskConfs();
   void Load(DesignTable& table);
 };

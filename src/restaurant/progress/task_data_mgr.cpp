@@ -6,7 +6,6 @@
 
 #include "framework/obj.h"
 #include "platform/engine/log.h"
-#include "restaurant/core/ask_progress.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
 #include "restaurant/core/economy_tables.h"
@@ -37,7 +36,7 @@ int32_t VipClaims() {
   return PushAdDataMGR::Exists() ? PushAdDataMGR::Instance().watchVipTimes : 0;
 }
 int32_t TipsClaims() {
-  return LazySingleton<TipsDataMGR>::Exists() ? TipsDataMGR::Instance().claimTimes : 0;
+  return Instances::Exists<TipsDataMGR>() ? TipsDataMGR::Instance().claimTimes : 0;
 }
 // The profits boost and the three pushed offers.
 int32_t AdClaims() {
@@ -160,9 +159,7 @@ float TaskData::GetProg() const {
 
 // --- TaskDataMGR ---
 
-TaskDataMGR::TaskDataMGR() {
-  AskProgress().taskInfos = [](TaskInfos& out) { Instance().FillInfos(out); };
-}
+TaskDataMGR::TaskDataMGR() = default;
 
 void TaskDataMGR::Init() {
   datas.clear();

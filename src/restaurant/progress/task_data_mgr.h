@@ -3,14 +3,13 @@
 // task measures its progress against the simulation's levels and counters; a finished
 // task is claimed by the player, which pays its reward and enables the next one. Modes
 // and counts go into the save; the counter baselines do not (the counters start from 0
-// at every start). The manager fills its answer to the save (AskProgress) when it is
-// created.
+// at every start). The save takes their records through AskProgress.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/engine/timer.h"
-#include "restaurant/core/lazy_singleton.h"
+#include "restaurant/core/instances.h"
 #include "restaurant/core/progress_records.h"
 #include "restaurant/progress/task_confs.h"
 
@@ -49,7 +48,7 @@ class TaskData {
 
 class TaskDataMGR {
  public:
-  static TaskDataMGR& Instance() { return LazySingleton<TaskDataMGR>::Instance(); }
+  static TaskDataMGR& Instance() { return Instances::Get<TaskDataMGR>(); }
 
   static constexpr size_t maxTaskNum = 3;
 
@@ -68,11 +67,12 @@ class TaskDataMGR {
 
   // Null when no task has that ID.
   TaskData* Find(const std::string& id);
+  // The save's records of every task.
+  void FillInfos(TaskInfos& out) const;
 
  private:
-  friend class LazySingleton<TaskDataMGR>;
+  friend class Instances;
   TaskDataMGR();
-  void FillInfos(TaskInfos& out) const;
 
   engine::TimerHandle check_;
 };

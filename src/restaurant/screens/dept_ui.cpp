@@ -4,7 +4,7 @@
 #include "restaurant/core/screen_text.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/economy/dept_data_mgr.h"
-#include "restaurant/world/agent_util.h"
+#include "restaurant/world/send_guide_action.h"
 #include "restaurant/screens/screen_util.h"
 
 namespace Tovu::Restaurant {

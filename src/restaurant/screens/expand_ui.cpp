@@ -4,7 +4,7 @@
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/screens/screen_util.h"
-#include "restaurant/world/agent_util.h"
+#include "restaurant/world/send_guide_action.h"
 
 namespace Tovu::Restaurant {
 

@@ -6,7 +6,7 @@
 #include "restaurant/core/screen_text.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/economy/machine_data_mgr.h"
-#include "restaurant/world/agent_util.h"
+#include "restaurant/world/send_guide_action.h"
 #include "restaurant/world/camera_mgr.h"
 #include "restaurant/screens/screen_util.h"
 
@@ -65,7 +65,7 @@ void MachineUI::Move(bool forward) {
   if (!RestarantDataMGR::Instance().TryGetMachineToggle(id, toggle)) return;
   engine::Vector3 pos;
   if (!SceneObjects::TryGetTogglePos(toggle, pos)) return;
-  if (CameraMGR* cam = CameraMGR::Instance()) cam->MoveTo(pos, true, kGlideSeconds);
+  if (CameraMGR* cam = CameraMGR::Instance()) cam->GlideTo(pos);
   ID = id;
   Update();
 }

@@ -19,7 +19,6 @@ class MachineUI : public UpgradeUI {
   static constexpr const char* kName = "MachineUI";
   static constexpr const char* kComponent = "UI_FullScreen_Machine";
   static constexpr float kRefreshPeriod = 0.2f;  // seconds between refreshes of the button
-  static constexpr float kGlideSeconds = 0.5f;
 
   explicit MachineUI(std::string id);
 

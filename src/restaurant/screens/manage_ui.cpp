@@ -13,7 +13,7 @@
 #include "restaurant/economy/machine_data_mgr.h"
 #include "restaurant/screens/guide_target.h"
 #include "restaurant/screens/screen_util.h"
-#include "restaurant/world/agent_util.h"
+#include "restaurant/world/send_guide_action.h"
 
 namespace Tovu::Restaurant {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small steps the screens share: the guide's state, effects placed in a screen's graphs,
 // a transition that runs its follow-up when it ends, text variables, pages and URLs. (Guide messages go through
-// SendGuideAction, world/agent_util.h.)
+// SendGuideAction, world/send_guide_action.h.)
 #include <functional>
 #include <memory>
 #include <string>

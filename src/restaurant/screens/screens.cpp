@@ -6,7 +6,6 @@
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/screen_registry.h"
 #include "restaurant/core/ui_mgr.h"
-#include "restaurant/progress/guide_screens.h"
 #include "restaurant/screens/dept_ui.h"
 #include "restaurant/screens/expand_ui.h"
 #include "restaurant/screens/guide_ui.h"
@@ -22,7 +21,6 @@
 #include "restaurant/screens/setting_ui.h"
 #include "restaurant/screens/task_ui.h"
 #include "restaurant/screens/watch_ad_ui.h"
-#include "restaurant/world/ask_screens.h"
 
 namespace Tovu::Restaurant {
 
@@ -37,9 +35,9 @@ template <class T>
 std::shared_ptr<T> ScreenOnStack(BaseUI& screen) {
   return std::dynamic_pointer_cast<T>(screen.shared_from_this());
 }
+}  // namespace
 
-// The target of a mask type on the screen the type names.
-std::optional<engine::Rect> TargetRect(MaskType type, BaseUI& screen) {
+std::optional<engine::Rect> GuideTargetRect(MaskType type, BaseUI& screen) {
   switch (type) {
     case MaskType::MACHINE_UP_LEVEL:
     case MaskType::DEPT_UP_LEVEL:
@@ -84,24 +82,27 @@ std::optional<engine::Rect> TargetRect(MaskType type, BaseUI& screen) {
   return std::nullopt;
 }
 
-void FillGuideAnswers() {
-  GuideScreenAnswers& g = AskGuideScreens();
-  g.pushDialog = [](const std::string& des) { UIMGR::Instance().Push(std::make_shared<GuideUI>(des), UIMode::NONE); };
-  g.pushPointer = [](GuidePointer which) {
-    std::shared_ptr<BaseUI> pointer;
-    switch (which) {
-      case GuidePointer::Mask: pointer = std::make_shared<GuideMaskUI>(); break;
-      case GuidePointer::Highlight: pointer = std::make_shared<GuideHighlightUI>(); break;
-      case GuidePointer::Finger: pointer = std::make_shared<GuideFingerUI>(); break;
-    }
-    UIMGR::Instance().Push(pointer, UIMode::NONE);
-  };
-  g.pushTask = [] { UIMGR::Instance().Push(std::make_shared<TaskUI>(), UIMode::HIDE); };
-  g.pushMain = [](UIMode mode) { UIMGR::Instance().Push(std::make_shared<MainUI>(), mode); };
-  g.pushResourceBar = [] { UIMGR::Instance().Push(std::make_shared<ResourceBar>(), UIMode::HIDE); };
-  g.targetRect = TargetRect;
+void OpenMachineScreen(const std::string& id) { UIMGR::Instance().Push(std::make_shared<MachineUI>(id), UIMode::HIDE); }
+
+void OpenDeptScreen(DeptType type) { UIMGR::Instance().Push(std::make_shared<DeptUI>(type), UIMode::HIDE); }
+
+void PushGuideDialog(const std::string& des) { UIMGR::Instance().Push(std::make_shared<GuideUI>(des), UIMode::NONE); }
+
+void PushGuidePointer(GuidePointer which) {
+  std::shared_ptr<BaseUI> pointer;
+  switch (which) {
+    case GuidePointer::Mask: pointer = std::make_shared<GuideMaskUI>(); break;
+    case GuidePointer::Highlight: pointer = std::make_shared<GuideHighlightUI>(); break;
+    case GuidePointer::Finger: pointer = std::make_shared<GuideFingerUI>(); break;
+  }
+  UIMGR::Instance().Push(pointer, UIMode::NONE);
 }
-}  // namespace
+
+void PushTaskScreen() { UIMGR::Instance().Push(std::make_shared<TaskUI>(), UIMode::HIDE); }
+
+void PushMainScreen(UIMode mode) { UIMGR::Instance().Push(std::make_shared<MainUI>(), mode); }
+
+void PushResourceBar() { UIMGR::Instance().Push(std::make_shared<ResourceBar>(), UIMode::HIDE); }
 
 void RegisterScreens() {
   ScreenRegistry& screens = ScreenRegistry::Instance();
@@ -133,13 +134,6 @@ void RegisterScreens() {
   ui::Package::RegisterItemClass<MainUIAccItem>(MainUIAccItem::kURL);
   ui::Package::RegisterItemClass<MainUIExtraItem>(MainUIExtraItem::kURL);
   ui::Package::RegisterItemClass<MainUIVIPItem>(MainUIVIPItem::kURL);
-
-  ScreenAnswers& s = AskScreens();
-  s.openMachine = [](const std::string& id) {
-    UIMGR::Instance().Push(std::make_shared<MachineUI>(id), UIMode::HIDE);
-  };
-  s.openDept = [](DeptType type) { UIMGR::Instance().Push(std::make_shared<DeptUI>(type), UIMode::HIDE); };
-  FillGuideAnswers();
 }
 
 }  // namespace Tovu::Restaurant

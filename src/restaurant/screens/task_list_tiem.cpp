@@ -15,7 +15,7 @@
 #include "restaurant/screens/machine_ui.h"
 #include "restaurant/screens/manage_ui.h"
 #include "restaurant/screens/screen_util.h"
-#include "restaurant/world/agent_util.h"
+#include "restaurant/world/send_guide_action.h"
 #include "restaurant/world/camera_mgr.h"
 
 namespace Tovu::Restaurant {

@@ -8,7 +8,7 @@
 #include "restaurant/economy/analytics_mgr.h"
 #include "restaurant/screens/guide_target.h"
 #include "restaurant/screens/screen_util.h"
-#include "restaurant/world/agent_util.h"
+#include "restaurant/world/send_guide_action.h"
 #include "services/rewarded_ad_mgr.h"
 
 namespace Tovu::Restaurant {

@@ -3,17 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "framework/obj.h"
 #include "platform/engine/log.h"
-#include "restaurant/core/event_manager.h"
-#include "restaurant/core/message_id.h"
 #include "restaurant/world/economy_for_world.h"
 
 namespace Tovu::Restaurant {
-
-void SendGuideAction(GuideMessage message) {
-  EventManager::Instance()->SendEventMessage(MESSAGE_ID::GUIDE_ACTION, std::vector<Obj>{Obj(message)});
-}
 
 float DeptServiceTime(DeptType type) { return WorldAsksEconomy().deptTime(type); }
 

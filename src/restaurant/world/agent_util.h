@@ -5,12 +5,8 @@
 
 #include "platform/engine/routine.h"
 #include "restaurant/core/game_enums.h"
-#include "restaurant/core/guide_message.h"
 
 namespace Tovu::Restaurant {
-
-// "GUIDE_ACTION" with the message, on the game event bus.
-void SendGuideAction(GuideMessage message);
 
 // The economy's service time of a department, and the eating time (0 when absent).
 float DeptServiceTime(DeptType type);

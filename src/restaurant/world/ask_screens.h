@@ -1,9 +1,7 @@
 #pragma once
 // What the world's tap input asks of the screens, which are built on top of it: open the
-// screen of a tapped machine or department. The screens fill these when they are
-// registered (RegisterScreens); until then a tap opens nothing and the first one logs
-// the fault. The table is rebuilt with its defaults for every run of the engine.
-#include <functional>
+// screen of a tapped machine or department. Answered by the wiring
+// (flow/layer_wiring.cpp).
 #include <string>
 
 #include "restaurant/core/answers.h"
@@ -13,13 +11,9 @@ namespace Tovu::Restaurant {
 
 struct ScreenAnswers {
   // Pushes MachineUI for machine `id`, hiding the screen below.
-  std::function<void(const std::string& id)> openMachine = [once = LogOnce{}](const std::string& id) {
-    once.Error("no screens registered: cannot open the machine screen of " + id, "UxMGR");
-  };
+  Answer<void(const std::string& id)> openMachine{"AskScreens().openMachine"};
   // Pushes DeptUI for department `type`, hiding the screen below.
-  std::function<void(DeptType type)> openDept = [once = LogOnce{}](DeptType type) {
-    once.Error("no screens registered: cannot open the department screen of " + EnumName(type), "UxMGR");
-  };
+  Answer<void(DeptType type)> openDept{"AskScreens().openDept"};
 };
 
 inline ScreenAnswers& AskScreens() { return AnswerTable<ScreenAnswers>(); }

@@ -3,26 +3,19 @@
 #include <string>
 
 #include "platform/engine/log.h"
-#include "restaurant/economy/ask_world.h"
 #include "restaurant/world/bus_control.h"
 #include "restaurant/world/dy_model_mgr.h"
 #include "restaurant/world/path_conf_mgr.h"
+#include "restaurant/world/path_db_mgr.h"
 
 namespace Tovu::Restaurant {
 
-BusDataMGR* BusDataMGR::Instance() { return instance_.getLive(); }
+BusDataMGR* BusDataMGR::Instance() { return Instances::Placed<BusDataMGR>(); }
 
-void BusDataMGR::OnCreate() {
-  instance_ = this;
-  // The extra-guests offer sends its bus through this.
-  AskWorld().generateBus = [] {
-    if (BusDataMGR* m = Instance()) m->Generate();
-    else engine::log::Warning("generateBus: no bus manager", "Bus");
-  };
-}
+void BusDataMGR::OnCreate() { Instances::Place(this); }
 
 void BusDataMGR::OnDestroyed() {
-  if (instance_.raw() == this) instance_.reset();
+  Instances::Unplace(this);
 }
 
 BusControl* BusDataMGR::Generate() {

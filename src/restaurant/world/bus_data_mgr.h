@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/entity.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
@@ -14,6 +15,9 @@ class BusDataMGR : public engine::Component {
   ENGINE_COMPONENT(BusDataMGR)
 
  public:
+  // A restaurant's end resets it (the logic object stays).
+  static constexpr RestaurantEnd kRestaurantEnd = RestaurantEnd::Buses;
+
   static BusDataMGR* Instance();
 
   int curIndex = 0;
@@ -30,7 +34,6 @@ class BusDataMGR : public engine::Component {
   void OnDestroyed() override;
 
  private:
-  static inline engine::Ref<BusDataMGR> instance_;
 };
 
 }  // namespace Tovu::Restaurant

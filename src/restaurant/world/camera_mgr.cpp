@@ -12,6 +12,7 @@
 #include "restaurant/core/ask_progress.h"
 #include "restaurant/core/economy_tables.h"
 #include "restaurant/core/global_tables.h"
+#include "restaurant/core/instances.h"
 #include "restaurant/core/num_tool.h"
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/scene_objects.h"
@@ -43,7 +44,7 @@ std::string SizeText(float v) {
 }
 }  // namespace
 
-CameraMGR* CameraMGR::Instance() { return instance_.getLive(); }
+CameraMGR* CameraMGR::Instance() { return Instances::Placed<CameraMGR>(); }
 
 engine::Camera* CameraMGR::MainCamera() {
   if (engine::Camera* c = engine::Camera::Main()) return c;
@@ -51,7 +52,7 @@ engine::Camera* CameraMGR::MainCamera() {
   return e ? e->GetComponent<engine::Camera>() : nullptr;
 }
 
-void CameraMGR::OnCreate() { instance_ = this; }
+void CameraMGR::OnCreate() { Instances::Place(this); }
 
 void CameraMGR::OnFirstFrame() {
   using engine::gestures::GestureType;
@@ -71,7 +72,7 @@ void CameraMGR::OnDestroyed() {
   engine::gestures::Unsubscribe(dragEndToken_);
   engine::gestures::Unsubscribe(pinchToken_);
   followReset_.Dispose();
-  if (instance_.raw() == this) instance_.reset();
+  Instances::Unplace(this);
 }
 
 Vector3 CameraMGR::GroundToCamera(const Vector3& p) const {
@@ -143,7 +144,7 @@ void CameraMGR::SetOrthSize(float size, bool smooth, float v) {
 }
 
 void CameraMGR::InitCamera() {
-  SetOrthSize(GlobalDataConf::Instance().camera_size_default, true, 0.5f);
+  SetOrthSize(GlobalDataConf::Instance().camera_size_default, true, kGlideSeconds);
   if (const SceneConf* s = SceneConfs::Instance().GetCurSceneConf()) MoveTo(s->camera_pos_default, false, 0.5f);
 }
 
@@ -208,27 +209,24 @@ void CameraMGR::SetFallowSmoothTime(float v) {
 void CameraMGR::MoveToTips() {
   const InSceneConf* c = InSceneConfs::Instance().GetConf(InSceneUIType::IS_TIPS);
   if (!c || c->pos_tips == Vector3::Zero()) return;
-  MoveTo(c->pos_tips, true, 0.5f);
+  GlideTo(c->pos_tips);
 }
 
 void CameraMGR::MoveToMachine(const std::string& id) {
   std::string toggle;
   if (!RestarantDataMGR::Instance().TryGetMachineToggle(id, toggle)) return;
   Vector3 pos;
-  if (SceneObjects::TryGetTogglePos(toggle, pos)) MoveTo(pos, true, 0.5f);
+  if (SceneObjects::TryGetTogglePos(toggle, pos)) GlideTo(pos);
 }
 
 void CameraMGR::MoveToDept(DeptType type) {
   std::string toggle;
   DeptsConfs::Instance().TryGetToggleName(type, toggle);
   Vector3 pos;
-  if (SceneObjects::TryGetTogglePos(toggle, pos)) MoveTo(pos, true, 0.5f);
+  if (SceneObjects::TryGetTogglePos(toggle, pos)) GlideTo(pos);
 }
 
-CameraTool& CameraTool::Instance() {
-  static CameraTool tool;  // stateless
-  return tool;
-}
+CameraTool& CameraTool::Instance() { return Instances::Get<CameraTool>(); }
 
 void CameraTool::ExportLookAtPoint() {
   engine::Entity* cam = engine::find::ByName("MainCamera");

@@ -50,6 +50,9 @@ class CameraMGR : public engine::Component {
   // Look at a ground point (clamped to the border); eased over smoothTime seconds
   // (moveSmoothTime when <= 0) or at once. Ends any glide.
   void MoveTo(const engine::Vector3& pos, bool smooth, float smoothTime);
+  // The glide to something the player is shown (a machine, a department, a tip).
+  static constexpr float kGlideSeconds = 0.5f;
+  void GlideTo(const engine::Vector3& pos) { MoveTo(pos, true, kGlideSeconds); }
   void MoveToTips();
   void MoveToMachine(const std::string& id);
   void MoveToDept(DeptType type);
@@ -82,7 +85,6 @@ class CameraMGR : public engine::Component {
   void OnDestroyed() override;
 
  private:
-  static inline engine::Ref<CameraMGR> instance_;
   engine::gestures::Token dragToken_ = 0, dragEndToken_ = 0, pinchToken_ = 0;
   engine::TimerHandle followReset_;
   mutable bool reportedFlatView_ = false;

@@ -5,12 +5,12 @@
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "restaurant/core/restarant_data_mgr.h"
-#include "restaurant/world/path_conf_mgr.h"
-#include "restaurant/world/world_context.h"
+#include "restaurant/world/path_db_mgr.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
-CashiersMGR& CashiersMGR::Instance() { return World::Lazy<CashiersMGR>(); }
+CashiersMGR& CashiersMGR::Instance() { return Instances::Get<CashiersMGR>(); }
 
 void CashiersMGR::Init() {
   const PathsConf& net = PathDBMGR::Instance().GetPathsConf();
@@ -51,9 +51,5 @@ void CashiersMGR::RemoveFromQueue(int index) {
   }
   if (datas[index].queueNum > 0) --datas[index].queueNum;
 }
-
-SortingMGR& SortingMGR::Instance() { return World::Lazy<SortingMGR>(); }
-
-bool SortingMGR::IsQueueValid() const { return queueNum < PathDBMGR::Instance().GetPathsConf().SortingQueueNum; }
 
 }  // namespace Tovu::Restaurant

@@ -1,14 +1,12 @@
 #pragma once
-// The cashier counters (CashiersMGR, one CashierData per counter path of the current
-// network) and the count of customers holding a place on the pick-up path (SortingMGR).
-// Main thread only.
+// The cashier counters: CashiersMGR, one CashierData per counter path of the current
+// network. Main thread only.
 #include <vector>
 
+#include "restaurant/core/instances.h"
 #include "restaurant/world/path_conf.h"
 
 namespace Tovu::Restaurant {
-
-class World;
 
 struct CashierData {
   const PathConf* conf = nullptr;  // entry `index` of the network's cashiers
@@ -18,6 +16,8 @@ struct CashierData {
 
 class CashiersMGR {
  public:
+  // A restaurant's end rebuilds the counters; preIndex lives for the run.
+  static constexpr RestaurantEnd kRestaurantEnd = RestaurantEnd::Cashiers;
   static CashiersMGR& Instance();
 
   std::vector<CashierData> datas;
@@ -35,26 +35,8 @@ class CashiersMGR {
   void RemoveFromQueue(int index);
 
  private:
-  friend class World;
+  friend class Instances;
   CashiersMGR() { Init(); }
-};
-
-class SortingMGR {
- public:
-  static SortingMGR& Instance();
-
-  int queueNum = 0;
-
-  bool IsQueueValid() const;
-  void AddToQueue() { ++queueNum; }
-  void RemoveFromQueue() {
-    if (queueNum > 0) --queueNum;
-  }
-  void Reset() { queueNum = 0; }
-
- private:
-  friend class World;
-  SortingMGR() = default;
 };
 
 }  // namespace Tovu::Restaurant

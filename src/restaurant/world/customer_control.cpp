@@ -2,18 +2,21 @@
 
 #include <cmath>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/log.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/global_tables.h"
 #include "restaurant/world/agent_util.h"
-#include "restaurant/world/ask_car_park.h"
-#include "restaurant/world/ask_indicators.h"
+#include "restaurant/world/send_guide_action.h"
 #include "restaurant/world/cashiers_mgr.h"
+#include "restaurant/world/sorting_mgr.h"
 #include "restaurant/world/customer_data_mgr.h"
+#include "restaurant/world/dy_ui_mgr.h"
 #include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/park_mgr.h"
-#include "restaurant/world/path_conf_mgr.h"
+#include "restaurant/world/park_vic_data_mgr.h"
+#include "restaurant/world/path_db_mgr.h"
 #include "restaurant/world/sorting_data_mgr.h"
 
 namespace Tovu::Restaurant {
@@ -24,6 +27,13 @@ constexpr float kProbeRadius = 0.1f;
 constexpr float kProbeShortening = 0.4f;
 constexpr float kPickUpFirstWait = 0.5f;
 constexpr float kPickUpPoll = 0.1f;
+
+// The driver is back at its car: the parked-car manager sends the car off.
+ParkVicDataMGR* CarPark(const std::string& vicID) {
+  ParkVicDataMGR* park = ParkVicDataMGR::Instance();
+  if (!park) engine::log::Warning("no parked-car manager: the car " + vicID + " does not leave", "Vic");
+  return park;
+}
 }  // namespace
 
 void CustomerControl::SetAnimWalk(bool walking) {
@@ -171,13 +181,13 @@ engine::Routine CustomerControl::CashierThread() {
   move = false;
   co_await WaitService([] { return DeptServiceTime(DeptType::DT_CASHIER); },
                        [this](float t) {
-                         AskIndicators().deptTimer(DeptType::DT_CASHIER, t, cashierIndex);
+                         if (DyUIMGR* ui = DyUIMGR::Instance()) ui->DeptTimer(DeptType::DT_CASHIER, t, cashierIndex);
                        },
                        "the cashier");
   SortingDataMGR::Instance().forSorting.push_back(id);
   move = true;
   const double amount = DataMGR::Instance().BuyFood();
-  AskIndicators().earnMoney(DeptType::DT_CASHIER, amount, cashierIndex);
+  if (DyUIMGR* ui = DyUIMGR::Instance()) ui->EarnMoney(DeptType::DT_CASHIER, amount, cashierIndex);
   CashiersMGR::Instance().RemoveFromQueue(cashierIndex);
   SendGuideAction(GuideMessage::CASHIER_END);
 }
@@ -189,7 +199,7 @@ engine::Routine CustomerControl::SortingThread() {
   while (!SortingDataMGR::Instance().GetPackage(id)) co_await engine::WaitSeconds{kPickUpPoll};
   move = true;
   SortingMGR::Instance().RemoveFromQueue();
-  AskIndicators().pickUp(InSceneUIType::IS_PICKUP_DINNING);
+  if (DyUIMGR* ui = DyUIMGR::Instance()) ui->PickUp(InSceneUIType::IS_PICKUP_DINNING);
   SendGuideAction(GuideMessage::DINE_PICK_END);
 }
 
@@ -211,13 +221,13 @@ void CustomerControl::End() {
 void CustomerControl::BackPack() {
   if (CustomerDataMGR* mgr = CustomerDataMGR::Instance()) mgr->RemoveCustomer(id);
   engine::Destroy(&entity());
-  AskCarPark().leavPark(vicID);
+  if (ParkVicDataMGR* park = CarPark(vicID)) park->LeavPark(vicID);
 }
 
 void CustomerControl::BackUGPack() {
   if (CustomerDataMGR* mgr = CustomerDataMGR::Instance()) mgr->RemoveCustomer(id);
   engine::Destroy(&entity());
-  AskCarPark().leavUGPark(vicID);
+  if (ParkVicDataMGR* park = CarPark(vicID)) park->LeavUGPark(vicID);
 }
 
 }  // namespace Tovu::Restaurant

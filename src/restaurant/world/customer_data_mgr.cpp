@@ -5,13 +5,15 @@
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "restaurant/core/data_mgr.h"
-#include "restaurant/world/agent_util.h"
+#include "restaurant/world/send_guide_action.h"
 #include "restaurant/world/cashiers_mgr.h"
+#include "restaurant/world/sorting_mgr.h"
 #include "restaurant/world/customer_control.h"
 #include "restaurant/world/dy_model_mgr.h"
 #include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/park_mgr.h"
 #include "restaurant/world/path_conf_mgr.h"
+#include "restaurant/world/path_db_mgr.h"
 
 namespace Tovu::Restaurant {
 
@@ -25,16 +27,16 @@ constexpr float kPassengerDelay = 0.5f;
 constexpr float kBusGap = 0.2f;
 }  // namespace
 
-CustomerDataMGR* CustomerDataMGR::Instance() { return instance_.getLive(); }
+CustomerDataMGR* CustomerDataMGR::Instance() { return Instances::Placed<CustomerDataMGR>(); }
 
 void CustomerDataMGR::OnCreate() {
   if (Instance() && Instance() != this)
     engine::log::Warning("CustomerDataMGR created twice; the newest is the instance", kTag);
-  instance_ = this;
+  Instances::Place(this);
 }
 
 void CustomerDataMGR::OnDestroyed() {
-  if (instance_.raw() == this) instance_.reset();
+  Instances::Unplace(this);
   for (auto& t : passengers_) t.Dispose();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/timer.h"
+#include "restaurant/core/instances.h"
 #include "restaurant/world/agent_states.h"
 #include "restaurant/world/path_conf.h"
 
@@ -30,6 +31,9 @@ class CustomerDataMGR : public engine::Component {
   ENGINE_COMPONENT(CustomerDataMGR)
  public:
   // The living component, or none (also none from the destroy request on).
+  // A restaurant's end resets it (the logic object stays).
+  static constexpr RestaurantEnd kRestaurantEnd = RestaurantEnd::Customers;
+
   static CustomerDataMGR* Instance();
 
   bool enableSelectCashier = false;
@@ -83,7 +87,6 @@ class CustomerDataMGR : public engine::Component {
   engine::Routine BusPassengers(int count);
 
   std::vector<engine::TimerHandle> passengers_;
-  static inline engine::Ref<CustomerDataMGR> instance_;
 };
 
 }  // namespace Tovu::Restaurant

@@ -6,6 +6,7 @@
 #include "restaurant/world/dy_model_mgr.h"
 #include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/path_conf_mgr.h"
+#include "restaurant/world/path_db_mgr.h"
 #include "restaurant/world/vic_check.h"
 #include "restaurant/world/vic_control.h"
 
@@ -15,12 +16,12 @@ namespace {
 constexpr const char* kTag = "Vic";
 }
 
-DriveVicDataMGR* DriveVicDataMGR::Instance() { return instance_.getLive(); }
+DriveVicDataMGR* DriveVicDataMGR::Instance() { return Instances::Placed<DriveVicDataMGR>(); }
 
-void DriveVicDataMGR::OnCreate() { instance_ = this; }
+void DriveVicDataMGR::OnCreate() { Instances::Place(this); }
 
 void DriveVicDataMGR::OnDestroyed() {
-  if (instance_.raw() == this) instance_.reset();
+  Instances::Unplace(this);
 }
 
 void DriveVicDataMGR::OnFirstFrame() {

@@ -10,6 +10,7 @@
 
 #include "platform/engine/entity.h"
 #include "platform/engine/routine.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
@@ -20,6 +21,9 @@ class DriveVicDataMGR : public engine::Component {
   ENGINE_COMPONENT(DriveVicDataMGR)
 
  public:
+  // A restaurant's end resets it (the logic object stays).
+  static constexpr RestaurantEnd kRestaurantEnd = RestaurantEnd::DriveThrough;
+
   static DriveVicDataMGR* Instance();
 
   std::vector<engine::Ref<VicControl>> controls;  // living drive-through cars, spawn order
@@ -44,7 +48,6 @@ class DriveVicDataMGR : public engine::Component {
   void OnDestroyed() override;
 
  private:
-  static inline engine::Ref<DriveVicDataMGR> instance_;
 };
 
 }  // namespace Tovu::Restaurant

@@ -7,7 +7,6 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/log.h"
-#include "platform/engine/per_run.h"
 #include "platform/engine/random.h"
 #include "platform/ui/elements.h"
 #include "resources/resources_manager.h"
@@ -18,7 +17,7 @@
 #include "restaurant/world/customer_control.h"
 #include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/employee_mgr.h"
-#include "restaurant/world/world_context.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
@@ -53,12 +52,9 @@ void PlaceAt(engine::Entity& e, const std::vector<engine::Vector3>& positions,
 }
 }  // namespace
 
-DyModelMGR& DyModelMGR::Instance() { return World::Lazy<DyModelMGR>(); }
+DyModelMGR& DyModelMGR::Instance() { return Instances::Get<DyModelMGR>(); }
 
-TemplateSource& DyModelMGR::Source() {
-  static engine::PerRun<TemplateSource> source;
-  return *source;
-}
+TemplateSource& DyModelMGR::Source() { return Instances::Get<TemplateSource>(); }
 
 DyModelMGR::~DyModelMGR() { productTimer_.Dispose(); }
 

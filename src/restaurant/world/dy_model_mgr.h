@@ -25,6 +25,7 @@
 #include "platform/engine/render.h"
 #include "platform/engine/timer.h"
 #include "restaurant/core/game_enums.h"
+#include "restaurant/core/instances.h"
 
 namespace ui {
 class Graph;
@@ -32,7 +33,6 @@ class Graph;
 
 namespace Tovu::Restaurant {
 
-class World;
 class CustomerControl;
 class EmployeeControl;
 class MachineControl;
@@ -43,6 +43,8 @@ using TemplateSource = std::function<TemplateRef(const std::string& path)>;
 
 class DyModelMGR {
  public:
+  // A restaurant's end clears the models; the templates stay for the run.
+  static constexpr RestaurantEnd kRestaurantEnd = RestaurantEnd::Models;
   static DyModelMGR& Instance();
   // Templates come through the asset facade (ResourcesManager::Load, the source bundle
   // released at once), each kept as a copy of its own; a source set here (tests, tools)
@@ -64,6 +66,8 @@ class DyModelMGR {
   void Init();
   // Destroys the root with every model under it and makes a fresh one.
   void Clear();
+  // A restaurant's end: Clear.
+  void Reset() { Clear(); }
 
   // isAdd false: the whole set of count `num`; isAdd true: one level step to `num`.
   void LoadDyModel(ControlType type, int num, bool isAdd);
@@ -101,7 +105,7 @@ class DyModelMGR {
   ~DyModelMGR();
 
  private:
-  friend class World;
+  friend class Instances;
   DyModelMGR() = default;
   void InitRoot();
   void InitDyModels();

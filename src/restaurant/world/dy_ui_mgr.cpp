@@ -10,7 +10,6 @@
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/core/world_tables.h"
-#include "restaurant/world/ask_indicators.h"
 #include "restaurant/world/camera_mgr.h"
 #include "restaurant/world/dept_timer_ui.h"
 #include "restaurant/world/dy_model_mgr.h"
@@ -22,34 +21,16 @@ namespace Tovu::Restaurant {
 namespace {
 constexpr const char* kTag = "indicators";
 constexpr const char* kTipsBehaviour = "TipsUI";
-
-// The answers ask the live manager: one destroyed since shows nothing.
-void AnswerTheAgents() {
-  IndicatorAnswers& a = AskIndicators();
-  a.deptTimer = [](DeptType type, float seconds, int index) {
-    if (DyUIMGR* m = DyUIMGR::Instance()) m->DeptTimer(type, seconds, index);
-  };
-  a.earnMoney = [](DeptType type, double amount, int index) {
-    if (DyUIMGR* m = DyUIMGR::Instance()) m->EarnMoney(type, amount, index);
-  };
-  a.earnMoneyTips = [](double v) {
-    if (DyUIMGR* m = DyUIMGR::Instance()) m->EarnMoneyTips(v);
-  };
-  a.pickUp = [](InSceneUIType type) {
-    if (DyUIMGR* m = DyUIMGR::Instance()) m->PickUp(type);
-  };
-}
 }  // namespace
 
-DyUIMGR* DyUIMGR::Instance() { return instance_.getLive(); }
+DyUIMGR* DyUIMGR::Instance() { return Instances::Placed<DyUIMGR>(); }
 
 void DyUIMGR::OnCreate() {
-  instance_ = this;
-  AnswerTheAgents();
+  Instances::Place(this);
 }
 
 void DyUIMGR::OnDestroyed() {
-  if (instance_.raw() == this) instance_.reset();
+  Instances::Unplace(this);
 }
 
 void DyUIMGR::Init() {

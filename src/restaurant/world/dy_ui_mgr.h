@@ -15,6 +15,7 @@
 #include "platform/engine/entity.h"
 #include "platform/engine/math.h"
 #include "restaurant/core/game_enums.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
@@ -29,6 +30,9 @@ class DyUIMGR : public engine::Component {
   static constexpr const char* kRootName = "dyUIRoot";
   // World units of one UI unit.
   static constexpr float kPanelScale = 0.05f;
+
+  // A restaurant's end resets it (the logic object stays).
+  static constexpr RestaurantEnd kRestaurantEnd = RestaurantEnd::Indicators;
 
   static DyUIMGR* Instance();
 
@@ -73,7 +77,6 @@ class DyUIMGR : public engine::Component {
   template <class T>
   T* ResolveAt(const std::vector<engine::Ref<T>>& panels, int index, const char* what);
   void AddBehaviour(engine::Entity& panel, InSceneUIType type);
-  static inline engine::Ref<DyUIMGR> instance_;
   std::set<std::string> reported_;
 };
 

@@ -2,7 +2,7 @@
 
 #include "restaurant/core/fx_mgr.h"
 #include "restaurant/world/dy_model_mgr.h"
-#include "restaurant/world/world_context.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
@@ -14,7 +14,7 @@ void EmployeeControl::OnFirstFrame() {
 
 void EmployeeControl::PlayParticle() { FxMGR::Instance().PlayFx(psList); }
 
-EmployeeMGR& EmployeeMGR::Instance() { return World::Lazy<EmployeeMGR>(); }
+EmployeeMGR& EmployeeMGR::Instance() { return Instances::Get<EmployeeMGR>(); }
 
 void EmployeeMGR::GenerateEmployee(DeptType type, int index) {
   if (EmployeeControl* c = DyModelMGR::Instance().GenerateEmployee(type, index)) controls.emplace_back(c);

@@ -8,10 +8,9 @@
 #include "platform/engine/object.h"
 #include "platform/engine/render.h"
 #include "restaurant/core/game_enums.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
-
-class World;
 
 class EmployeeControl : public engine::Component {
   ENGINE_COMPONENT(EmployeeControl)
@@ -29,6 +28,9 @@ class EmployeeControl : public engine::Component {
 
 class EmployeeMGR {
  public:
+  static constexpr Lifetime kLifetime = Lifetime::Restaurant;
+  // The staff of one restaurant.
+  static constexpr RestaurantEnd kRestaurantEnd = RestaurantEnd::Staff;
   static EmployeeMGR& Instance();
 
   std::vector<engine::Ref<EmployeeControl>> controls;  // creation order
@@ -45,7 +47,7 @@ class EmployeeMGR {
   EmployeeControl* Find(DeptType type, int index) const;
 
  private:
-  friend class World;
+  friend class Instances;
   EmployeeMGR() = default;
 };
 

@@ -3,8 +3,8 @@
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "restaurant/world/economy_for_world.h"
-#include "restaurant/world/path_conf_mgr.h"
-#include "restaurant/world/world_context.h"
+#include "restaurant/world/path_db_mgr.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
@@ -43,7 +43,7 @@ Data* At(std::vector<Data>& datas, int index, const char* what) {
 }
 }  // namespace
 
-ParkMGR& ParkMGR::Instance() { return World::Lazy<ParkMGR>(); }
+ParkMGR& ParkMGR::Instance() { return Instances::Get<ParkMGR>(); }
 
 void ParkMGR::InitPath() {
   const PathsConf& net = PathDBMGR::Instance().GetPathsConf();
@@ -72,7 +72,7 @@ const StallData* ParkMGR::Get(int index) const {
   return index >= 0 && index < static_cast<int>(datas.size()) ? &datas[index] : nullptr;
 }
 
-UndergroundParkMGR& UndergroundParkMGR::Instance() { return World::Lazy<UndergroundParkMGR>(); }
+UndergroundParkMGR& UndergroundParkMGR::Instance() { return Instances::Get<UndergroundParkMGR>(); }
 
 bool UndergroundParkMGR::IsValid() const {
   const int stalls = static_cast<int>(PathDBMGR::Instance().GetPathsConf().parkStalls.size());
@@ -84,7 +84,7 @@ void UndergroundParkMGR::RemoveCar() {
   if (occupyNum > 0) --occupyNum;
 }
 
-DinnigMGR& DinnigMGR::Instance() { return World::Lazy<DinnigMGR>(); }
+DinnigMGR& DinnigMGR::Instance() { return Instances::Get<DinnigMGR>(); }
 
 void DinnigMGR::InitPath() {
   const PathsConf& net = PathDBMGR::Instance().GetPathsConf();

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "restaurant/core/instances.h"
 #include "restaurant/world/path_conf.h"
 
 namespace Tovu::Restaurant {
-
-class World;
 
 struct StallData {
   const StallConf* conf = nullptr;  // entry `index` of the network's parkStalls
@@ -28,6 +27,9 @@ struct SeatData {
 
 class ParkMGR {
  public:
+  static constexpr Lifetime kLifetime = Lifetime::Restaurant;
+  // The stalls of one restaurant's path network.
+  static constexpr RestaurantEnd kRestaurantEnd = RestaurantEnd::Stalls;
   static ParkMGR& Instance();
 
   std::vector<StallData> datas;  // list position = index
@@ -46,12 +48,15 @@ class ParkMGR {
   const StallData* Get(int index) const;
 
  private:
-  friend class World;
+  friend class Instances;
   ParkMGR() { InitPath(); }
 };
 
 class UndergroundParkMGR {
  public:
+  static constexpr Lifetime kLifetime = Lifetime::Restaurant;
+  // The cars of one restaurant's underground car park.
+  static constexpr RestaurantEnd kRestaurantEnd = RestaurantEnd::Underground;
   static UndergroundParkMGR& Instance();
 
   int occupyNum = 0;  // cars parked or driving underground
@@ -65,12 +70,15 @@ class UndergroundParkMGR {
   void Reset() { occupyNum = 0; }
 
  private:
-  friend class World;
+  friend class Instances;
   UndergroundParkMGR() = default;
 };
 
 class DinnigMGR {
  public:
+  static constexpr Lifetime kLifetime = Lifetime::Restaurant;
+  // The seats and dining queue of one restaurant's path network.
+  static constexpr RestaurantEnd kRestaurantEnd = RestaurantEnd::Seats;
   static DinnigMGR& Instance();
 
   int queueNum = 0;  // customers holding a place in the dining queue
@@ -91,7 +99,7 @@ class DinnigMGR {
   const SeatData* Get(int index) const;
 
  private:
-  friend class World;
+  friend class Instances;
   DinnigMGR() { InitPath(); }
 };
 

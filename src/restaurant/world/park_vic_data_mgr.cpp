@@ -1,12 +1,12 @@
 #include "restaurant/world/park_vic_data_mgr.h"
 
 #include "platform/engine/log.h"
-#include "restaurant/world/ask_car_park.h"
 #include "restaurant/world/drive_vic_data_mgr.h"
 #include "restaurant/world/dy_model_mgr.h"
 #include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/park_mgr.h"
 #include "restaurant/world/path_conf_mgr.h"
+#include "restaurant/world/path_db_mgr.h"
 #include "restaurant/world/vic_check.h"
 #include "restaurant/world/vic_control.h"
 
@@ -16,21 +16,14 @@ namespace {
 constexpr const char* kTag = "Vic";
 }
 
-ParkVicDataMGR* ParkVicDataMGR::Instance() { return instance_.getLive(); }
+ParkVicDataMGR* ParkVicDataMGR::Instance() { return Instances::Placed<ParkVicDataMGR>(); }
 
 void ParkVicDataMGR::OnCreate() {
-  instance_ = this;
-  // The walking drivers send their cars off through these.
-  AskCarPark().leavPark = [](const std::string& id) {
-    if (ParkVicDataMGR* m = Instance()) m->LeavPark(id);
-  };
-  AskCarPark().leavUGPark = [](const std::string& id) {
-    if (ParkVicDataMGR* m = Instance()) m->LeavUGPark(id);
-  };
+  Instances::Place(this);
 }
 
 void ParkVicDataMGR::OnDestroyed() {
-  if (instance_.raw() == this) instance_.reset();
+  Instances::Unplace(this);
 }
 
 void ParkVicDataMGR::OnFirstFrame() {

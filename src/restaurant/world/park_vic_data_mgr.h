@@ -11,6 +11,7 @@
 
 #include "platform/engine/entity.h"
 #include "platform/engine/routine.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
@@ -22,6 +23,9 @@ class ParkVicDataMGR : public engine::Component {
 
  public:
   static constexpr float kPlacePeriod = 0.1f;
+
+  // A restaurant's end resets it (the logic object stays).
+  static constexpr RestaurantEnd kRestaurantEnd = RestaurantEnd::ParkingCars;
 
   static ParkVicDataMGR* Instance();
 
@@ -56,7 +60,6 @@ class ParkVicDataMGR : public engine::Component {
  private:
   engine::Routine ChooseParkLoop();
   VicControl* Find(const std::string& id) const;
-  static inline engine::Ref<ParkVicDataMGR> instance_;
 };
 
 }  // namespace Tovu::Restaurant

@@ -86,7 +86,7 @@ struct PathsConf {
   std::vector<PathConf> BusCustomerPaths;
   PathConf busPath;
 
-  // Fills the record from the editing scene's "PathMGR" (see path_tool.h); without one,
+  // Fills the record from the editing scene's "PathMGR" (see path_mgr.h); without one,
   // logs "find failed: PathMGR" and leaves the record as it is.
   void Init();
 

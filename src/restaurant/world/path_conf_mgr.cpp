@@ -5,11 +5,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/files.h"
 #include "platform/engine/log.h"
-#include "restaurant/core/global_tables.h"
-#include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/str_tool.h"
-#include "restaurant/world/path_tool.h"
-#include "restaurant/world/world_context.h"
+#include "restaurant/world/path_mgr.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
@@ -21,7 +19,7 @@ std::string NetworkFile(const std::string& name) {
 }
 }  // namespace
 
-PathConfMGR& PathConfMGR::Instance() { return World::Lazy<PathConfMGR>(); }
+PathConfMGR& PathConfMGR::Instance() { return Instances::Get<PathConfMGR>(); }
 
 PathConfMGR::PathConfMGR() {
   for (const char* name : {"Path_Min", "Path_Mid", "Path_Max"}) LoadSceneInfo(name);
@@ -74,19 +72,6 @@ void PathConfMGR::SaveSceneInfo() {
     return;
   }
   engine::log::Info("Save", kTag);
-}
-
-PathDBMGR& PathDBMGR::Instance() { return World::Lazy<PathDBMGR>(); }
-
-const PathsConf& PathDBMGR::GetPathsConf() {
-  static const PathsConf kEmpty;
-  const std::string& sceneType = RestarantDataMGR::Instance().GetCurrentData().conf->scene_type;
-  const SceneConf* scene = SceneConfs::Instance().Find(sceneType);
-  const std::string name = scene ? scene->path : std::string();
-  if (const PathsConf* c = PathConfMGR::Instance().Find(name)) return *c;
-  if (reported_.insert(name).second)
-    engine::log::Error("GetPathsConf: no path network \"" + name + "\" for scene " + sceneType, kTag);
-  return kEmpty;
 }
 
 bool VicUtils::GetDirFromPath(const NodeList& pathList, engine::Vector3& pos, engine::Quaternion& rot) {

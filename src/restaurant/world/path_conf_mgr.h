@@ -1,14 +1,11 @@
 #pragma once
-// The loaded path networks and the lookup of the current restaurant's one.
+// The loaded path networks (the current restaurant's one is PathDBMGR's, path_db_mgr.h).
 //
 // PathConfMGR loads "Path_Min", "Path_Mid" and "Path_Max" (in that order) from the
 // packaged data folder's "GameData/" on first use and keeps them for the run; a missing,
-// empty or broken file is logged and left out. PathDBMGR::GetPathsConf works out the
-// current network on every call (restaurant -> scene type -> the scene row's `path`);
-// callers fetch it once per operation, never per frame.
+// empty or broken file is logged and left out.
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +14,7 @@
 
 namespace Tovu::Restaurant {
 
-class World;
+class Instances;
 
 class PathConfMGR {
  public:
@@ -36,23 +33,8 @@ class PathConfMGR {
   const PathsConf* Find(const std::string& name) const;
 
  private:
-  friend class World;
+  friend class Instances;
   PathConfMGR();
-};
-
-class PathDBMGR {
- public:
-  static PathDBMGR& Instance();
-
-  // The current restaurant's network. When its scene names a network that did not load,
-  // one shared empty network (logged once per name): nothing spawns and every registry
-  // is empty.
-  const PathsConf& GetPathsConf();
-
- private:
-  friend class World;
-  PathDBMGR() = default;
-  std::set<std::string> reported_;
 };
 
 namespace VicUtils {

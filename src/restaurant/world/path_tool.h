@@ -1,6 +1,7 @@
 #pragma once
 // The editing side of the path networks: marker components placed in an editing scene
-// and exported with PathConfMGR::SaveSceneInfo. The scene hierarchy is the source:
+// and exported with PathConfMGR::SaveSceneInfo. The scene hierarchy is the source; the root,
+// PathMGR, is in path_mgr.h:
 //
 //   PathMGR                      {"type": "PathMGR", "pathName": "Path_Min", "CashierQueueNum": 3, ...}
 //     DrivePath, parkEnterPath, parkExitPath, underGroundParking, customerLeaveUGPark,
@@ -14,7 +15,6 @@
 //   Node                         {"type": "Node", "nodeType": 7, "reverse": false}; the
 //                                object's name and world position are the node's
 // Refresh() rebuilds the lists from the hierarchy; the export refreshes first.
-#include <string>
 #include <vector>
 
 #include "platform/engine/entity.h"
@@ -62,27 +62,6 @@ std::vector<engine::Ref<Node>> ChildNodes(const engine::Transform* parent);
 NodeList ToNodeList(const std::vector<engine::Ref<Node>>& nodes);
 
 }  // namespace PathTool
-
-class PathMGR : public engine::Component {
-  ENGINE_COMPONENT(PathMGR)
- public:
-  std::string pathName;
-  int CashierQueueNum = 3;
-  int SortingQueueNum = 3;
-  int DinningQueueNum = 3;
-  engine::Ref<PathTool::BasePath> DrivePath, parkEnterPath, parkExitPath;
-  std::vector<engine::Ref<PathTool::Stall>> ParkStalls;
-  engine::Ref<PathTool::BasePath> underGroundParking, customerLeaveUGPark, customerBackUGPark, beforeCashier,
-      beforeSorting, Sorting, beforeDinning, afterDinning, customerExit;
-  std::vector<engine::Ref<PathTool::BasePath>> BusCustomerPaths, seats, cashiers;
-  engine::Ref<PathTool::BasePath> busPath;
-
-  // The active scene object "PathMGR" carrying this component, or none.
-  static PathMGR* Find();
-  // Rebuilds every field (and the lists of the paths and stalls) from the hierarchy.
-  void Refresh();
-  void Load(const engine::Json& props) override;
-};
 
 // Makes the editing components available to scene data.
 void RegisterPathToolComponents();

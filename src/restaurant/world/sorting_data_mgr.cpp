@@ -5,10 +5,11 @@
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "restaurant/world/agent_util.h"
-#include "restaurant/world/ask_indicators.h"
+#include "restaurant/world/send_guide_action.h"
+#include "restaurant/world/dy_ui_mgr.h"
 #include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/employee_mgr.h"
-#include "restaurant/world/world_context.h"
+#include "restaurant/core/instances.h"
 #include "services/coroutine_utils.h"
 
 namespace Tovu::Restaurant {
@@ -18,7 +19,7 @@ constexpr float kDispatchPeriod = 0.1f;
 uint64_t g_nextEpoch = 1;
 }  // namespace
 
-SortingDataMGR& SortingDataMGR::Instance() { return World::Lazy<SortingDataMGR>(); }
+SortingDataMGR& SortingDataMGR::Instance() { return Instances::Get<SortingDataMGR>(); }
 
 SortingDataMGR::SortingDataMGR() : epoch_(g_nextEpoch++) {}
 
@@ -64,10 +65,10 @@ engine::Routine SortingDataMGR::Pack(int packer, uint64_t epoch) {
   SendGuideAction(GuideMessage::SORTING_BEGIN);
   co_await WaitService([] { return DeptServiceTime(DeptType::DT_SORTING); },
                        [packer](float t) {
-                         AskIndicators().deptTimer(DeptType::DT_SORTING, t, packer);
+                         if (DyUIMGR* ui = DyUIMGR::Instance()) ui->DeptTimer(DeptType::DT_SORTING, t, packer);
                        },
                        "packing");
-  if (!World::Has<SortingDataMGR>() || Instance().epoch_ != epoch) co_return;
+  if (!Instances::Exists<SortingDataMGR>() || Instance().epoch_ != epoch) co_return;
   if (EmployeeControl* w = worker.getLive()) w->isWorking = false;
   Instance().sorted.push_back(id);
   WorldAsksEconomy().addFastCustomerOrder();

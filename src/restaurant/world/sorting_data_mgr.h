@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "platform/engine/routine.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 
-class World;
-
 class SortingDataMGR {
  public:
+  // The dispatcher runs for the run; a restaurant's end empties the queues.
+  static constexpr RestaurantEnd kRestaurantEnd = RestaurantEnd::Packing;
   static SortingDataMGR& Instance();
 
   std::deque<std::string> forSorting;  // orders waiting to be packed, oldest first
@@ -37,7 +38,7 @@ class SortingDataMGR {
   uint64_t epoch() const { return epoch_; }
 
  private:
-  friend class World;
+  friend class Instances;
   SortingDataMGR();
   static engine::Routine Dispatcher();
   static engine::Routine Pack(int packer, uint64_t epoch);

@@ -5,7 +5,7 @@
 #include "platform/ui/toolkit.h"
 #include "restaurant/core/ask_progress.h"
 #include "restaurant/economy/tips_data_mgr.h"
-#include "restaurant/world/ask_indicators.h"
+#include "restaurant/world/dy_ui_mgr.h"
 #include "restaurant/world/panel_parts.h"
 
 namespace Tovu::Restaurant {
@@ -28,7 +28,7 @@ void TipsUI::OnTips() {
   if (!AskProgress().firstGuideFinished()) return;
   engine::log::Info("tips ", "TipsUI");
   const double amount = TipsDataMGR::Instance().Claim();
-  AskIndicators().earnMoneyTips(amount);
+  if (DyUIMGR* ui = DyUIMGR::Instance()) ui->EarnMoneyTips(amount);
   if (uiController) uiController->setSelectedIndex(1);
   // Each claim sets the normal look back 30 s later; a panel gone by then is skipped.
   engine::Ref<TipsUI> self(this);

@@ -6,6 +6,7 @@
 #include "platform/ui/root.h"
 #include "restaurant/core/ask_progress.h"
 #include "restaurant/core/economy_tables.h"
+#include "restaurant/core/instances.h"
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/economy/machine_data_mgr.h"
 #include "restaurant/world/ask_screens.h"
@@ -19,13 +20,13 @@ constexpr const char* kTag = "UxMGR";
 bool StrictlyOnScreen(const engine::Vector2& f) { return f.x > 0 && f.x < 1 && f.y > 0 && f.y < 1; }
 
 void GlideTo(const engine::Entity& picked) {
-  if (CameraMGR* cam = CameraMGR::Instance()) cam->MoveTo(picked.transform().position(), true, UxMGR::kGlideSeconds);
+  if (CameraMGR* cam = CameraMGR::Instance()) cam->GlideTo(picked.transform().position());
 }
 }  // namespace
 
-UxMGR* UxMGR::Instance() { return instance_.getLive(); }
+UxMGR* UxMGR::Instance() { return Instances::Placed<UxMGR>(); }
 
-void UxMGR::OnCreate() { instance_ = this; }
+void UxMGR::OnCreate() { Instances::Place(this); }
 
 void UxMGR::OnFirstFrame() {
   const engine::Ref<UxMGR> self(this);
@@ -38,7 +39,7 @@ void UxMGR::OnDestroyed() {
   bindTimer_.Dispose();
   engine::gestures::Unsubscribe(tapToken_);
   tapToken_ = 0;
-  if (instance_.raw() == this) instance_.reset();
+  Instances::Unplace(this);
 }
 
 void UxMGR::InitTouch() {

@@ -19,7 +19,6 @@ class UxMGR : public engine::Component {
 
  public:
   static constexpr float kBindDelay = 0.2f;
-  static constexpr float kGlideSeconds = 0.5f;
 
   static UxMGR* Instance();
 
@@ -32,7 +31,6 @@ class UxMGR : public engine::Component {
   void OnDestroyed() override;
 
  private:
-  static inline engine::Ref<UxMGR> instance_;
   engine::gestures::Token tapToken_ = 0;
   engine::TimerHandle bindTimer_;
 };

@@ -7,13 +7,14 @@
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/global_tables.h"
 #include "restaurant/world/agent_util.h"
+#include "restaurant/world/send_guide_action.h"
 #include "restaurant/world/customer_control.h"
 #include "restaurant/world/customer_data_mgr.h"
 #include "restaurant/world/drive_vic_data_mgr.h"
 #include "restaurant/world/dy_ui_mgr.h"
 #include "restaurant/world/park_mgr.h"
 #include "restaurant/world/park_vic_data_mgr.h"
-#include "restaurant/world/path_conf_mgr.h"
+#include "restaurant/world/path_db_mgr.h"
 #include "restaurant/world/sorting_data_mgr.h"
 
 namespace Tovu::Restaurant {

@@ -7,7 +7,7 @@
 
 #include "platform/ui/toolkit.h"
 #include "restaurant/core/event_manager.h"
-#include "support/engine_fixture.h"
+#include "support/wired_test.h"
 
 namespace {
 
@@ -41,10 +41,10 @@ struct Lacking : R::BaseListItem {
   FGUI_BINDINGS(Lacking, FGUI_FIELD(text_nope, ""))
 };
 
-class BaseListItem : public test::EngineTest {
+class BaseListItem : public test::WiredTest {
  protected:
   void SetUp() override {
-    test::EngineTest::SetUp();
+    test::WiredTest::SetUp();
     ASSERT_TRUE(ui::Package::AddPackage("FGUI/Hollowmere"));
     bus = R::EventManager::Instance();
     bus->Initialize();

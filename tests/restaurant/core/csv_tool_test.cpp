@@ -6,7 +6,7 @@
 namespace {
 
 namespace R = Tovu::Restaurant;
-using CSVTool = test::EngineTest;
+using CSVTool = test::WiredTest;
 
 std::optional<std::string> Cell(const R::CSVRow& row, const std::string& key) {
   const auto it = row.find(key);

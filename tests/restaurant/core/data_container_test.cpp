@@ -12,7 +12,7 @@
 #include "keyed_records.pb.h"
 #include "restaurant/core/data_access.h"
 #include "services/utils.h"
-#include "support/engine_fixture.h"
+#include "support/wired_test.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ std::vector<std::string> Names(const std::vector<rec::Recipe>& items) {
 
 // The packaged data folder of each test: a copy of the tables protoc encoded from
 // tests/records, which a test may overwrite.
-class KeyedDataTest : public test::EngineTest {
+class KeyedDataTest : public test::WiredTest {
  protected:
   test::FixtureOptions Options() override {
     fs::copy(fs::path(HM_KEYED_DATA) / "KeyedData", data_.path() / "KeyedData", fs::copy_options::recursive);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/engine_fixture.h"
+#include "support/wired_test.h"
 
 namespace {
 
@@ -23,10 +23,10 @@ using Tovu::Restaurant::ParseGuideMessage;
 using Tovu::Restaurant::ToString;
 using Bus = Tovu::Restaurant::EventManager;
 
-class EventManager : public test::EngineTest {
+class EventManager : public test::WiredTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    WiredTest::SetUp();
     bus = Bus::Instance();
     bus->Initialize();
   }

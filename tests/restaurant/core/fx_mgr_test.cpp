@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/render.h"
-#include "support/engine_fixture.h"
+#include "support/wired_test.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ using Tovu::Restaurant::FxControl;
 using Tovu::Restaurant::FxList;
 using Mgr = Tovu::Restaurant::FxMGR;
 
-class FxMGR : public test::EngineTest {
+class FxMGR : public test::WiredTest {
  protected:
   // An effect copy: a system on the root, one on a child and one on a grandchild.
   Entity* MakeEffect() {

@@ -4,13 +4,13 @@
 #include <limits>
 
 #include "restaurant/core/num_tool.h"
-#include "support/engine_fixture.h"
+#include "support/wired_test.h"
 
 namespace {
 
 namespace R = Tovu::Restaurant;
 using R::MathUtil;
-using NumTool = test::EngineTest;
+using NumTool = test::WiredTest;
 
 struct FormatCase {
   double v;

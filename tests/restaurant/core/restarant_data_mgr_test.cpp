@@ -171,15 +171,18 @@ TEST_F(RestarantDataMGR, UnlockWithoutMoneyOrAtTheEndDoesNothing) {
   EXPECT_FALSE(std::filesystem::exists(hmtest::SaveFile(persistentPath())));
 }
 
-TEST_F(RestarantDataMGR, WithoutTheSceneFlowTheHandOverOnlyLogs) {
+// The switch and the load would stall on the screen shown: an error says why.
+TEST_F(RestarantDataMGR, WithoutTheSceneFlowTheHandOverIsAnError) {
+  ExpectError("Unlock restarant R2: no scene flow");
+  ExpectError("LoadScene SampleScene_Min and Out2: no scene flow");
   auto& c = R::RestarantDataMGR::Instance();
   R::DataMGR::Instance().dollar = 5000;
   c.Unlock();
-  EXPECT_TRUE(Logged(engine::log::Level::Info, "Unlock restarant: no scene flow to switch to R2"));
+  EXPECT_TRUE(Logged(engine::log::Level::Error, "Unlock restarant R2: no scene flow"));
   c.LoadScene();
   c.LoadScene();
   // Once per run: the missing scene flow is one fault, not one per call.
-  EXPECT_EQ(CountLogged(engine::log::Level::Info, "LoadScene: no scene flow to load SampleScene_Min and Out2"), 1u);
+  EXPECT_EQ(CountLogged(engine::log::Level::Error, "LoadScene SampleScene_Min and Out2: no scene flow"), 1u);
   std::pair<std::string, std::string> loaded;
   R::AskSceneFlow().loadScene = [&](const std::string& a, const std::string& b) { loaded = {a, b}; };
   c.LoadScene();

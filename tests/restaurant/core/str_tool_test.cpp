@@ -7,7 +7,7 @@
 namespace {
 
 namespace R = Tovu::Restaurant;
-using StrTool = test::EngineTest;
+using StrTool = test::WiredTest;
 using Pieces = std::vector<std::string>;
 
 TEST_F(StrTool, SpliteDropsLineFeedsTabsAndEmptyPieces) {

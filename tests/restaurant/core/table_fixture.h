@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/engine_fixture.h"
+#include "support/wired_test.h"
 
 namespace hmtest {
 
@@ -22,7 +22,7 @@ inline void WriteFile(const std::filesystem::path& file, const std::string& text
   std::ofstream(file, std::ios::binary) << text;
 }
 
-class TableTest : public test::EngineTest {
+class TableTest : public test::WiredTest {
  protected:
   test::FixtureOptions Options() override {
     test::FixtureOptions o;
@@ -47,7 +47,7 @@ class TableTest : public test::EngineTest {
   test::TempDir data_;
 };
 
-class MinimalChainTest : public test::EngineTest {
+class MinimalChainTest : public test::WiredTest {
  protected:
   test::FixtureOptions Options() override {
     test::FixtureOptions o;

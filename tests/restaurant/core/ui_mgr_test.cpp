@@ -10,7 +10,7 @@
 #include "restaurant/core/scene_objects.h"
 #include "restaurant/core/ui_framework.h"
 #include "restaurant/core/ui_mgr.h"
-#include "support/engine_fixture.h"
+#include "support/wired_test.h"
 #include "view/view_manager.h"
 
 using engine::log::Level;
@@ -50,10 +50,10 @@ struct Bar : Screen {
   void Hide() override { log->push_back("hide(kept) " + name); }
 };
 
-class StackTest : public test::EngineTest {
+class StackTest : public test::WiredTest {
  protected:
   void SetUp() override {
-    test::EngineTest::SetUp();
+    test::WiredTest::SetUp();
     engine::Entity* cam = engine::Entity::Create("MainCamera");
     cam->setTag("MainCamera");
     mainCamera = cam->AddComponent<engine::Camera>();

@@ -7,6 +7,7 @@
 
 #include "economy_fixture.h"
 #include "platform/services/analytics.h"
+#include "restaurant/core/ask_scene_flow.h"
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/economy/ad_data_mgr.h"
 #include "restaurant/economy/push_ad_data_mgr.h"
@@ -87,6 +88,7 @@ TEST_F(AnalyticsMGR, TheRewardFunnels) {
 
 TEST_F(AnalyticsMGR, UnlockingTheNextRestaurant) {
   Make();
+  R::AskSceneFlow().startRestaurantSwitch = [](const std::string&) {};  // no scene flow here
   SetDollars(5000);
   R::RestarantDataMGR::Instance().Unlock();
   EXPECT_EQ(an::fake::EventNames(), Names{"restarant_unlock_R2"});

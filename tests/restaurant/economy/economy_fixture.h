@@ -24,7 +24,7 @@
 #include "restaurant/core/save_info.h"
 #include "restaurant/economy/ask_world.h"
 #include "restaurant/progress/guide_data_mgr.h"
-#include "support/engine_fixture.h"
+#include "support/wired_test.h"
 
 namespace econtest {
 
@@ -72,7 +72,7 @@ class BusLog {
   R::EventOwner owner_;
 };
 
-class EconomyTest : public test::EngineTest {
+class EconomyTest : public test::WiredTest {
  protected:
   test::FixtureOptions Options() override {
     test::FixtureOptions o;
@@ -91,7 +91,7 @@ class EconomyTest : public test::EngineTest {
   virtual bool WithGameResources() const { return false; }
 
   void SetUp() override {
-    EngineTest::SetUp();
+    WiredTest::SetUp();
     StartGame();
   }
   // A second run of the game on the same persistent folder, clock and bus as before.
@@ -134,9 +134,8 @@ class EconomyTest : public test::EngineTest {
  private:
   test::TempDir data_;
   void StartGame() {
-    // No world is built here: the economy's calls into it are absent unless a test
-    // installs its own.
-    R::AskWorld() = R::WorldAnswers{};
+    // No world is built here: the economy's questions to it get what the game does
+    // without one, unless a test installs its own.
     R::EventManager::Instance()->Initialize();
     R::LocalClock::SetForTests([this] { return now_; });
     bus.events.clear();

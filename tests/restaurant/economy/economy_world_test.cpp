@@ -18,10 +18,10 @@ namespace {
 
 namespace R = Tovu::Restaurant;
 
-class EconomyInTheWorld : public test::EngineTest {
+class EconomyInTheWorld : public test::WiredTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    WiredTest::SetUp();
     R::EventManager::Instance()->Initialize();
     templates = std::make_unique<test::BundleTemplates>(test::PackagedDataPath() / "AssetBundle");
     R::DyModelMGR::Source() = [t = templates.get()](const std::string& name) { return t->Load(name); };

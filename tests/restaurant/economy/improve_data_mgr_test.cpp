@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "economy_fixture.h"
+#include "restaurant/core/ask_scene_flow.h"
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/economy/dept_data_mgr.h"
 #include "restaurant/economy/machine_data_mgr.h"
@@ -108,6 +109,7 @@ TEST_F(ImproveDataMGR, SnapshotBeforeInitKeepsTheSavedLevels) {
 TEST_F(ImproveDataMGR, LevelsCarryOverToTheNextRestaurant) {
   improvement("I_M1").level = 3;
   auto& chain = R::RestarantDataMGR::Instance();
+  R::AskSceneFlow().startRestaurantSwitch = [](const std::string&) {};  // no scene flow here
   SetDollars(5000);
   R::DataMGR::Instance().prestige = 20;
   chain.Unlock();

@@ -22,6 +22,7 @@ class MachineMGR : public EconomyTest {
  protected:
   void SetUp() override {
     EconomyTest::SetUp();
+    withoutWorld = R::AskWorld().generateMachine;
     R::AskWorld().generateMachine = [this](const std::string& id) -> R::MachineControl* {
       if (id == "M9") return nullptr;  // not in the restaurant's list
       engine::Entity* model = engine::Entity::Create("machine_" + id);
@@ -32,6 +33,8 @@ class MachineMGR : public EconomyTest {
       return R::WorldAsksEconomy().addMachineControl(*model, id);
     };
   }
+  // The game's answer: no world is built here.
+  R::Answer<R::MachineControl*(const std::string&)> withoutWorld{"the game's"};
   engine::Entity* Child(engine::Entity& parent, const std::string& path) {
     engine::Entity* e = engine::Entity::Create(path.substr(path.rfind('/') + 1));
     e->transform().SetParent(&parent.transform());
@@ -82,7 +85,7 @@ TEST_F(MachineMGR, LoadModelPlacesEveryUnlockedMachine) {
 }
 
 TEST_F(MachineMGR, WithoutModelsNothingIsKeptOrPlayed) {
-  R::AskWorld().generateMachine = R::WorldAnswers{}.generateMachine;  // no world
+  R::AskWorld().generateMachine = withoutWorld;
   R::MachineMGR::Instance().Generate("M1");
   EXPECT_TRUE(R::MachineMGR::Instance().controls.empty());
   ExpectWarning("no world: the machine M1 is not placed");

@@ -131,12 +131,13 @@ TEST_F(PushAdDataMGR, TheExtraBusBringsDrawnGuests) {
   EXPECT_EQ(offers().GetExtraCustomerNum(), offers().extraNum);
 
   int buses = 0;
+  const auto withoutBuses = R::AskWorld().generateBus;  // the game's: no bus spawner here
   R::AskWorld().generateBus = [&] { ++buses; };
   offers().WatchAd(PushADType::EXTRACT);
   EXPECT_EQ(buses, 1);
   EXPECT_EQ(offers().watchExtraTimes, 1);
   // Without a bus spawner the reward still counts; a warning says why no bus came.
-  R::AskWorld().generateBus = R::WorldAnswers{}.generateBus;
+  R::AskWorld().generateBus = withoutBuses;
   offers().ClaimExtra();
   EXPECT_EQ(offers().watchExtraTimes, 2);
   ExpectWarning("ClaimExtra: no bus spawner, the extra guests do not come");

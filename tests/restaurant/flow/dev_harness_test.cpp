@@ -18,7 +18,7 @@
 #include "restaurant/core/event_manager.h"
 #include "restaurant/economy/machine_data_mgr.h"
 #include "services/service_settings.h"
-#include "support/engine_fixture.h"
+#include "support/wired_test.h"
 
 namespace {
 
@@ -40,12 +40,12 @@ std::vector<std::string> InfoLines(const std::vector<engine::log::Line>& lines, 
   return out;
 }
 
-using TestData = test::EngineTest;
-using TestVic = test::EngineTest;
+using TestData = test::WiredTest;
+using TestVic = test::WiredTest;
 
 // A packaged data folder of its own: the game's tables and resources and a
 // "brackenfold.json".
-class Test : public test::EngineTest {
+class Test : public test::WiredTest {
  protected:
   test::FixtureOptions Options() override {
     for (const char* folder : {"GameData", "Resources"})

@@ -8,10 +8,13 @@
 #include "platform/engine/routine.h"
 #include "resources/resources_manager.h"
 #include "resources/scene_resources_manager.h"
+#include "restaurant/core/ask_scene_flow.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/event_manager.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/flow/game_launcher.h"
+#include "restaurant/flow/scene_mgr.h"
+#include "restaurant/progress/guide_screens.h"
 #include "services/coroutine_utils.h"
 #include "support/game_fixture.h"
 
@@ -47,7 +50,19 @@ TEST_F(GameLauncher, TheFirstFrameInitialisesStartsAndPushesTheUpdaterWithinOneS
   ASSERT_NE(engine::Camera::Main(), nullptr);
   EXPECT_EQ(engine::Camera::Main()->entity().scene(), engine::scenes::kPersistentScene);
   EXPECT_EQ(engine::app::SleepTimeout(), engine::app::kNeverSleep);
-  EXPECT_TRUE(R::LazySingleton<R::DataMGR>::Exists());
+  EXPECT_TRUE(R::Instances::Exists<R::DataMGR>());
+}
+
+// The launcher's creation is the game's start: every question of the layers has its
+// answer from then on, and nothing is built only to answer one.
+TEST_F(GameLauncher, ItsCreationWiresTheLayersAndBuildsNoSceneFlow) {
+  EXPECT_FALSE(R::AskSceneFlow().loadScene);
+  LoadBoot();
+  EXPECT_TRUE(R::AskSceneFlow().loadScene);
+  EXPECT_TRUE(R::AskGuideScreens().pushDialog);
+  EXPECT_FALSE(R::SceneMGR::Exists());
+  Frame();
+  EXPECT_FALSE(R::SceneMGR::Exists()) << "the updater screen builds it when it hands the restaurant over";
 }
 
 engine::Routine Count(int* ticks) {

@@ -5,8 +5,8 @@
 
 #include "platform/engine/engine.h"
 #include "resources/asset_bundle_manager.h"
-#include "restaurant/core/ask_scene_flow.h"
 #include "restaurant/core/ui_mgr.h"
+#include "restaurant/flow/scene_mgr.h"
 #include "restaurant/flow/updater_ui.h"
 #include "support/game_fixture.h"
 
@@ -24,18 +24,17 @@ class UpdaterUI : public test::GameFixture {
     Frame();
     updater = R::UIMGR::Instance().GetUI<R::UpdaterUI>("UpdaterUI");
     ASSERT_TRUE(updater);
-    // Counts the chain's hand-over to the scene flow.
-    auto load = R::AskSceneFlow().loadScene;
-    R::AskSceneFlow().loadScene = [this, load](const std::string& inner, const std::string& outer) {
-      ++loads;
-      load(inner, outer);
-    };
+  }
+  // The restaurants the scene flow has built: each build makes its logic object.
+  static int Built() {
+    int n = 0;
+    for (const engine::Entity* e : engine::find::All()) n += e->name() == R::SceneMGR::kLogicName;
+    return n;
   }
   // The first start: the resource bar and the first guide's dialog.
   bool Booted() { return StepUntil([] { return Stack() == Names{"ResourceBarUI", "GuideUI"}; }); }
 
   std::shared_ptr<R::UpdaterUI> updater;
-  int loads = 0;
 };
 
 TEST_F(UpdaterUI, ShowsTenAndTheVersionThenLoadsTheRestaurantOnceAndStops) {
@@ -44,11 +43,11 @@ TEST_F(UpdaterUI, ShowsTenAndTheVersionThenLoadsTheRestaurantOnceAndStops) {
   EXPECT_EQ(UIDriver::Text("UpdaterUI", "version"), "v" + engine::app::Version());
   EXPECT_EQ(UIDriver::Page("UpdaterUI", "c1"), 0);
   ASSERT_TRUE(Booted());
-  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(Built(), 1);
   EXPECT_EQ(updater->pb->value(), 100);
   EXPECT_FALSE(updater->updateTimer.IsActive());
   RunFor(2);
-  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(Built(), 1);
 }
 
 TEST_F(UpdaterUI, WithoutNetworkItWaitsOnPageOneAndAsksNothingUntilTheNetworkComes) {
@@ -57,14 +56,14 @@ TEST_F(UpdaterUI, WithoutNetworkItWaitsOnPageOneAndAsksNothingUntilTheNetworkCom
   RunFor(5);
   EXPECT_EQ(UIDriver::Page("UpdaterUI", "c1"), 1);
   EXPECT_FALSE(Tovu::Bundle::AssetBundleManager::Exists());
-  EXPECT_EQ(loads, 0);
+  EXPECT_FALSE(R::SceneMGR::Exists()) << "the scene flow is not asked";
   EXPECT_TRUE(updater->updateTimer.IsActive());
   SetNetwork(true);
   RunFor(0.1f);
   EXPECT_EQ(UIDriver::Page("UpdaterUI", "c1"), 0);
   EXPECT_TRUE(Tovu::Bundle::AssetBundleManager::Exists());
   ASSERT_TRUE(Booted());
-  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(Built(), 1);
 }
 
 // The poll belongs to the screen object, not to its view: popping the screen leaves it
@@ -75,7 +74,7 @@ TEST_F(UpdaterUI, ThePollOutlivesThePoppedScreen) {
   updater.reset();
   EXPECT_TRUE(Stack().empty());
   ASSERT_TRUE(Booted());
-  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(Built(), 1);
 }
 
 // An installed set whose manifests are broken: the bundle manager ends its start-up
@@ -89,9 +88,11 @@ TEST_F(UpdaterUI, AFailedLaunchIsLoggedWithItsCodeAndTheLoadGoesOn) {
   ExpectError("the asset bundles ended their start-up with LoadResourcesManifestFailed");
   ExpectError("LoadMGR: can't load scene (SampleScene_Min)!");
   Start();
-  ASSERT_TRUE(StepUntil([&] { return loads == 1; }));
+  const auto asked = [this] { return CountLogged(engine::log::Level::Error, "can't load scene (SampleScene_Min)"); };
+  ASSERT_TRUE(StepUntil([&] { return asked() == 1; }));
   EXPECT_EQ(updater->pb->value(), 100);
   RunFor(2);
+  EXPECT_EQ(asked(), 1u) << "asked once";
   EXPECT_EQ(Stack(), (Names{"UpdaterUI"}));  // the scene does not load; the flow stops here
 }
 

@@ -6,12 +6,12 @@
 
 #include "platform/engine/camera.h"
 #include "restaurant/core/ui_mgr.h"
-#include "support/engine_fixture.h"
+#include "support/wired_test.h"
 
 namespace {
 
 namespace R = Tovu::Restaurant;
-using GuideTargetRect = test::EngineTest;
+using GuideTargetRect = test::WiredTest;
 
 // A mask screen whose graph "n0" lies 10 units down, at half scale.
 struct Mask : R::BaseUI {

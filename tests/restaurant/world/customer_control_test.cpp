@@ -5,15 +5,23 @@
 #include <cmath>
 #include <limits>
 
+#include "driver/ui_driver.h"
 #include "platform/engine/layers.h"
 #include "restaurant/core/global_tables.h"
-#include "restaurant/world/ask_car_park.h"
-#include "restaurant/world/ask_indicators.h"
+#include "platform/ui/toolkit.h"
+#include "restaurant/core/num_tool.h"
 #include "restaurant/world/cashiers_mgr.h"
+#include "restaurant/world/sorting_mgr.h"
 #include "restaurant/world/customer_data_mgr.h"
+#include "restaurant/world/dept_timer_ui.h"
 #include "restaurant/world/dy_model_mgr.h"
+#include "restaurant/world/dy_ui_mgr.h"
+#include "restaurant/world/earn_money_ui.h"
 #include "restaurant/world/park_mgr.h"
+#include "restaurant/world/park_vic_data_mgr.h"
+#include "restaurant/world/pick_ui.h"
 #include "restaurant/world/sorting_data_mgr.h"
+#include "restaurant/world/vic_control.h"
 #include "world_test.h"
 
 namespace {
@@ -23,6 +31,11 @@ using R::OccupyState;
 using T = NodeType;
 class CustomerControl : public AgentTest {};
 constexpr float kStep = 0.02f;  // one physics step per frame
+
+// The view of a world panel's behaviour.
+test::UIView PanelView(const engine::Component& panel) {
+  return test::UIView(panel.entity().GetComponent<ui::Panel>()->ui(), panel.entity().name());
+}
 
 TEST_F(CustomerControl, HandlesAnArrivalInTheFrameAfterReachingTheNode) {
   R::GlobalDataConf::Instance().move_speed_customer = 4;
@@ -130,16 +143,23 @@ TEST_F(CustomerControl, TheWaysOut) {
   struct Case {
     R::CustomerBackMode mode;
     NodeType last;
-    const char* leftPark;
+    bool stallFreed;        // the car leaves its surface stall
+    bool undergroundFreed;  // the car leaves the underground car park
   };
-  const Case cases[] = {{R::CustomerBackMode::NONE, T::END, ""},
-                        {R::CustomerBackMode::BACK_PARK, T::BACK_PACK, "park park_7"},
-                        {R::CustomerBackMode::BACK_UGPARK, T::BACK_UG_PARK, "underground park_7"}};
-  std::string left;
-  R::AskCarPark().leavPark = [&](const std::string& id) { left = "park " + id; };
-  R::AskCarPark().leavUGPark = [&](const std::string& id) { left = "underground " + id; };
+  const Case cases[] = {{R::CustomerBackMode::NONE, T::END, false, false},
+                        {R::CustomerBackMode::BACK_PARK, T::BACK_PACK, true, false},
+                        {R::CustomerBackMode::BACK_UGPARK, T::BACK_UG_PARK, false, true}};
+  auto* park = engine::Entity::Create("Parking")->AddComponent<R::ParkVicDataMGR>();
   for (const auto& k : cases) {
-    left.clear();
+    // The driver's car, standing in stall 0 with one more car underground.
+    R::ParkMGR::Instance().Occupy(0, "park_7");
+    R::UndergroundParkMGR::Instance().occupyNum = 1;
+    auto* car = engine::Entity::Create("park_7")->AddComponent<R::VicControl>();
+    car->vicType = R::VicType::PARK;
+    car->id = "park_7";
+    car->stallIndex = 0;
+    car->move = false;
+    park->controls = {engine::Ref<R::VicControl>(car)};
     R::CustomerControl* c = Walker(P({N(0, 0), N(0, 1), N(0, 2, k.last)}));
     c->backMode = k.mode;
     c->vicID = "park_7";
@@ -148,33 +168,37 @@ TEST_F(CustomerControl, TheWaysOut) {
     RunFor(2);
     EXPECT_FALSE(ref);
     EXPECT_TRUE(customers->controls.empty());
-    EXPECT_EQ(left, k.leftPark);
+    EXPECT_EQ(car->move, k.stallFreed || k.undergroundFreed) << "the car is sent off once its driver is back";
+    EXPECT_EQ(R::ParkMGR::Instance().Get(0)->empty, k.stallFreed);
+    EXPECT_EQ(R::UndergroundParkMGR::Instance().occupyNum, k.undergroundFreed ? 0 : 1);
+    engine::Destroy(&car->entity());
   }
 }
 
 TEST_F(CustomerControl, PaysAtTheEndOfTheCashierService) {
   serviceTime = 2;
-  std::vector<std::string> shown;
-  R::AskIndicators().deptTimer = [&](R::DeptType t, float s, int i) {
-    shown.push_back("timer " + R::EnumName(t) + " " + std::to_string(s) + " " + std::to_string(i));
-  };
-  R::AskIndicators().earnMoney = [&](R::DeptType t, double v, int i) {
-    shown.push_back("earn " + R::EnumName(t) + " " + std::to_string(v) + " " + std::to_string(i));
-  };
+  R::DyUIMGR* indicators = ShowIndicators();
+  R::DeptTimerUI* timer = indicators->cashierDeptTimer[1].get();
   R::CashiersMGR::Instance().AddToQueue(1);
   R::CustomerControl* c = Walker(P({N(0, 0), N(0, 1, T::CASHIERED), N(0, 2)}));
   c->cashierIndex = 1;
   RunFor(0.6f);
   ASSERT_EQ(c->cashierState, OccupyState::OCCUPYIED);
   EXPECT_FALSE(c->move);
-  EXPECT_EQ(shown, (std::vector<std::string>{"timer DT_CASHIER 2.000000 1"}));
+  EXPECT_TRUE(timer->running()) << "the countdown of counter 1";
+  EXPECT_FALSE(indicators->cashierDeptTimer[0]->running());
   RunFor(1.9f);
   EXPECT_EQ(sales, 0);  // still ordering
+  EXPECT_TRUE(timer->running()) << "it counts the whole service";
   EXPECT_TRUE(R::SortingDataMGR::Instance().forSorting.empty());
+  EXPECT_EQ(PanelView(*indicators->cashierEarnings[1]).Page("c1"), 0);
   RunFor(0.2f);
   EXPECT_EQ(sales, 1);
   EXPECT_EQ(R::SortingDataMGR::Instance().forSorting, std::deque<std::string>{c->id});
-  EXPECT_EQ(shown.back(), "earn DT_CASHIER 5.000000 1");
+  EXPECT_FALSE(timer->running());
+  EXPECT_EQ(PanelView(*indicators->cashierEarnings[1]).Page("c1"), 1) << "the money pop-up of counter 1";
+  EXPECT_EQ(PanelView(*indicators->cashierEarnings[1]).Text("money"), R::NumTool::ToStr(5, 1));
+  EXPECT_EQ(PanelView(*indicators->cashierEarnings[0]).Page("c1"), 0);
   EXPECT_EQ(R::CashiersMGR::Instance().datas[1].queueNum, 0);
   EXPECT_EQ(Guided(R::GuideMessage::CASHIER_BEGIN), 1);
   EXPECT_EQ(Guided(R::GuideMessage::CASHIER_END), 1);
@@ -209,8 +233,7 @@ TEST_F(CustomerControl, ServicesInFlightEndWithTheRestaurantLeftBehind) {
 }
 
 TEST_F(CustomerControl, WaitsAtThePickUpCounterAndLooksEveryTenthOfASecondAfterHalfASecond) {
-  std::vector<R::InSceneUIType> picked;
-  R::AskIndicators().pickUp = [&](R::InSceneUIType t) { picked.push_back(t); };
+  R::DyUIMGR* indicators = ShowIndicators();
   R::SortingMGR::Instance().AddToQueue();
   R::CustomerControl* c = Walker(P({N(0, 0), N(0, 1, T::SORTING), N(0, 2)}));
   auto& packing = R::SortingDataMGR::Instance();
@@ -223,11 +246,13 @@ TEST_F(CustomerControl, WaitsAtThePickUpCounterAndLooksEveryTenthOfASecondAfterH
   packing.sorted = {"other", c->id};  // ready before the first look at 0.5 s
   until(0.48);
   EXPECT_FALSE(c->move);
+  EXPECT_EQ(PanelView(*indicators->pickUpDine).Page("c1"), 0);
   until(0.52);
   EXPECT_TRUE(c->move);
   EXPECT_EQ(packing.sorted, std::vector<std::string>{"other"});
   EXPECT_EQ(R::SortingMGR::Instance().queueNum, 0);
-  EXPECT_EQ(picked, std::vector<R::InSceneUIType>{R::InSceneUIType::IS_PICKUP_DINNING});
+  EXPECT_EQ(PanelView(*indicators->pickUpDine).Page("c1"), 1) << "the dining pick-up marker";
+  EXPECT_EQ(PanelView(*indicators->pickUpDrive).Page("c1"), 0);
   EXPECT_EQ(Guided(R::GuideMessage::DINE_PICK_END), 1);
 
   // Not ready at the first look: the next looks come 0.1 s apart.

@@ -5,7 +5,6 @@
 #include "indicator_fixture.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render.h"
-#include "restaurant/world/ask_indicators.h"
 #include "restaurant/world/camera_mgr.h"
 #include "restaurant/world/dept_timer_ui.h"
 #include "restaurant/world/dy_model_mgr.h"
@@ -202,23 +201,23 @@ TEST_F(DyUIMGR, MoneyPopUpsCarryTheCoinEffectOrShowWithoutIt) {
   EXPECT_EQ(fx->psList[0]->playCount(), 1);
 }
 
-TEST_F(DyUIMGR, AnswersTheAgentsAndThePanelsThroughTheirTable) {
+TEST_F(DyUIMGR, TheAgentsReachTheLiveManager) {
   Start()->Init();
   Frame();
-  auto& indicators = Tovu::Restaurant::AskIndicators();
-  indicators.deptTimer(DeptType::DT_CASHIER, 2, 1);
-  indicators.earnMoney(DeptType::DT_CASHIER, 12, 1);
-  indicators.pickUp(InSceneUIType::IS_PICKUP_DINNING);
-  indicators.earnMoneyTips(7);
+  ASSERT_EQ(Tovu::Restaurant::DyUIMGR::Instance(), mgr);
+  mgr->DeptTimer(DeptType::DT_CASHIER, 2, 1);
+  mgr->EarnMoney(DeptType::DT_CASHIER, 12, 1);
+  mgr->PickUp(InSceneUIType::IS_PICKUP_DINNING);
+  mgr->EarnMoneyTips(7);
   EXPECT_TRUE(mgr->cashierDeptTimer[1]->running());
   EXPECT_EQ(Text(mgr->cashierEarnings[1]->entity(), "money"), "12.00");
   EXPECT_EQ(Page(mgr->pickUpDine->entity()), 1);
   EXPECT_EQ(Text(mgr->tipsEarning->entity(), "money"), "7.000");
 
   Destroy(&mgr->entity());
+  EXPECT_EQ(Tovu::Restaurant::DyUIMGR::Instance(), nullptr) << "no longer reached once its destroy is asked";
   Frame();
-  indicators.deptTimer(DeptType::DT_ORDER, 2, 0);  // no manager: nothing, no crash
-  indicators.earnMoneyTips(1);
+  EXPECT_EQ(Tovu::Restaurant::DyUIMGR::Instance(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "restaurant/world/ask_indicators.h"
+#include <map>
+
 #include "restaurant/world/dy_model_mgr.h"
 #include "restaurant/world/employee_mgr.h"
 #include "restaurant/world/sorting_data_mgr.h"
@@ -11,18 +12,25 @@ namespace {
 using namespace worldtest;
 class SortingDataMGR : public AgentTest {
  protected:
-  // When each packing job started (its countdown shown) and on which station.
+  // When each packing job started (its packer set to work) and on which station, looked
+  // at after the start call and after every frame.
   struct Start {
     int station;
     double at;
   };
   std::vector<Start> starts;
-  void SetUp() override {
-    AgentTest::SetUp();
-    R::AskIndicators().deptTimer = [this](R::DeptType t, float, int i) {
-      if (t == R::DeptType::DT_SORTING) starts.push_back({i, engine::time::NowPrecise()});
-    };
+  void Look() {
+    for (const auto& ref : R::EmployeeMGR::Instance().controls) {
+      const R::EmployeeControl* packer = ref.get();
+      if (!packer || packer->deptType != R::DeptType::DT_SORTING) continue;
+      bool& was = working_[packer->index];
+      if (packer->isWorking && !was) starts.push_back({packer->index, engine::time::NowPrecise()});
+      was = packer->isWorking;
+    }
   }
+
+ private:
+  std::map<int, bool> working_;
 };
 class EmployeeMGR : public AgentTest {};
 
@@ -35,12 +43,14 @@ TEST_F(SortingDataMGR, TwoPackersTakeThreeOrdersAtOnceATenthLaterAndWhenOneIsFre
   auto& packing = R::SortingDataMGR::Instance();
   packing.forSorting = {"cutomer_0", "drive_0", "cutomer_1"};
   packing.Start();
+  Look();
   ASSERT_EQ(starts.size(), 1u);  // the first pass runs inside the start call
   EXPECT_EQ(starts[0].station, 0);
   EXPECT_TRUE(staff.Find(R::DeptType::DT_SORTING, 0)->isWorking);
   double freed = -1;
   while (engine::time::NowPrecise() < 2.5) {
     Frame(0.01f);
+    Look();
     if (freed < 0 && !packing.sorted.empty()) freed = engine::time::NowPrecise();
   }
   ASSERT_EQ(starts.size(), 3u);

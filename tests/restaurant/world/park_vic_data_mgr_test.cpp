@@ -7,7 +7,6 @@
 #include "car_fixture.h"
 #include "platform/engine/log.h"
 #include "restaurant/core/global_tables.h"
-#include "restaurant/world/ask_car_park.h"
 #include "restaurant/world/park_mgr.h"
 
 namespace {
@@ -72,7 +71,7 @@ TEST_F(ParkVicDataMGR, CarsGoUndergroundOnlyWhenNoStallInUseIsFree) {
   EXPECT_EQ(customers->controls[0]->id, "cutomer_ugpark_0");
   EXPECT_EQ(customers->controls[0]->vicID, car->id);
 
-  R::AskCarPark().leavUGPark(car->id);
+  park->LeavUGPark(car->id);
   EXPECT_EQ(R::UndergroundParkMGR::Instance().occupyNum, 0);
   const engine::Ref<R::VicControl> gone = car;
   ASSERT_TRUE(RunUntil([&] { return !gone; }));

@@ -4,6 +4,7 @@
 
 #include "platform/engine/registry.h"
 #include "restaurant/world/path_conf_mgr.h"
+#include "restaurant/world/path_db_mgr.h"
 #include "restaurant/world/path_tool.h"
 #include "world_test.h"
 

@@ -4,8 +4,9 @@
 
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/world/cashiers_mgr.h"
+#include "restaurant/world/sorting_mgr.h"
 #include "restaurant/world/park_mgr.h"
-#include "restaurant/world/path_conf_mgr.h"
+#include "restaurant/world/path_db_mgr.h"
 #include "world_test.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include "platform/ui/toolkit.h"
 #include "restaurant/core/csv_tool.h"
 #include "restaurant/progress/guide_data_mgr.h"
-#include "support/engine_fixture.h"
+#include "support/wired_test.h"
 
 namespace hmtest {
 
-class PresentationTest : public test::EngineTest {
+class PresentationTest : public test::WiredTest {
  protected:
   test::FixtureOptions Options() override {
     namespace fs = std::filesystem;

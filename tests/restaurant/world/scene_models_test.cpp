@@ -29,7 +29,7 @@ class DyModelMGR : public AgentTest {
     R::WorldAsksEconomy().unlockedMachines = [ids] { return ids; };
   }
 };
-class CachedObjectsManager : public test::EngineTest {};
+class CachedObjectsManager : public test::WiredTest {};
 
 struct FakeCar : engine::Component {
   ENGINE_COMPONENT(FakeCar)
@@ -99,7 +99,7 @@ TEST_F(DyModelMGR, AgentHoldersCarryTheirColliderLayerAndModel) {
 }
 
 TEST_F(DyModelMGR, FailedTemplatesAreLoggedAndLeaveTheirSlots) {
-  R::World::ResetForTests();
+  R::Instances::Free<R::DyModelMGR>();
   auto stand_in = R::DyModelMGR::Source();
   R::DyModelMGR::Source() = [stand_in](const std::string& name) -> R::TemplateRef {
     if (name == "Models/Product/M2" || name == "Models/Car/Car01" || name == "Fx/ExplodeMoneyBig") return nullptr;

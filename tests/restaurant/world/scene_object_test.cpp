@@ -11,7 +11,7 @@
 #include "platform/engine/registry.h"
 #include "restaurant/world/cached_objects_manager.h"
 #include "restaurant/world/world_components.h"
-#include "support/engine_fixture.h"
+#include "support/wired_test.h"
 
 namespace {
 
@@ -22,10 +22,10 @@ R::SceneObject* Make(const std::string& name) { return Entity::Create(name)->Add
 
 bool Near(const Vector3& a, const Vector3& b) { return Vector3::Distance(a, b) < 1e-4f; }
 
-using SceneObject = test::EngineTest;
-using SceneObjectData = test::EngineTest;
-using SceneObjectDataExtensions = test::EngineTest;
-using SceneObjectManager = test::EngineTest;
+using SceneObject = test::WiredTest;
+using SceneObjectData = test::WiredTest;
+using SceneObjectDataExtensions = test::WiredTest;
+using SceneObjectManager = test::WiredTest;
 
 TEST_F(SceneObject, NumbersStartAt0ForEveryRunAndAreNeverGivenTwice) {
   EXPECT_EQ(Make("A")->UniqueId(), 0);

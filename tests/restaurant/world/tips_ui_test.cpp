@@ -7,22 +7,30 @@
 #include "restaurant/economy/economy_fixture.h"
 #include "restaurant/economy/machine_data_mgr.h"
 #include "restaurant/economy/tips_data_mgr.h"
-#include "restaurant/world/ask_indicators.h"
+#include "restaurant/core/num_tool.h"
+#include "restaurant/world/dy_ui_mgr.h"
+#include "restaurant/world/earn_money_ui.h"
 
 namespace {
 
 using namespace econtest;
 
 // The tips panel of the game's UI package on a world-space panel, as the world
-// indicators build it.
+// indicators build it, beside their tips pop-up.
 class TipsUI : public TipsTest {
  protected:
   void SetUp() override {
     TipsTest::SetUp();
-    R::AskIndicators().earnMoneyTips = [this](double v) { popups.push_back(v); };
-  }
-  R::TipsUI* MakeTipsPanel() {
     ui::Package::AddPackage("FGUI/Hollowmere");
+    auto* indicators = engine::Entity::Create("LogicNew")->AddComponent<R::DyUIMGR>();
+    engine::Entity* popup =
+        indicators->CreateInSceneUI("UI_InScene_Earning", {}, R::InSceneUIType::IS_NONE, true);
+    indicators->tipsEarning = popup->AddComponent<R::EarnMoneyUI>();
+    popupView = test::UIView(popup->GetComponent<ui::Panel>()->ui(), "tips pop-up");
+  }
+  // The amount the tips pop-up shows; "" while it has not shown.
+  std::string PopUp() const { return popupView.Page("c1") == 1 ? popupView.Text("money") : std::string(); }
+  R::TipsUI* MakeTipsPanel() {
     engine::Entity* e = engine::Entity::Create("tips");
     auto* panel = e->AddComponent<ui::Panel>();
     panel->packageName = "Hollowmere";
@@ -35,7 +43,7 @@ class TipsUI : public TipsTest {
     return tips;
   }
   test::UIView view;
-  std::vector<double> popups;
+  test::UIView popupView;
 };
 
 TEST_F(TipsUI, TheButtonPaysOnlyAfterTheFirstGuide) {
@@ -45,15 +53,14 @@ TEST_F(TipsUI, TheButtonPaysOnlyAfterTheFirstGuide) {
   EXPECT_TRUE(view.Click("button_tips"));
   EXPECT_EQ(Dollars(), before);
   EXPECT_EQ(R::TipsDataMGR::Instance().claimTimes, 0);
-  EXPECT_TRUE(popups.empty());
+  EXPECT_EQ(PopUp(), "");
   EXPECT_EQ(view.Page("c1"), 0);
 
   FinishFirstGuide();
   EXPECT_TRUE(view.Click("button_tips"));
   EXPECT_TRUE(Logged(engine::log::Level::Info, "tips "));
-  ASSERT_EQ(popups.size(), 1u);
-  EXPECT_TRUE(Near(popups[0], 108));
   EXPECT_TRUE(Near(Dollars() - before, 108));
+  EXPECT_EQ(PopUp(), R::NumTool::ToStr(Dollars() - before, 1));
   EXPECT_EQ(view.Page("c1"), 1);
   // The claimed look has no button to press until it goes back.
   EXPECT_FALSE(view.Click("button_tips"));
@@ -94,8 +101,7 @@ TEST_F(TipsUI, NoProfitStillCountsAndShows) {
   R::MachineDataMGR::Instance().Find("M1")->lockMode = R::LockMode::LOCKED;
   R::TipsUI* tips = MakeTipsPanel();
   tips->OnTips();
-  ASSERT_EQ(popups.size(), 1u);
-  EXPECT_EQ(popups[0], 0);
+  EXPECT_EQ(PopUp(), R::NumTool::ToStr(0, 1));
   EXPECT_EQ(R::TipsDataMGR::Instance().claimTimes, 1);
   EXPECT_EQ(bus.Count(R::MESSAGE_ID::GUIDE_ACTION), 1u);
   EXPECT_EQ(view.Page("c1"), 1);

@@ -13,7 +13,7 @@
 #include "platform/engine/log.h"
 #include "platform/ui/elements.h"
 #include "platform/ui/root.h"
-#include "support/engine_fixture.h"
+#include "support/wired_test.h"
 
 namespace {
 
@@ -38,10 +38,10 @@ bool Near(const Vector3& a, const Vector3& b, float tol = 1e-3f) { return Vector
 
 // A camera root "MainCamera" away from the origin and turned, with the world camera
 // (tagged as the main camera) 10 above it.
-class TouchManager : public test::EngineTest {
+class TouchManager : public test::WiredTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    WiredTest::SetUp();
     Entity* rootObj = Entity::Create("MainCamera");
     rootObj->transform().setPosition({5, 0, 5});
     rootObj->transform().setEulerAngles({0, 30, 0});

@@ -11,7 +11,6 @@
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/message_id.h"
 #include "restaurant/progress/guide_data_mgr.h"
-#include "restaurant/world/ask_car_park.h"
 #include "restaurant/world/dept_timer_ui.h"
 #include "restaurant/world/earn_money_ui.h"
 #include "restaurant/world/park_mgr.h"
@@ -203,7 +202,7 @@ TEST_F(VicControl, AParkingCarParksLetsItsDriverOutAndLeavesWhenTheDriverIsBack)
 
   Run(5);
   EXPECT_FALSE(car->move) << "stands until its driver is back";
-  R::AskCarPark().leavPark("park_0");  // what the driver does at its car
+  park->LeavPark("park_0");  // what the driver does at its car
   EXPECT_TRUE(car->move);
   EXPECT_TRUE(R::ParkMGR::Instance().Get(0)->empty) << "the stall is free at once";
   const engine::Ref<R::VicControl> gone = car;

@@ -10,7 +10,7 @@
 #include "restaurant/world/customer_data_mgr.h"
 #include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/park_mgr.h"
-#include "restaurant/world/path_conf_mgr.h"
+#include "restaurant/world/path_db_mgr.h"
 #include "support/world_fixture.h"
 #include "world_soak.h"
 

@@ -1,13 +1,17 @@
 #include "world_test.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "framework/obj.h"
 #include "restaurant/core/ask_economy.h"
 #include "restaurant/world/customer_control.h"
 #include "restaurant/world/customer_data_mgr.h"
+#include "platform/ui/toolkit.h"
 #include "restaurant/world/dy_model_mgr.h"
+#include "restaurant/world/dy_ui_mgr.h"
 #include "restaurant/world/path_conf_mgr.h"
+#include "restaurant/world/world_components.h"
 
 namespace worldtest {
 
@@ -96,8 +100,8 @@ void AgentTest::SetUp() {
                        {{"name", "Hat"}, {"components", ps}}}}});
   };
   R::DyModelMGR::Instance().Init();
-  engine::Entity* logic = engine::Entity::Create("LogicNew");
-  customers = logic->AddComponent<R::CustomerDataMGR>();
+  logic_ = engine::Entity::Create("LogicNew");
+  customers = logic_->AddComponent<R::CustomerDataMGR>();
   R::AskEconomy().machinePrice = [this](bool) {
     ++sales;
     return 5.0;
@@ -126,6 +130,16 @@ R::CustomerControl* AgentTest::Walker(const R::PathConf& path, bool lookAhead) {
   c->AddPath(p);
   c->enableRaycast = lookAhead;
   return c;
+}
+
+R::DyUIMGR* AgentTest::ShowIndicators() {
+  std::filesystem::copy(test::SourcePath() / "data" / "Resources", dataPath() / "Resources",
+                        std::filesystem::copy_options::recursive);
+  ui::Package::AddPackage("FGUI/Hollowmere");
+  R::RegisterWorldComponents();  // the tips panel's behaviour
+  auto* indicators = logic_->AddComponent<R::DyUIMGR>();
+  indicators->Init();
+  return indicators;
 }
 
 engine::Vector3 AgentTest::Pos(const R::CustomerControl* c) const { return c->transform().position(); }

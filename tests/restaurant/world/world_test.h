@@ -11,11 +11,12 @@
 #include "restaurant/core/table_fixture.h"
 #include "restaurant/world/economy_for_world.h"
 #include "restaurant/world/path_conf.h"
-#include "restaurant/world/world_context.h"
+#include "restaurant/core/instances.h"
 
 namespace Tovu::Restaurant {
 class CustomerControl;
 class CustomerDataMGR;
+class DyUIMGR;
 }  // namespace Tovu::Restaurant
 
 namespace worldtest {
@@ -67,6 +68,9 @@ class AgentTest : public WorldTest {
   // A customer spawned at the start of `path`, walking it.
   R::CustomerControl* Walker(const R::PathConf& path, bool lookAhead = false);
   engine::Vector3 Pos(const R::CustomerControl* c) const;
+  // The world indicators of the minimal chain's scene on the game's UI package, on the
+  // logic object.
+  R::DyUIMGR* ShowIndicators();
 
   R::CustomerDataMGR* customers = nullptr;
   int sales = 0;
@@ -76,6 +80,7 @@ class AgentTest : public WorldTest {
  private:
   std::deque<R::PathConf> kept_;
   R::EventOwner owner_;
+  engine::Entity* logic_ = nullptr;
 };
 
 }  // namespace worldtest

@@ -1,4 +1,4 @@
-#include "resources/scene_loaders.h"
+#include "resources/loading_manager.h"
 
 #include <algorithm>
 
@@ -16,34 +16,13 @@ struct Hooks {
 };
 
 // The facade gives no request, and logs nothing, for a scene that no source can load.
-void NoScene(const char* loader, const std::string& sceneName) {
-  engine::log::Error(std::string(loader) + ": can't load scene (" + sceneName + ")!", "scene");
+void NoScene(const std::string& sceneName) {
+  engine::log::Error("LoadingManager: can't load scene (" + sceneName + ")!", "scene");
 }
 
 engine::PerRun<Hooks> g_hooks;
 Hooks& H() { return *g_hooks; }
 }  // namespace
-
-// ---------------------------------------------------------------- LoadMGR
-
-void LoadMGR::LoadScene(const std::string& curSceneName, LoadFinishHandler handler, bool, LoadSceneMode mode) {
-  finishHandler = handler;
-  // The routine keeps the handler of this call: overlapping loads each call their own.
-  CoroutineUtils::LaunchCoroutine(Load(curSceneName, std::move(handler), mode), "LoadScene");
-}
-
-engine::Routine LoadMGR::Load(std::string sceneName, LoadFinishHandler handler, LoadSceneMode mode) {
-  std::shared_ptr<SceneLoadRequest> req;
-  SceneResourcesManager::LoadSceneAsync(req, sceneName, {}, mode);
-  if (!req) {
-    NoScene("LoadMGR", sceneName);
-    co_return;
-  }
-  while (!req->IsDone()) co_await engine::NextFrame{};
-  if (!req->Failed() && handler) handler();
-}
-
-// ---------------------------------------------------------------- LoadingManager
 
 void LoadingManager::SetCameraStackHook(std::function<void()> checkCameraStackForOverlay) {
   H().cameraStack = std::move(checkCameraStackForOverlay);
@@ -73,7 +52,7 @@ engine::Routine LoadingManager::Load(engine::Ref<LoadingManager> self, std::stri
                                      LoadFinishHandler handler, bool showBar, LoadSceneMode mode) {
   std::shared_ptr<SceneLoadRequest> req;
   SceneResourcesManager::LoadSceneAsync(req, sceneName, {}, mode);
-  if (!req) NoScene("LoadingManager", sceneName);
+  if (!req) NoScene(sceneName);
   if (!req || !self) co_return;
   self->isLoading = true;
   while (!req->IsDone()) {

@@ -1,14 +1,15 @@
 #pragma once
-// Two thin scene loaders over SceneResourcesManager, both running on the global routine
-// host so a load goes on across the scene change it causes.
+// A scene loader on the boot scene's object that publishes the progress of its load, over
+// SceneResourcesManager and on the global routine host so a load goes on across the scene
+// change it causes.
 //
-//   LoadMGR::Instance().LoadScene("R1_In", [] { LoadMGR::Instance().LoadScene("R1_Out", ..., Additive); });
 //   LoadingManager::Instance()->LoadScene("Scene1", {}, true);   // Progress() ramps to 1
 //
 // Each load calls the handler it was given, once, when its scene is in; a load whose
 // scene cannot be loaded (or whose bundle is broken) ends without it, after one error
-// line that names the scene (the bundle manager's, or the loader's own when no source
-// has the scene). `finishHandler` holds the latest handler for readers.
+// line that names the scene (the bundle manager's, or "LoadingManager: can't load scene
+// (<name>)!" when no source has the scene). `finishHandler` holds the latest handler for
+// readers.
 #include <functional>
 #include <string>
 
@@ -18,19 +19,6 @@
 #include "resources/asset_bundle_manager.h"
 
 namespace Tovu::Bundle {
-
-class LoadMGR : public SingletonLite<LoadMGR> {
- public:
-  using LoadFinishHandler = std::function<void()>;
-  LoadFinishHandler finishHandler;
-
-  // `showLoadingBar` has no effect here.
-  void LoadScene(const std::string& curSceneName, LoadFinishHandler finishHandler, bool showLoadingBar = false,
-                 LoadSceneMode mode = LoadSceneMode::Single);
-
- private:
-  static engine::Routine Load(std::string sceneName, LoadFinishHandler handler, LoadSceneMode mode);
-};
 
 class LoadingManager : public Singleton<LoadingManager, IDependeniceMode> {
   ENGINE_COMPONENT(LoadingManager)
