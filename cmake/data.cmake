@@ -21,7 +21,8 @@ add_custom_command(OUTPUT "${HM_BUNDLES_STAMP}"
   COMMENT "Building the packaged asset bundles")
 add_custom_target(packaged_bundles ALL DEPENDS "${HM_BUNDLES_STAMP}")
 add_dependencies(hollowmere packaged_bundles)
-foreach(t IN ITEMS platform_tests framework_tests services_tests view_tests resources_tests restaurant_tests flow_tests net_tests)
+foreach(t IN ITEMS platform_tests framework_tests services_tests view_tests resources_tests restaurant_tests flow_tests
+                    driver_tests net_tests)
   if(TARGET ${t})
     add_dependencies(${t} packaged_bundles packaged_data)
   endif()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "driver/ui_driver.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/root.h"
 #include "platform/ui/toolkit.h"
@@ -11,7 +12,6 @@
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/progress/guide_data_mgr.h"
-#include "support/ui_driver.h"
 
 namespace runner {
 

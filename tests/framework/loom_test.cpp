@@ -190,6 +190,8 @@ TEST_F(Loom, ADisabledDispatcherDropsWorkWithAWarning) {
   EXPECT_EQ(Dispatcher::Current(), nullptr);
   Dispatcher::QueueOnMainThread(Record("lost"));
   Dispatcher::OnMainThreadUpdate(Record("lost too"));
+  ExpectWarning("Loom has no live dispatcher; a queued action was dropped");
+  ExpectWarning("Loom has no live dispatcher; a per-frame action was dropped");
   EXPECT_EQ(CountLogged(Level::Warning, "Loom has no live dispatcher"), 2u);
   EXPECT_EQ(engine::find::AllOfType<Dispatcher>().size(), 1u);  // none made anew
   current->setEnabled(true);
@@ -203,7 +205,7 @@ TEST_F(Loom, OffTheMainThreadNothingIsCreated) {
   std::thread worker([] { Dispatcher::QueueOnMainThread([] {}); });
   worker.join();
   EXPECT_EQ(engine::find::ByName("Loom"), nullptr);
-  EXPECT_TRUE(Logged(Level::Warning, "Loom has no live dispatcher"));
+  ExpectWarning("Loom has no live dispatcher; a queued action was dropped");
   EXPECT_NE(Dispatcher::Current(), nullptr);  // the main thread still can
 }
 

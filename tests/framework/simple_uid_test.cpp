@@ -78,6 +78,7 @@ TEST_F(SimpleUID, MatchingRulesAndTheirWarnings) {
     EXPECT_EQ(Gen::IsUidsFit(c.uid1, c.uid2), c.fit) << c.uid1 << ", " << c.uid2;
     const auto lines = LogLines();
     if (c.warning) {
+      ExpectWarning(c.warning);
       ASSERT_EQ(lines.size(), 1u) << c.uid1 << ", " << c.uid2;
       EXPECT_EQ(lines[0].level, Level::Warning);
       EXPECT_EQ(lines[0].text, c.warning);

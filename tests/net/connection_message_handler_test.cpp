@@ -49,6 +49,7 @@ class ConnectionMessageHandler : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    AllowWarning("Server ReturnMsg ID:");  // every frame received is announced so
     protocols->AddProtocol(kReq, ::login_req::descriptor(), &::login_req::default_instance());
     protocols->AddProtocol(kAck, ::login_ack::descriptor(), &::login_ack::default_instance());
     codec = MakeCodec();
@@ -142,7 +143,7 @@ TEST_F(ConnectionMessageHandler, AFrameWithoutAProtocolEntryIsAnnouncedThenDropp
   codec->frameNotify = [&](MESSAGE_TYPE, size_t, Tovu::FrameDecode r) { results.push_back(r); };
   Feed(*codec, FrameBytes(kUnknown, "abc"));
   EXPECT_EQ(announced, std::vector<MESSAGE_TYPE>{kUnknown});
-  EXPECT_TRUE(Logged(Level::Warning, "Server ReturnMsg ID:777"));
+  ExpectWarning("Server ReturnMsg ID:777");
   EXPECT_EQ(results, std::vector<Tovu::FrameDecode>{Tovu::FrameDecode::NoParser});
   EXPECT_EQ(codec->QueuedPackets(), 0u);
 }

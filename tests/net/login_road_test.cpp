@@ -24,6 +24,7 @@ class LoginRoad : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    AllowWarning("Server ReturnMsg ID:2");  // the codec announces each reply so
     Tovu::Restaurant::S2C_Handler::Register();
     request.set_user_id("player-7");
     request.set_uuid("device-7");
@@ -86,14 +87,16 @@ TEST_F(LoginRoad, AFailedEmptyOrUndecodableReplyLeavesItLoggedOut) {
   struct Case {
     const char* name;
     std::string body;
+    const char* warning;
   };
   const Case cases[] = {
-      {"a failure status", test::Body(refused)},
-      {"an empty body", ""},
-      {"a body that fails to decode", "\x0A\x05\x08"},
+      {"a failure status", test::Body(refused), "Login failed: status 3"},
+      {"an empty body", "", "Login reply has no status record."},
+      {"a body that fails to decode", "\x0A\x05\x08", "Login reply could not be decoded."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ExpectWarning(c.warning);
     test::LoopbackPeer peer;
     peer.Expect(requestFrame.size()).Answer({FrameBytes(Protocols::LOGIN_ACK, c.body)}).Close();
     LogInAgainst(peer);

@@ -50,6 +50,7 @@ TEST_F(NetworkMessageManager, SentAndReceivedIdsReachTheConcreteManager) {
   m.SendMessage(Protobuf::LOGIN_REQ, ::login_req());
   EXPECT_EQ(m.sent, std::vector<Protobuf::MESSAGE_TYPE>{Protobuf::LOGIN_REQ});
   Feed(*m.connectionHandler->clientSocket, test::FrameBytes(Protobuf::LOGIN_ACK, ""), *m.connectionHandler);
+  ExpectWarning("Server ReturnMsg ID:2");
   EXPECT_EQ(m.received, std::vector<Protobuf::MESSAGE_TYPE>{Protobuf::LOGIN_ACK});
   int calls = 0;
   auto handler = TestManager::ServerReplyHandler([&](const pb::Message*) { ++calls; });
@@ -159,6 +160,7 @@ TEST_F(S2C_Handler, OnlyAStatusZeroReplyToAWaitingRequestLogsIn) {
     }
     EXPECT_FALSE(m.loginOutstanding) << "the first reply ends the wait";
     if (c.warning) {
+      ExpectWarning(c.warning);
       EXPECT_TRUE(Logged(Level::Warning, c.warning));
     } else {
       EXPECT_EQ(CountLogged(Level::Warning, "Login"), 0u);
@@ -175,6 +177,7 @@ TEST_F(S2C_Handler, ServerTextIsCleanedBeforeItReachesTheLog) {
   for (const auto& l : LogLines())
     if (l.text.starts_with("Login failed")) line = l.text;
   EXPECT_TRUE(line.starts_with("Login failed: status 1 (noERROR forged line")) << line;
+  ExpectWarning("Login failed: status 1 (noERROR forged line");
   EXPECT_EQ(line.find_first_of("\n\x01\x7F"), std::string::npos);
   EXPECT_LT(line.size(), 120u);
 }

@@ -160,6 +160,7 @@ TEST_F(BundleFormat, AsyncOpenAndLoadCompleteInALaterFrameOrAtOnceOnRequest) {
 }
 
 TEST_F(BundleFormat, BrokenFilesOpenToNothingWithOneErrorLine) {
+  ExpectError("bundle '");
   const std::string good = format::Encode(Sample());
   const size_t entry = FirstEntryOffset();
   struct Case {
@@ -207,7 +208,6 @@ TEST_F(BundleFormat, BrokenFilesOpenToNothingWithOneErrorLine) {
   }
   EXPECT_FALSE(Bundle::Open(dir.path() / "missing"));
   EXPECT_FALSE(Bundle::Open(dir.path())) << "a folder is not a bundle";
-  ExpectError("bundle '");
 }
 
 TEST_F(BundleFormat, ACorruptPayloadLoadsNothingWhileTheRestLoads) {
@@ -256,11 +256,12 @@ TEST_F(BundleFormat, TemplateReferencesResolveAgainstOpenBundles) {
   EXPECT_TRUE(front->Find("Rim")) << "the template's children come first";
   EXPECT_TRUE(front->Find("Cap")) << "the entity's own children follow";
   EXPECT_TRUE(e->transform().Find("Spare")) << "an unresolved reference keeps the entity's own data";
-  EXPECT_TRUE(Logged(log::Level::Warning, "template 'ghost'"));
+  ExpectWarning("template 'ghost' for 'Spare' in 'car' is in no loaded bundle");
 
   EXPECT_TRUE(carBundle->LoadAsset<TemplateAsset>("loop"));
-  EXPECT_TRUE(Logged(log::Level::Warning, "refers to itself"));
+  ExpectWarning("template 'loop' refers to itself through 'New Object' in 'loop'; not expanded");
 
+  ExpectWarning("template 'ghost' for 'Spare' in 'Lot' is in no loaded bundle");
   auto op = carBundle->LoadSceneAsync("Lot", scenes::LoadMode::Single);
   ASSERT_TRUE(op);
   Frame();
@@ -271,7 +272,8 @@ TEST_F(BundleFormat, TemplateReferencesResolveAgainstOpenBundles) {
   baseBundle->Unload(false);
   ClearLog();
   EXPECT_TRUE(carBundle->LoadSceneData("Lot"));
-  EXPECT_TRUE(Logged(log::Level::Warning, "template 'wheel'")) << "a closed bundle no longer resolves";
+  // A closed bundle no longer resolves.
+  ExpectWarning("template 'wheel' for 'FrontWheel' in 'Lot' is in no loaded bundle");
   EXPECT_FALSE(carBundle->LoadSceneAsync("Nowhere", scenes::LoadMode::Additive));
 }
 
@@ -340,6 +342,7 @@ TEST_F(BundleFormat, ManifestRefusesUnsafeNamesAndDropsUnknownDependencies) {
   EXPECT_TRUE(m->GetAllDependencies("ok").empty());
   EXPECT_EQ(CountLogged(log::Level::Error, "refuses the unsafe bundle name"), 2u);
   EXPECT_EQ(CountLogged(log::Level::Warning, "unknown dependency ok -> ghost"), 1u);
+  ExpectWarning("drops the unknown dependency ok -> ghost");
   ExpectError("refuses the unsafe bundle name");
 
   const std::vector<std::pair<const char*, std::string>> broken = {

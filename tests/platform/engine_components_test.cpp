@@ -158,13 +158,13 @@ TEST_F(EngineComponents, BrokenStandInDataKeepsDefaultsAndSaysSo) {
       {"type": "AnimationPlayer", "clips": [{"length": 2}, {"name": "ok", "length": -5}], "clip": "nope"}]})");
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->GetComponent<Light>()->type, LightType::Directional);
-  EXPECT_TRUE(Logged(log::Level::Warning, "unknown type 'Area'"));
+  ExpectWarning("light 'Odd' has an unknown type 'Area'; kept");
   EXPECT_TRUE(e->GetComponent<Light>()->color == Color::White());
   EXPECT_FLOAT_EQ(e->GetComponent<Light>()->intensity, 1);
   EXPECT_FLOAT_EQ(e->GetComponent<Camera>()->fieldOfView, 60);
   EXPECT_EQ(e->GetComponent<Camera>()->cullingMask, layers::kAllLayers);
   EXPECT_FALSE(e->GetComponent<AudioSource>()->clip);
-  EXPECT_TRUE(Logged(log::Level::Warning, "audio clip 'Sound/missing'"));
+  ExpectWarning("audio clip 'Sound/missing' of 'Odd' not found");
   auto* player = e->GetComponent<AnimationPlayer>();
   EXPECT_EQ(player->clip(), nullptr);
   ASSERT_NE(player->GetClip("ok"), nullptr);

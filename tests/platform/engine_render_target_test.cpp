@@ -96,7 +96,7 @@ TEST_F(RenderTexture, AReadableTextureCopiesTheActiveTargetOnApply) {
   auto tex = ReadableTexture::Create(16, 16);
   tex->ReadPixels({0, 0, 16, 16}, 0, 0);
   EXPECT_EQ(tex->readCount(), 0);  // nothing active: nothing read
-  EXPECT_TRUE(Logged(log::Level::Warning, "ReadPixels without an active render target"));
+  ExpectWarning("ReadPixels without an active render target; nothing read");
 
   engine::RenderTexture::SetActive(rt);
   tex->ReadPixels({0, 0, 16, 16}, 0, 0);
@@ -168,6 +168,15 @@ TEST_F(InterfacePass, RunsOncePerFrameAndOnDemandForLiveEnabledOwners) {
   Frame();
   Frame();
   EXPECT_EQ(a->draws, 3);
+}
+
+TEST_F(InterfacePass, ATokenFromAnEarlierRunNeverUnsubscribesOneOfThisRun) {
+  const gui::Token old = Entity::Create("a")->AddComponent<Sketch>()->token;
+  Restart();
+  auto* fresh = Entity::Create("a")->AddComponent<Sketch>();
+  gui::Unsubscribe(old);
+  Frame();
+  EXPECT_EQ(fresh->draws, 1);
 }
 
 }  // namespace

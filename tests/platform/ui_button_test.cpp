@@ -152,6 +152,8 @@ TEST_F(UIToolkitController, PagesChangeByIndexOrNameAndRefuseOthers) {
   c->setSelectedIndex(-1);
   EXPECT_EQ(c->selectedIndex(), 0);
   EXPECT_EQ(CountLogged(Level::Warning, "controller 'c1' of 'owner' has no page"), 2u);
+  ExpectWarning("controller 'c1' of 'owner' has no page 2");
+  ExpectWarning("controller 'c1' of 'owner' has no page -1");
   EXPECT_EQ(changes, 2);
   // The controller of a disposed component no longer changes.
   owner->Dispose();

@@ -266,7 +266,7 @@ TEST_F(UIToolkitObject, LoadersShowImagesAndComponentsOfAddedPackages) {
   loader.setUrl("ui://T/none");  // a warning, not an error: icons are content
   EXPECT_FALSE(loader.isLoaded());
   EXPECT_TRUE(content->isDisposed());
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "nothing at 'ui://T/none'"));
+  ExpectWarning("loader '': nothing at 'ui://T/none'");
   loader.setUrl("");
   EXPECT_FALSE(loader.isLoaded());
 }

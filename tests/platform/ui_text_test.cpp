@@ -104,7 +104,7 @@ TEST_F(UIToolkitText, TypingEditsAtTheCaretAndKeepsOnlyRestrictedText) {
   in->TypeText("abc");
   EXPECT_EQ(in->text(), "1345\na");
   in->setRestrict("([");
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "is not a regular expression"));
+  ExpectWarning("text input '': restrict pattern '([' is not a regular expression");
 }
 
 TEST_F(UIToolkitText, CaptureListenersRunFirstAndMayRefuseTheKey) {

@@ -44,8 +44,9 @@ TEST_F(AssetBundleManager, LoadsAssetsFromTheInstalledSetAndClosesCountedBundles
   EXPECT_TRUE(m->CachePool().empty()) << "a load of the wrong type gives its references back too";
 
   EXPECT_FALSE(m->LoadAsset<TemplateAsset>("nothing"));
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "AssetBundle can't find. Asset name is (nothing)!"));
+  ExpectWarning("AssetBundle can't find. Asset name is (nothing)!");
   EXPECT_FALSE(m->LoadAsset<TemplateAsset>("ghost")) << "a bundle that is not native is never installed";
+  ExpectWarning("AssetBundle can't find. Asset name is (ghost)!");
   EXPECT_FALSE(m->LoadScene("Lot")) << "no synchronous scene loads from bundles";
 }
 
@@ -108,8 +109,7 @@ TEST_F(AssetBundleManager, ADependencyThatCannotOpenGivesBackTheOnesTakenBeforeI
   ABM* m = LaunchManager();
   test::BundleSet::Put(Installed() / "shared/base", "broken");
   auto car = m->LoadAsset<TemplateAsset>("car_01");
-  EXPECT_TRUE(Logged(engine::log::Level::Warning,
-                     "models/cars's Dependencie AssetBundle can't find. Name is (shared/base)!"));
+  ExpectWarning("models/cars's Dependencie AssetBundle can't find. Name is (shared/base)!");
   EXPECT_TRUE(car) << "the asset still loads, without its dependencies";
   EXPECT_TRUE(m->CachePool().empty()) << "no reference is left behind";
   ExpectError("is broken");
@@ -267,6 +267,8 @@ TEST_F(AssetBundleManager, CompareVersionOrdersDottedDecimalsAndNeverThrows) {
                         {"99999999999.1", "2147483647.1", 0}, {" 1.0", "0.9", -1}, {"1..2", "1.0.2", 0}}) {
     EXPECT_EQ(ABM::CompareVersion(c.a, c.b), c.want) << c.a << " vs " << c.b;
   }
+  ExpectWarning("CompareVersion: '1.a' or '1.0' is not dotted decimals");
+  ExpectWarning("CompareVersion: ' 1.0' or '0.9' is not dotted decimals");
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ class ResourcesManager : public FacadeTest {};
 
 TEST_F(ResourcesManager, TheLoadPatternChoosesBundlesBuiltInResourcesOrBoth) {
   LaunchManager();
+  // Each bundle lookup that finds nothing says so.
+  ExpectWarning("AssetBundle can't find. Asset name is (models/crate)!");
   EXPECT_TRUE(RM::Load<TemplateAsset>("Models/crate")) << "the default pattern falls back to built-in resources";
   EXPECT_TRUE(RM::Load<TemplateAsset>("car_01"));
 
@@ -140,7 +142,8 @@ TEST_F(SceneResourcesManager, ListedObjectsThatCannotLoadAreSkippedAndTheCallbac
   SRM::LoadSceneAsync("Lot", [&](const std::string&) { ++calls; });
   Until([&] { return calls > 0; });
   EXPECT_EQ(calls, 1);
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "'missing' of scene 'Lot' can not be loaded"));
+  ExpectWarning("AssetBundle can't find. Asset name is (missing)!");
+  ExpectWarning("GenerateSceneObject: 'missing' of scene 'Lot' can not be loaded; not placed");
   engine::Entity* car = engine::find::ByName("Car02");
   ASSERT_TRUE(car);
   EXPECT_FALSE(car->transform().parent()) << "an unknown parent leaves it at the top level";
@@ -154,7 +157,7 @@ TEST_F(SceneResourcesManager, AnObjectListHeldByNoBundlePlacesNothing) {
   SRM::LoadSceneAsync("Lot", [&](const std::string&) { ++calls; });
   Until([&] { return calls > 0; });
   EXPECT_EQ(calls, 1);
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "AssetBundle can't find. Asset name is (assets/scenes/lot.sceneconfig.txt)!"));
+  ExpectWarning("AssetBundle can't find. Asset name is (assets/scenes/lot.sceneconfig.txt)!");
   EXPECT_FALSE(engine::find::ByName("Car01"));
 }
 
@@ -216,6 +219,7 @@ class LoadMGR : public FacadeTest {
     set.Write(Packaged());
     LaunchManager();
     ClearLog();
+    AllowWarning("AssetBundle can't find. Asset name is (assets/scenes/yard.sceneconfig.txt)!");  // no object list
   }
 };
 
@@ -337,6 +341,7 @@ TEST_F(LoadingManager, OverlappingLoadsEachCallTheirOwnHandlerOnce) {
   int first = 0, second = 0;
   Views().Push<LoadingView>();
   Views().Push<LoadingView>();  // the single view on the stack twice
+  ExpectWarning("_isInitialized is true warning");
   lm->LoadScene("Lot", [&] { ++first; }, true);
   lm->LoadScene("Lot", [&] { ++second; }, false, engine::scenes::LoadMode::Additive);
   Frames(200);

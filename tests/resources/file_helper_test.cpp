@@ -157,7 +157,8 @@ TEST_F(FileHelper, CopyStreamingAssetsToFileWritesWhatArrivesAndRetriesAFailureA
   Frames(20);
   EXPECT_FALSE(h.IsRunning());
   EXPECT_EQ(CountLogged(engine::log::Level::Warning, "busy"), 3u);
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "giving up"));
+  ExpectWarning("busy");
+  ExpectWarning("CopyStreamingAssetsToFile: giving up on '" + P("pkg/flaky.bin") + "' after 3 reads");
 
   engine::packaged::SetFault("empty.bin", {.error = {}, .noBytes = true, .delayFrames = 0});
   Host()->StartRoutine(FH::CopyStreamingAssetsToFile(P("pkg/empty.bin"), P("out/empty.bin")));

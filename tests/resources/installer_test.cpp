@@ -135,6 +135,7 @@ TEST_F(AssetBundleManagerPreprocess, ANewerPackageCopiesWhatChangedAndDeletesWha
   Relaunch();
   EXPECT_EQ(ABM::Instance()->strVersion, "1.0.1") << "an older package changes nothing";
   EXPECT_FALSE(ABM::Instance()->LoadAsset<engine::bundle::TextAsset>("older"));
+  ExpectWarning("AssetBundle can't find. Asset name is (older)!");
 }
 
 TEST_F(AssetBundleManagerPreprocess, AnUnreadableInstalledMainManifestStillLetsTheUpgradeCopyEverything) {
@@ -242,7 +243,7 @@ TEST_F(AssetBundleManagerPreprocess, OddVersionTextsStillEndTheStartUp) {
   Relaunch();
   EXPECT_TRUE(ABM::Instance()->IsReady);
   EXPECT_FALSE(ABM::Instance()->IsFailed());
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "is not dotted decimals"));
+  ExpectWarning("CompareVersion: '1.0.0' or '1.a..x' is not dotted decimals");
 }
 
 TEST_F(AssetBundleManagerPreprocess, WithoutPlatformSupportTheManagerIsReadyAtOnce) {

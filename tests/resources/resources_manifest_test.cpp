@@ -140,6 +140,7 @@ TEST_F(ResourcesManifest, BrokenConfigurationFilesLoadNothingAndCrashNothing) {
       {"invalid UTF-8", "{\"strVersion\":\"\xC3\x28\"}", true},
       {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), true},
   };
+  ExpectError("");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ClearLog();
@@ -148,7 +149,6 @@ TEST_F(ResourcesManifest, BrokenConfigurationFilesLoadNothingAndCrashNothing) {
     EXPECT_FALSE(m.AssetTable);
     EXPECT_EQ(CountLogged(engine::log::Level::Error, ""), c.logs ? 1u : 0u);
   }
-  ExpectError("");
 }
 
 TEST_F(ResourcesManifest, UnsafeBundleNamesAreRefusedOneLineEachAndTheRestLoads) {

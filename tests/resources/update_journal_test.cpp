@@ -41,6 +41,9 @@ TEST_F(UpdateJournal, OneThatCannotBeEndedGivesAFreshInstallOfThePackagedSet) {
       {"a version the moved manifest does not give", R"({"Version": "9.9.9", "Moves": ["models/cars"]})"},
       {"a move that fails", R"({"Version": "1.0.0", "Moves": ["models/cars"]})", true},
   };
+  AllowError("an unfinished update can not be ended");
+  AllowError("UpdateJournal");
+  ExpectError("[json.exception.parse_error.101]");  // the journal that is not JSON
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // What a stopped update left: a new bundle in place, another staged, the journal.
@@ -62,8 +65,6 @@ TEST_F(UpdateJournal, OneThatCannotBeEndedGivesAFreshInstallOfThePackagedSet) {
     EXPECT_EQ(kept, "keep");
     EXPECT_TRUE(Logged(engine::log::Level::Error, "an unfinished update can not be ended"));
   }
-  AllowError("an unfinished update can not be ended");
-  AllowError("UpdateJournal");
 }
 
 }  // namespace

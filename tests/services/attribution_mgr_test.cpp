@@ -45,10 +45,11 @@ TEST_F(AttributionMGR, WithoutAKeyItStillStartsAndSaysSo) {
   Frame();
   EXPECT_TRUE(fake::Started());
   EXPECT_EQ(fake::DevKey(), "");
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "no attribution developer key is set"));
+  ExpectWarning("no attribution developer key is set for this build");
 }
 
 TEST_F(AttributionMGR, EachCallbackMakesOneServiceLogEntryWithItsNameAndTheTextUnchanged) {
+  AllowWarning("no attribution developer key is set for this build");
   engine::Entity::Create("Logic")->AddComponent<Tovu::AttributionMGR>();
   Frame();
   fake::SendConversionData(R"({"install":"Organic","campaign":"x"})");

@@ -94,8 +94,7 @@ TEST_F(SoundMGR, MissingClipsAreReportedAndPlayNothing) {
   std::filesystem::remove_all(clipsDir());
   Make();
   Frame();
-  EXPECT_TRUE(Logged(log::Level::Warning, "SoundMGR: no clip Sound/bgm"));
-  EXPECT_TRUE(Logged(log::Level::Warning, "SoundMGR: no clip Sound/earning"));
+  for (const char* clip : {"bgm", "earning", "upGrade"}) ExpectWarning(std::string("SoundMGR: no clip Sound/") + clip);
   Sound::PlayEarning();
   Frame();
   EXPECT_EQ(audio::PlayCount(), 0u);

@@ -82,7 +82,7 @@ TEST_F(UIFrameworkConfig, BadSizesAndModesAreReplaced) {
       {R"({"DesignResolutionX": 720, "DesignResolutionY": -5, "UIScreenMatchMode": 1})", 1136, 640,
        ScreenMatchMode::MatchWidth, "design resolution 720 x -5 is not positive", nullptr},
       {R"({"DesignResolutionX": 720, "DesignResolutionY": 1280, "UIScreenMatchMode": 7})", 720, 1280,
-       ScreenMatchMode::MatchWidthOrHeight, nullptr, "screen match mode 7 is unknown"},
+       ScreenMatchMode::MatchWidthOrHeight, nullptr, "UIFrameworkConfig screen match mode 7 is unknown; using 0"},
   };
   ExpectError("is not positive; using 1136 x 640");
   for (const Case& c : cases) {
@@ -95,7 +95,7 @@ TEST_F(UIFrameworkConfig, BadSizesAndModesAreReplaced) {
       EXPECT_TRUE(Logged(Level::Error, c.error)) << c.json;
     }
     if (c.warning) {
-      EXPECT_TRUE(Logged(Level::Warning, c.warning)) << c.json;
+      ExpectWarning(c.warning);
     }
   }
 }
@@ -134,6 +134,7 @@ TEST_F(Version, WithoutABuildNumberItIsZeroWithAWarning) {
   EXPECT_EQ(CountLogged(Level::Warning, "no BuildNumber resource"), 1u);
   EXPECT_EQ(Tovu::Version::CurVersionString(), "0.1.0.0");
   EXPECT_EQ(CountLogged(Level::Warning, "no BuildNumber resource"), 1u);  // said once
+  ExpectWarning("no BuildNumber resource; the build number is 0");
 }
 
 }  // namespace

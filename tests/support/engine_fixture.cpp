@@ -48,22 +48,31 @@ void EngineTest::Restart() {
   StartEngine();
 }
 
-void LogExpectations::Expect(std::string text) { expected_.push_back({std::move(text)}); }
+bool LogExpectations::Announced::Covers(const engine::log::Line& line) const {
+  return line.level != Level::Info && line.level <= level && line.text.find(text) != std::string::npos;
+}
 
-void LogExpectations::Take(const std::vector<engine::log::Line>& lines, bool strict) {
+void LogExpectations::Expect(std::string text, Level level) { expected_.push_back({std::move(text), level}); }
+void LogExpectations::Allow(std::string text, Level level) { allowed_.push_back({std::move(text), level}); }
+
+void LogExpectations::Take(const std::vector<engine::log::Line>& lines) {
   for (const auto& line : lines) {
-    if (line.level == engine::log::Level::Info) continue;
+    if (line.level == Level::Info) continue;
     bool covered = false;
     for (auto& e : expected_)
-      if (line.text.find(e.text) != std::string::npos) covered = e.seen = true;
-    for (const auto& a : allowed_) covered = covered || line.text.find(a) != std::string::npos;
-    if (strict && !covered && line.level == engine::log::Level::Error) ADD_FAILURE() << "unexpected error logged: " << line.text;
+      if (e.Covers(line)) covered = e.seen = true;
+    for (const auto& a : allowed_) covered = covered || a.Covers(line);
+    if (!covered)
+      ADD_FAILURE() << "unexpected " << (line.level == Level::Error ? "error" : "warning") << " logged: " << line.text;
   }
 }
 
 void LogExpectations::Finish() const {
   for (const auto& e : expected_)
-    if (!e.seen) ADD_FAILURE() << "expected error logged: no warning or error line contains \"" << e.text << "\"";
+    if (!e.seen)
+      ADD_FAILURE() << "expected " << (e.level == Level::Error ? "error" : "warning")
+                    << " logged: no " << (e.level == Level::Error ? "warning or error" : "warning")
+                    << " line contains \"" << e.text << "\"";
 }
 
 void EngineTest::TearDown() {
@@ -76,7 +85,7 @@ void EngineTest::TearDown() {
 }
 
 void EngineTest::ClearLog() {
-  logExpectations_.Take(log_->Lines(), false);
+  logExpectations_.Take(log_->Lines());
   log_->Clear();
 }
 

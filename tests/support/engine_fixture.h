@@ -1,7 +1,7 @@
 #pragma once
 // A fresh engine per test: temporary persistent folder, captured log, explicit frames.
-// An error line that the test did not announce (ExpectError, AllowError) fails it, and so
-// does a line it expected that never came.
+// A warning or error line that the test did not announce (ExpectError, ExpectWarning,
+// AllowError, AllowWarning) fails it, and so does a line it expected that never came.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,26 +13,32 @@
 
 namespace test {
 
-// What a test announced about its log. Each expected text must be in a warning or error
-// line; an error line must contain an expected or an allowed text. Lines are taken in
-// batches (a test may clear its log), the expected texts checked at the end.
+// What a test announced about its log. Each expected text must be in a line of its level
+// (an expected error may come as a warning); every warning and error line must contain an
+// expected or an allowed text of its level. Lines are taken in batches (a test may clear
+// its log), the expected texts checked at the end.
 class LogExpectations {
  public:
-  void Expect(std::string text);
-  void Allow(std::string text) { allowed_.push_back(std::move(text)); }
-  // Marks the expected texts these lines contain; when `strict`, one test failure per error
+  using Level = engine::log::Level;
+  // `level` Error: a warning or error line; Warning: a warning line.
+  void Expect(std::string text, Level level = Level::Error);
+  // Lines up to `level` (Error: warnings and errors) that contain `text` are no failure.
+  void Allow(std::string text, Level level = Level::Error);
+  // Marks the expected texts these lines contain; one test failure per warning or error
   // line no text covers.
-  void Take(const std::vector<engine::log::Line>& lines, bool strict = true);
+  void Take(const std::vector<engine::log::Line>& lines);
   // One test failure per expected text no line taken so far contained.
   void Finish() const;
 
  private:
-  struct Expected {
+  struct Announced {
     std::string text;
+    Level level;
     bool seen = false;
+    bool Covers(const engine::log::Line& line) const;
   };
-  std::vector<Expected> expected_;
-  std::vector<std::string> allowed_;
+  std::vector<Announced> expected_;
+  std::vector<Announced> allowed_;
 };
 
 struct FixtureOptions {
@@ -53,14 +59,18 @@ class EngineTest : public ::testing::Test {
   void RunFor(float seconds, float dt = 1.0f / 60.0f);
 
   // The test expects an error (or warning) line containing `needle`: it fails at tear-down
-  // when none was logged. Error lines containing it are no failure.
+  // when none was logged. Error and warning lines containing it are no failure.
   void ExpectError(std::string needle) { logExpectations_.Expect(std::move(needle)); }
-  // The test tolerates error lines containing `needle`, and needs none.
+  // The same for a warning line: it must come as a warning.
+  void ExpectWarning(std::string needle) { logExpectations_.Expect(std::move(needle), engine::log::Level::Warning); }
+  // The test tolerates error and warning lines containing `needle`, and needs none.
   void AllowError(std::string needle) { logExpectations_.Allow(std::move(needle)); }
+  // The test tolerates warning lines containing `needle`, and needs none.
+  void AllowWarning(std::string needle) { logExpectations_.Allow(std::move(needle), engine::log::Level::Warning); }
   bool Logged(engine::log::Level level, std::string_view needle) const { return log_->Contains(level, needle); }
   size_t CountLogged(engine::log::Level level, std::string_view needle) const;
-  // Forgets the lines so far; those it expected count as logged. Error lines cleared
-  // unannounced were the test's own to check.
+  // Forgets the lines so far; those it expected count as logged, and a warning or error
+  // line it did not announce fails the test, as at tear-down.
   void ClearLog();
   std::vector<engine::log::Line> LogLines() const { return log_->Lines(); }
 

@@ -15,15 +15,15 @@
 //     EXPECT_EQ(Stack(), (std::vector<std::string>{"ResourceBarUI", "MainUI", "ManageUI"}));
 //   }
 //
-// Screens are tapped through test::UIDriver (support/ui_driver.h).
+// Screens are tapped through test::UIDriver (driver/ui_driver.h).
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "driver/ui_driver.h"
 #include "restaurant/core/local_clock.h"
 #include "support/engine_fixture.h"
-#include "support/ui_driver.h"
 
 namespace test {
 

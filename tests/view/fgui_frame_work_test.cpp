@@ -50,6 +50,7 @@ TEST_F(FGUIFrameWork, InitializeScalesTheRootBuildsThreeLayersAndStartsTheViewMa
   EXPECT_EQ(Layers::Instance()->RenderLayer(), engine::layers::kUI);
 
   // The settings given to it are the settings in force.
+  ExpectWarning("ViewCacheManager initialised again; its caches are kept");
   WriteResource("UIConfig/Portrait", R"({"$type": "UIFrameworkConfig", "DesignResolutionX": 720,
     "DesignResolutionY": 1280, "UIScreenMatchMode": 2})");
   fgui::FGUIFrameWork::Initialize("UIConfig/Portrait");
@@ -65,7 +66,8 @@ TEST_F(FGUIFrameWork, ASecondStartKeepsTheCachedViewsAndClearDestroysThemAll) {
   auto view = Stack().Push<ScreenView>();
   ASSERT_TRUE(view);
   Start();
-  EXPECT_TRUE(Logged(Level::Warning, "ViewCacheManager initialised again; its caches are kept"));
+  ExpectWarning("ViewCacheManager initialised again; its caches are kept");
+  ExpectWarning("_isInitialized is true warning");
   EXPECT_EQ(Cache().Count(), 1u) << "views made before stay known";
   EXPECT_EQ(Stack().Push<ScreenView>(), view) << "and single";
 

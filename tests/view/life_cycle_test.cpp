@@ -101,6 +101,7 @@ TEST_F(LifeCycleObject, InitializeRunsItsCallbacksAndHooksInOrderOnce) {
   o->Initialize();
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(CountLogged(Level::Warning, "_isInitialized is true warning"), 1u);
+  ExpectWarning("_isInitialized is true warning");
   o->Construct();
   EXPECT_NE(o->UID(), first) << "Construct has no guard: each call draws another identifier";
 }
@@ -108,6 +109,8 @@ TEST_F(LifeCycleObject, InitializeRunsItsCallbacksAndHooksInOrderOnce) {
 TEST_F(LifeCycleObject, MisuseOnlyWarnsAndResetAllowsASecondRound) {
   Log log;
   auto o = std::make_shared<Plain>(&log, "o");
+  ExpectWarning("_isInitialized is false warning");
+  ExpectWarning("_isDisposed is true warning");
   o->Construct();
   o->Reset();
   EXPECT_EQ(CountLogged(Level::Warning, "_isInitialized is false warning"), 1u)

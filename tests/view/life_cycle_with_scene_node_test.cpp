@@ -97,7 +97,7 @@ TEST_F(LifeCycleWithSceneNode, ANonAlterableObjectRefusesChangesAndOnlyDirectWri
   EXPECT_TRUE(n->Position() == Vector3::Zero());
 
   n->Rotation(Quaternion::Euler(0, 30, 0));
-  EXPECT_TRUE(Logged(Level::Warning, "cannot alter because !IsAlterable"));
+  ExpectWarning("cannot alter because !IsAlterable");
   EXPECT_TRUE(n->Rotation() == Quaternion::Identity());
   EXPECT_FALSE(n->SetIsAltered(true, false));
   EXPECT_EQ(CountLogged(Level::Warning, "cannot alter because !IsAlterable"), 1u);

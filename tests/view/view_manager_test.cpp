@@ -80,6 +80,7 @@ TEST_F(ViewCacheManager, CreatingASingleViewTwiceReturnsTheFirstWithAWarning) {
   EXPECT_EQ(Take(), (Log{"A hidden"})) << "constructed, then hidden";
   EXPECT_EQ(Cache().CreateView<A>(skin, true), first);
   EXPECT_EQ(CountLogged(Level::Warning, "FGUI/V|V|Screen Single had created, return Single"), 1u);
+  ExpectWarning("FGUI/V|V|Screen Single had created, return Single");
   EXPECT_EQ(Cache().GetSingleContext<A>(), first) << "without a message";
   EXPECT_EQ(CountLogged(Level::Warning, "Single had created"), 1u);
   EXPECT_EQ(Cache().GetSingleView<A>(), ViewOf<A>(first));
@@ -133,7 +134,8 @@ TEST_F(ViewCacheManager, AStaleSingleViewLeavesTheNewSinglesEntryAlone) {
   ASSERT_TRUE(fresh);
   EXPECT_NE(fresh, old);
   Stack().Pop();  // destroys the stale view again: warnings only
-  EXPECT_TRUE(Logged(Level::Warning, "_isDisposed is true warning"));
+  ExpectWarning("_isDisposed is true warning");
+  ExpectWarning("_isInitialized is false warning");
   EXPECT_EQ(Cache().GetSingleView<A>(), fresh) << "still the one single view";
   EXPECT_EQ(Stack().Push<A>(), fresh);
   EXPECT_EQ(Cache().Count(), 1u);
@@ -158,6 +160,9 @@ TEST_F(ViewCacheManager, DestroyAllViewsSurvivesHooksThatDestroyOrCreateViews) {
   };
   const std::weak_ptr<Hooked> weak = hooked;
   hooked.reset();
+  // The pass reaches b again after the hook destroyed it: warnings only.
+  ExpectWarning("_isDisposed is true warning");
+  ExpectWarning("_isInitialized is false warning");
   Cache().DestroyAllViews();
   EXPECT_TRUE(weak.expired()) << "let go once destroyed";
   EXPECT_TRUE(b->IsDisposed());
@@ -177,7 +182,7 @@ TEST_F(ViewCacheManager, TheCachesExistBeforeInitializeAndASecondInitializeKeeps
   Register<A>("Screen");
   auto view = Cache().GetSingleView<A>();
   Cache().Initialize();
-  EXPECT_TRUE(Logged(Level::Warning, "ViewCacheManager initialised again; its caches are kept"));
+  ExpectWarning("ViewCacheManager initialised again; its caches are kept");
   EXPECT_EQ(Cache().GetSingleView<A>(), view);
   EXPECT_EQ(Cache().UILayer(), UILayer());
 }
@@ -237,6 +242,7 @@ TEST_F(ViewManager, PushingTheSameTypeTwiceOrAfterAKeepingPopLeavesItHidden) {
   EXPECT_EQ(Stack().Push<A>(), a);
   EXPECT_EQ(Stack().StackCount(), 2) << "the same view twice";
   EXPECT_EQ(CountLogged(Level::Warning, "_isInitialized is true warning"), 1u);
+  ExpectWarning("_isInitialized is true warning");
   ExpectShown(a, false);
   Stack().DestroyAllViews();
   EXPECT_EQ(Stack().StackCount(), 0);

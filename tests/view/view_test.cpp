@@ -71,6 +71,7 @@ TEST_F(BaseView, AViewWithoutAContextHasNoIdentifierAndNoDisplay) {
   EXPECT_FALSE(view->FindHierarchyByUID(5));
   EXPECT_EQ(view->FindHierarchyByUID(Tovu::SimpleUID::FitAlways_UID),
             std::dynamic_pointer_cast<fgui::IHierarchy>(view));
+  ExpectWarning("FitAlwaysUID fit invalid :-1 uid2 : -227");
   view->Construct();  // nothing to bind, nothing to put on a layer
   view->Initialize();
   view->Dispose();

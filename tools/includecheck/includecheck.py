@@ -1,22 +1,26 @@
 #!/usr/bin/env python3
 """Fails when a file under src/ includes a layer or folder above its own.
 
-Usage: includecheck.py [SRC_DIR]   (default: the src/ folder next to tools/)
+Usage: includecheck.py [SRC_DIR [README]]
+  (default: the src/ folder next to tools/; README: the README.md beside SRC_DIR)
 
 Layers, bottom first: platform < framework < services < view < resources <
-net < restaurant; inside restaurant: core < economy < world < progress < screens < flow.
-Each upward include is printed as "FILE:LINE: ..." and the exit code is 1. A folder of
-src/ or of src/restaurant/ that is in neither order is reported too, so a new folder gets
-its place before it gets includes.
+net < restaurant < driver; inside restaurant: core < economy < world < progress <
+screens < flow. Each upward include is printed as "FILE:LINE: ..." and the exit code is 1.
+A folder of src/ or of src/restaurant/ that is in neither order is reported too, so a new
+folder gets its place before it gets includes. The README's Layout table must list the
+folders of src/ in this order, each layer and restaurant folder once.
 """
 import os
 import re
 import sys
 
-LAYERS = ["platform", "framework", "services", "view", "resources", "net", "restaurant"]
+LAYERS = ["platform", "framework", "services", "view", "resources", "net", "restaurant", "driver"]
 RESTAURANT = ["core", "economy", "world", "progress", "screens", "flow"]
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# A row of the README's Layout table that names a folder of src/.
+README_ROW = re.compile(r"^\|\s*`src/([^`]+?)/?`\s*\|")
 
 
 def rank(rel):
@@ -78,12 +82,48 @@ def check(src):
     return faults
 
 
+def check_readme(readme):
+    """Faults of the README's Layout table against the order: each folder of src/ that it
+    lists in its place, every layer and restaurant folder listed."""
+    name_of = os.path.basename(readme)
+    faults = []
+    listed = []  # (line, folder, place)
+    with open(readme, encoding="utf-8", errors="replace") as text:
+        for number, line in enumerate(text, 1):
+            m = README_ROW.match(line)
+            if not m:
+                continue
+            folder = m.group(1)
+            # The restaurant as a whole comes before its first folder.
+            place = (LAYERS.index(folder), -1) if folder == "restaurant" else rank(folder + "/-")
+            if place is None:
+                faults.append(f"{name_of}:{number}: src/{folder}/ has no place in the layer order")
+                continue
+            if any(f == folder for _, f, _ in listed):
+                faults.append(f"{name_of}:{number}: src/{folder}/ is listed twice")
+                continue
+            if listed and place < listed[-1][2]:
+                faults.append(f"{name_of}:{number}: src/{folder}/ is listed after src/{listed[-1][1]}/, "
+                              f"which lies above it")
+            listed.append((number, folder, place))
+    places = {p for _, _, p in listed}
+    wanted = [(i, None) for i, layer in enumerate(LAYERS) if layer != "restaurant"]
+    wanted += [(LAYERS.index("restaurant"), j) for j in range(len(RESTAURANT))]
+    for place in sorted(wanted):
+        if place not in places:
+            faults.append(f"{name_of}:1: the layer list lacks src/{name(place)}/")
+    return faults
+
+
 def main():
     src = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "src")
     if not os.path.isdir(src):
         print(f"includecheck: no folder {src}", file=sys.stderr)
         return 2
+    readme = sys.argv[2] if len(sys.argv) > 2 else os.path.join(src, "..", "README.md")
     faults = check(src)
+    if os.path.isfile(readme):
+        faults += check_readme(readme)
     for fault in faults:
         print(fault)
     if faults:

@@ -151,6 +151,8 @@ TEST_F(AssetBundleDownloader, ABodyPastTheManifestsSizeFailsAtThatSizeAndNothing
   }
   ExpectError("DownloadFailed - big");
   ExpectError("DownloadFailed - packed");
+  ExpectWarning("HttpAsyDownload - \"big\" download failed!");
+  ExpectWarning("HttpAsyDownload - \"packed.7z\" download failed!");
 }
 
 TEST_F(AssetBundleDownloader, AFailureAbortsTheOtherConnectionWhichFailsToo) {
@@ -175,6 +177,7 @@ TEST_F(AssetBundleDownloader, AFullDiskIsReportedAsDiskFull) {
   auto d = Run({"big"});
   EXPECT_EQ(d->ErrorCode(), emErrorCode::DiskFull);
   ExpectError("DiskFull - big");
+  ExpectWarning("HttpAsyDownload - \"big\" download failed!");
 }
 
 TEST_F(AssetBundleDownloader, NamesTheManifestLacksAreSkippedAndTheListStillFinishes) {
@@ -184,6 +187,7 @@ TEST_F(AssetBundleDownloader, NamesTheManifestLacksAreSkippedAndTheListStillFini
   EXPECT_EQ(d->CompleteDownloadList(), Names{"ok"});
   EXPECT_EQ(CountLogged(engine::log::Level::Warning, "AssetBundleDownloader.Download - AssetBundleName is invalid."),
             3u);
+  ExpectWarning("AssetBundleDownloader.Download - AssetBundleName is invalid.");
 
   auto none = std::make_shared<Tovu::Bundle::AssetBundleDownloader>(server->Url("AssetBundle/"), 2);
   ASSERT_TRUE(none->Start(target.path().string(), Names{"x", "y", "z"}, manifest));

@@ -39,6 +39,10 @@ class HttpAsyDownload : public test::DownloadTest {
     ASSERT_TRUE(log.WaitEnd()) << "the attempt did not end";
   }
   fs::path Final() const { return target.path() / "data.bin"; }
+  // Every attempt that fails says so.
+  void ExpectFailures(const std::string& name = "data.bin") {
+    ExpectWarning("HttpAsyDownload - \"" + name + "\" download failed!");
+  }
   fs::path Temp() const { return target.path() / "data.bin.download"; }
 
   std::string source;
@@ -70,6 +74,7 @@ TEST_F(HttpAsyDownload, AFreshDownloadArrivesWholeInKiBPiecesAndLeavesNoTemporar
 }
 
 TEST_F(HttpAsyDownload, ACutDownloadKeepsItsDataAndResumesWithARangeToTheSourcesMd5) {
+  ExpectFailures();
   server->SetFault("files/data.bin", {.cutAfter = 40000, .times = 1});
   Run();
   EXPECT_EQ(connection->ErrorCode(), Code::DownloadError);
@@ -96,6 +101,7 @@ TEST_F(HttpAsyDownload, ACutDownloadKeepsItsDataAndResumesWithARangeToTheSources
 }
 
 TEST_F(HttpAsyDownload, AFileChangedOnTheServerReplacesTheKeptDataFromItsFirstByte) {
+  ExpectFailures();
   server->SetFault("files/data.bin", {.cutAfter = 30000, .times = 1});
   Run();
   ASSERT_EQ(connection->ErrorCode(), Code::DownloadError);
@@ -109,6 +115,7 @@ TEST_F(HttpAsyDownload, AFileChangedOnTheServerReplacesTheKeptDataFromItsFirstBy
 }
 
 TEST_F(HttpAsyDownload, AStalledBodyTimesOutKeepingItsDataAndTheNextStartResumes) {
+  ExpectFailures();
   Connection::SetTimeouts(3s, 1s);
   server->SetFault("files/data.bin", {.stallAfter = 20000, .times = 1});
   Run();
@@ -173,6 +180,7 @@ TEST_F(HttpAsyDownload, FailuresEndWithTheirCodeAndKeepDataOnlyAfterTheFileBegan
       {"range answered with 304", cut, {.notModifiedToRange = true}, Code::Abort, false},
       {"range answered with the whole file", cut, {.ignoreRange = true}, Code::NoResponse, false},
   };
+  ExpectFailures();
   Connection::SetTimeouts(1s, 3s);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -200,8 +208,13 @@ TEST_F(HttpAsyDownload, APollerThatSeesDoneFindsTheFileInPlaceOrTheErrorSet) {
   for (bool moveFails : {false, true}) {
     SCOPED_TRACE(moveFails ? "the move into place fails" : "the move succeeds");
     engine::files::RemoveAll(Final());
-    // A folder that is not empty cannot be replaced by the downloaded file.
-    if (moveFails) engine::files::WriteTextAtomic(Final() / "in the way", "x");
+    // A folder that is not empty cannot be replaced by the downloaded file. The data a
+    // failed move leaves has no trailer, so the next try starts it afresh.
+    if (moveFails) {
+      engine::files::WriteTextAtomic(Final() / "in the way", "x");
+      ExpectFailures();
+      ExpectWarning("ReadLastModified() -  FALIED! " + Final().string());
+    }
     for (int i = 0; i < 20; ++i) {
       auto c = Connection::Create(server->Url("files/"));
       Code seen = Code::None;
@@ -239,6 +252,7 @@ TEST_F(HttpAsyDownload, AFileLongerThanItsMostLengthFailsThereAndIsNotKept) {
       {"no length, running past it", {.omitLength = true, .extraBytes = 1 << 20}, 100000, Code::DownloadError},
       {"a kept part whose rest runs past it", {}, 60000, Code::DownloadError},
   };
+  ExpectFailures();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine::files::Remove(Temp());
@@ -295,6 +309,8 @@ TEST_F(HttpAsyDownload, CancelAndAbortEndAStalledAttemptAtOnceWithTheirCode) {
 }
 
 TEST_F(HttpAsyDownload, NamesAndUrlsThatCouldEscapeAreRefusedBeforeAnyRequest) {
+  ExpectFailures("../escape.bin");
+  ExpectFailures();
   Run("../escape.bin");
   EXPECT_EQ(connection->ErrorCode(), Code::NoResponse);
   EXPECT_FALSE(engine::files::Exists(target.path().parent_path() / "escape.bin.download"));
@@ -319,6 +335,7 @@ TEST_F(HttpAsyDownload, AFailedWriteIsDiskFull) {
   std::error_code ec;
   fs::create_symlink("/dev/full", Temp(), ec);
   ASSERT_FALSE(ec) << ec.message();
+  ExpectFailures();
   Run();
   EXPECT_EQ(connection->ErrorCode(), Code::DiskFull);
   EXPECT_FALSE(engine::files::Exists(Final()));
@@ -355,7 +372,7 @@ TEST_F(DownloadContent, AKeptFileResumesOnlyWithAReadableTrailer) {
     EXPECT_EQ(engine::files::Size(temp), c.kept ? static_cast<int64_t>(c.content.size()) : 0)
         << "a file without a readable trailer starts empty";
   }
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "ReadLastModified() -  FALIED! " + final));
+  ExpectWarning("ReadLastModified() -  FALIED! " + final);
 }
 
 TEST_F(DownloadContent, HttpDatesOfTicksStayReadableAtTheEndsOfTheCalendar) {

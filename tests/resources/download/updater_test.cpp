@@ -75,6 +75,7 @@ TEST_F(Updater, StartsOnlyWhenTheBundleManagerIsReadyAndNoRunIsActive) {
   WaitReady(m);
   m->MainManifest.reset();  // as after a failed start-up
   EXPECT_FALSE(updater->StartUpdate(server->Url("v2/")));
+  ExpectWarning("[Updater] - the bundle manager holds no manifests; no update");
   EXPECT_EQ(updater->CurrentState, State::Completed) << "a refused start changes nothing";
 }
 
@@ -103,6 +104,7 @@ TEST_F(Updater, AMissingOrUnreadableOptionalPackageFileNeitherFailsTheRunNorLets
       engine::files::Remove(served_package);
     engine::files::WriteTextAtomic(Scratch() / "ResourcesPackage.cfg", "left by an earlier run");
     ClearLog();
+    if (garbage) ExpectWarning("[Updater] - ResourcesPackage.cfg does not parse; the update goes on without it");
     Update();
     EXPECT_EQ(updater->CurrentState, State::Completed);
     EXPECT_FALSE(engine::files::Exists(Installed() / "ResourcesPackage.cfg"));
@@ -155,6 +157,8 @@ TEST_F(Updater, EachInjectedFaultFailsTheRunAndLeavesTheInstalledSetAsItWas) {
   ExpectError("[Updater] - DownloadMainConfigFileFailed\nAssetBundle download failed!");
   ExpectError("[Updater] - DownloadMainConfigFileFailed\nResourcesManifest.cfg download failed!");
   ExpectError("DownloadFailed - ");
+  ExpectWarning("HttpAsyDownload - \"models/cars\" download failed!");
+  ExpectWarning("HttpAsyDownload - \"models/trucks.7z\" download failed!");
 }
 
 // The configuration files are held to their reader's cap.
@@ -166,7 +170,8 @@ TEST_F(Updater, AConfigurationFileDeclaredPastItsReadersCapIsRefusedAndNotKept) 
   EXPECT_FALSE(engine::files::Exists(Scratch() / "ResourcesManifest.cfg.download"));
   EXPECT_EQ(InstalledSet(), before);
   ExpectError("[Updater] - DownloadMainConfigFileFailed\nResourcesManifest.cfg download failed!");
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "the reply declares 1000000000000 bytes, more than the 67108864"));
+  ExpectWarning("HttpAsyDownload - \"ResourcesManifest.cfg\" download failed!");
+  ExpectWarning("the reply declares 1000000000000 bytes, more than the 67108864");
 }
 
 // The move of the new set into place, killed or failed at each of its file operations in
@@ -191,6 +196,10 @@ TEST_F(Updater, AKillOrAFailureAtAnyFileOperationOfTheMoveLeavesTheNextStartAWho
 
   AllowError("killed at operation");
   AllowError("[Updater] - WriteException");
+  // A failed delete and a failed move of the optional file only warn.
+  ExpectWarning("[Updater] - old/props can not be deleted: Input/output error");
+  ExpectWarning("[Updater] - UpdateJournal.cfg can not be deleted: Input/output error");
+  ExpectWarning("[Updater] - ResourcesPackage.cfg can not be moved into place (Input/output error); left out");
   for (bool kill : {true, false}) {
     for (size_t k = 0; k < steps.size(); ++k) {
       SCOPED_TRACE((kill ? "killed at " : "failed at ") + std::to_string(k) + ": " + steps[k].path);
@@ -259,6 +268,7 @@ TEST_F(Updater, ADownloadCutAfter40000BytesResumesWithARangeOnTheNextStart) {
   EXPECT_EQ(*md5, AssetBundleManager::Instance()->MainManifest->GetAssetBundleHash("models/trucks"));
   EXPECT_EQ(ReadInstalled("models/trucks"), ServedBundle("models/trucks"));
   ExpectError("DownloadFailed");
+  ExpectWarning("HttpAsyDownload - \"models/trucks.7z\" download failed!");
 }
 
 // What a run aborted after a bundle's last byte, but before its reply ended, leaves behind.

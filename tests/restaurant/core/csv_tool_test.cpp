@@ -72,7 +72,7 @@ TEST_F(CSVTool, AnUnreadableFileHasNoRowsAndAnUnterminatedQuoteEndsTheText) {
   const auto t = R::CSVTool::ParseTable(hmtest::TableText("ID,v", {"a,\"open"}));
   ASSERT_EQ(t.rows.size(), 1u);
   EXPECT_EQ(Cell(t.rows[0], "v"), "open\n");
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "quoted cell runs to the end"));
+  ExpectWarning("csv: quoted cell runs to the end of the text");
 }
 
 TEST_F(CSVTool, ParseCSVReadsAFile) {

@@ -172,6 +172,7 @@ TEST_F(DataContainer, ABrokenDataFileLeavesTheContainerEmptyWithOneError) {
       {"noise", [](const fs::path& f) { WriteAll(f, Bytes(64, 0xff)); }, true},
       {"oversized", [](const fs::path& f) { fs::resize_file(f, Tovu::Utils::kMaxBinaryFileBytes + 1); }, false},
   };
+  ExpectError("hmtest.records.Recipe: ");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Restart();
@@ -192,7 +193,6 @@ TEST_F(DataContainer, ABrokenDataFileLeavesTheContainerEmptyWithOneError) {
     EXPECT_EQ(CountLogged(engine::log::Level::Error, ""), c.asSource ? 2u : 1u);
     EXPECT_EQ(CountLogged(engine::log::Level::Error, "hmtest.records.Recipe: "), c.asSource ? 2u : 1u);
   }
-  ExpectError("hmtest.records.Recipe: ");
 }
 
 TEST_F(DataContainer, AnEmptyFileHoldsNoItemsAndIsNoError) {

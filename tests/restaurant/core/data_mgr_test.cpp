@@ -123,6 +123,7 @@ TEST_F(DataMGR, ResetTakesTheNewRestaurantsCashAndKeepsTheRest) {
 TEST_F(DataMGR, BuyFoodAddsOneSaleOfTheUnlockedMachines) {
   R::DataMGR& w = R::DataMGR::Instance();
   EXPECT_EQ(w.BuyFood(), 0);  // no machines yet
+  ExpectWarning("BuyFood: no machine manager to price the sale; it pays 0");
   EXPECT_FLOAT_EQ(w.GetMultiCustomerProb(), 1.2f);
   R::AskEconomy().machinePrice = [](bool withAdMulti) { return withAdMulti ? 40.0 : 20.0; };
   R::AskEconomy().multiCustomerProb = [] { return 1.5f; };

@@ -216,7 +216,10 @@ TEST_F(DatabaseMGR, BrokenSavesNeverCrashAndNeverLoseTheBackup) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!c.usable) ExpectError("cannot be used");
+    if (!c.usable) {
+      ExpectError("cannot be used");
+      ExpectWarning("save: reading the backup " + Backup().string());
+    }
     fs::remove(Aside());
     WriteSave(c.text);
     WriteBackup(valid);
@@ -227,6 +230,10 @@ TEST_F(DatabaseMGR, BrokenSavesNeverCrashAndNeverLoseTheBackup) {
     EXPECT_EQ(R::DataMGR::Instance().dollar, 1234.5);
     EXPECT_EQ(hmtest::ReadAll(Backup()), valid);
     if (c.usable) {
+      for (const char* line : {"save: machine M1 level -5 is out of range, restored as 1",
+                               "save: department DT_STAFFS level -1 is out of range, restored as 1",
+                               "save: improvement I_M1 level -2 is out of range, restored as 0"})
+        ExpectWarning(line);
       EXPECT_TRUE(Logged(engine::log::Level::Warning, c.log));
       EXPECT_TRUE(fs::exists(Save()));
       EXPECT_FALSE(fs::exists(Aside()));
@@ -244,6 +251,7 @@ TEST_F(DatabaseMGR, BrokenSavesNeverCrashAndNeverLoseTheBackup) {
 
 TEST_F(DatabaseMGR, WithoutAUsableBackupTheGameStartsAfresh) {
   ExpectError("cannot be used");
+  ExpectWarning("save: reading the backup " + Backup().string());
   WriteSave("{\"data\":");
   WriteBackup("");
   Restart();
@@ -293,13 +301,16 @@ TEST_F(DatabaseMGR, ASaveWithNoUnlockedMachineUnlocksTheRestaurantsFirst) {
     const char* name;
     const char* restaurant;
     std::vector<LockMode> saved, restored;  // M1, M2, M3
-    bool repaired;
+    const char* warning;                    // none: the save is kept as it is
   } cases[] = {
-      {"every machine locked", "R1", {L, L, L}, {U, T, L}, true},
-      {"the second to unlock", "R1", {L, T, L}, {U, T, L}, true},
-      {"every machine locked, second restaurant", "R2", {L, L, L}, {U, T, L}, true},
-      {"the second unlocked", "R1", {L, U, T}, {L, U, T}, false},
-      {"the third unlocked, which R1 does not use", "R1", {L, L, U}, {U, T, U}, true},
+      {"every machine locked", "R1", {L, L, L}, {U, T, L},
+       "save: no machine of R1 is unlocked; M1 restored as UNLOCKED, M2 as TO_UNLOCK"},
+      {"the second to unlock", "R1", {L, T, L}, {U, T, L}, "save: no machine of R1 is unlocked; M1 restored as UNLOCKED"},
+      {"every machine locked, second restaurant", "R2", {L, L, L}, {U, T, L},
+       "save: no machine of R2 is unlocked; M1 restored as UNLOCKED, M2 as TO_UNLOCK"},
+      {"the second unlocked", "R1", {L, U, T}, {L, U, T}, nullptr},
+      {"the third unlocked, which R1 does not use", "R1", {L, L, U}, {U, T, U},
+       "save: no machine of R1 is unlocked; M1 restored as UNLOCKED, M2 as TO_UNLOCK"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -312,7 +323,8 @@ TEST_F(DatabaseMGR, ASaveWithNoUnlockedMachineUnlocksTheRestaurantsFirst) {
     ASSERT_EQ(m.size(), 3u);
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(m[i].lockMode, c.restored[i]) << m[i].id;
     EXPECT_EQ(Logged(engine::log::Level::Warning, "no machine of " + std::string(c.restaurant) + " is unlocked"),
-              c.repaired);
+              c.warning != nullptr);
+    if (c.warning) ExpectWarning(c.warning);
     ClearLog();
   }
 }
@@ -372,7 +384,36 @@ TEST_F(DatabaseMGR, RestoredValuesAreBroughtIntoRange) {
   EXPECT_EQ(s.improveInfos.infos[1].level, 5);
   EXPECT_EQ(s.owedOfflineTimer.awayTimer, 100);
   EXPECT_EQ(s.owedOfflineTimer.profitTimer, 200) << "no more than twice the time away";
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "save: machine M1 level 999 is out of range, restored as 50"));
+  // Each value brought into range says so.
+  for (const char* line : {"data.dollar -50 is negative, restored as 0",
+                           "data.diamond -3 is out of range, restored as 0",
+                           "data.prestige -7 is out of range, restored as 0",
+                           "offlineTimer is no valid date, restored as now",
+                           "owedOfflineTimer.profitTimer 999 is out of range, restored as 200",
+                           "adProfitsTimer.awardTimer 999999 is out of range, restored as 21600",
+                           "adProfitsTimer.cdTimer -5 is out of range, restored as 0",
+                           "adProfitsTimer.watchTimes 9 is out of range, restored as 3",
+                           "adCarTimer.awardTimer -10 is out of range, restored as 0",
+                           "adCarTimer.cdTimer 999999 is out of range, restored as 14400",
+                           "adCarTimer.watchTimes -1 is out of range, restored as 0",
+                           "machine M1 level 999 is out of range, restored as 50",
+                           "machine M1 segLevel 1 does not match level 50, restored as 3",
+                           "machine M1 lockMode 7 is unknown, restored as UNLOCKED",
+                           "machine M2 level -4 is out of range, restored as 1",
+                           "machine M2 segLevel 3 does not match level 1, restored as 1",
+                           "machine M3 segLevel 1 does not match level 30, restored as 3",
+                           "machine M3 lockMode -1 is unknown, restored as LOCKED",
+                           "department DT_DINING level 99 is out of range, restored as 5",
+                           "department DT_PARKING level -2 is out of range, restored as 1",
+                           "department DT_STAFFS level 20 is out of range, restored as 8",
+                           "department type 42 is unknown and dropped",
+                           "department DT_ORDER level 3 is out of range, restored as 1",
+                           "task T1 mode 9 is unknown, restored as DISABLE",
+                           "task T1 taskNum -4 is out of range, restored as 0",
+                           "guide type 17 is unknown and dropped",
+                           "improvement I_M1 level -3 is out of range, restored as 0",
+                           "improvement I_STAFF level 9 is out of range, restored as 5"})
+    ExpectWarning(std::string("save: ") + line);
 }
 
 TEST_F(DatabaseMGR, UnknownMembersAreIgnoredAndMissingOnesKeepDefaults) {
@@ -386,6 +427,7 @@ TEST_F(DatabaseMGR, UnknownMembersAreIgnoredAndMissingOnesKeepDefaults) {
   EXPECT_EQ(db.sceneInfo.machineInfos.infos[0].level, 1);
   EXPECT_EQ(db.sceneInfo.machineInfos.infos[0].lockMode, LockMode::LOCKED);
   EXPECT_TRUE(db.sceneInfo.owedOfflineTimer.IsNone()) << "nothing owed";
+  ExpectWarning("save: offlineTimer is no valid date, restored as now");  // none saved: counted as now
   EXPECT_EQ(R::RestarantDataMGR::Instance().curID, "R2");
 }
 

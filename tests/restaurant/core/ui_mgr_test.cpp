@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "view/view_manager.h"
+#include "driver/ui_driver.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "restaurant/core/event_manager.h"
@@ -11,7 +11,7 @@
 #include "restaurant/core/ui_framework.h"
 #include "restaurant/core/ui_mgr.h"
 #include "support/engine_fixture.h"
-#include "support/ui_driver.h"
+#include "view/view_manager.h"
 
 using engine::log::Level;
 using ScreenBase = Tovu::Restaurant::BaseUI;

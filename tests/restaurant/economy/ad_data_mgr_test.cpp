@@ -13,6 +13,10 @@ using R::WatchADType;
 
 class AdDataMGR : public EconomyTest {
  protected:
+  void SetUp() override {
+    EconomyTest::SetUp();
+    AllowWarning("no analytics component; event dropped: cv_ad_watchad_");  // none made here
+  }
   R::AdDataMGR& ads() { return R::AdDataMGR::Instance(); }
   R::AdData& profits() { return ads().GetData(WatchADType::PROFITS); }
   R::AdData& cars() { return ads().GetData(WatchADType::CAR_RAT); }

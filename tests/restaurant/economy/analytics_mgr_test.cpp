@@ -76,6 +76,7 @@ TEST_F(AnalyticsMGR, TheRewardFunnels) {
   auto& offers = R::PushAdDataMGR::Instance();
   offers.WatchAd(R::PushADType::ACCELEARTE);
   offers.WatchAd(R::PushADType::EXTRACT);
+  ExpectWarning("ClaimExtra: no bus spawner, the extra guests do not come");  // no world here
   offers.WatchAd(R::PushADType::VIP);
   offers.ClaimAccelerate();  // the reward without its event
   const Names names = an::fake::EventNames();
@@ -112,13 +113,15 @@ TEST_F(AnalyticsMGR, EveryEventIsOneLineOfTheFunnelFile) {
 TEST_F(AnalyticsMGR, WithoutTheComponentEventsAreDroppedVisibly) {
   R::AdDataMGR::Instance().ShowAD(R::WatchADType::CAR_RAT);
   EXPECT_TRUE(an::fake::Events().empty());
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "event dropped: cv_ad_watchad_car_x2_ad_impression"));
+  ExpectWarning("no analytics component; event dropped: cv_ad_watchad_car_x2_ad_impression");
+  ExpectWarning("no analytics component; event dropped: cv_ad_watchad_car_x2_reward_no_ad");
   R::AnalyticsMGR* a = Make();
   engine::Destroy(&a->entity());
   Frame();
   EXPECT_EQ(R::AnalyticsMGR::Instance(), nullptr);
   R::LogGuideEvent("tips_000");
   EXPECT_TRUE(an::fake::Events().empty());
+  ExpectWarning("no analytics component; event dropped: guide_tips_000");
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ TEST_F(DeptDataMGR, CapsHoldEvenForLevelsAboveThem) {
   EXPECT_EQ(parking.level, 5);
   EXPECT_TRUE(parking.CheckMaxLevel());
   EXPECT_TRUE(parking.isUpgradeValid());
+  ExpectWarning("no world: the models of CT_PARKING_LOTS 5 are not placed");
   // A level past the cap (an edited save) is neither raised nor a free level.
   parking.level = 7;
   const double before = R::DataMGR::Instance().dollar;

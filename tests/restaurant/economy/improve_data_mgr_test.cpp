@@ -84,7 +84,7 @@ TEST_F(ImproveDataMGR, LevelsRestoreByPositionAndSnapshotBack) {
   EXPECT_EQ(m.datas[1].level, 4);
   EXPECT_EQ(m.datas[2].level, 1);
   EXPECT_EQ(m.datas[3].level, 0);
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "the save holds 3 improvements for 5 rows"));
+  ExpectWarning("the save holds 3 improvements for 5 rows; the others start at level 0");
 
   R::ImproveInfos snap;
   snap.UpdateData();

@@ -85,7 +85,7 @@ TEST_F(MachineMGR, WithoutModelsNothingIsKeptOrPlayed) {
   R::AskWorld().generateMachine = R::WorldAnswers{}.generateMachine;  // no world
   R::MachineMGR::Instance().Generate("M1");
   EXPECT_TRUE(R::MachineMGR::Instance().controls.empty());
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "no world: the machine M1 is not placed"));
+  ExpectWarning("no world: the machine M1 is not placed");
   // A model without children has no particles to collect.
   auto* bare = engine::Entity::Create("bare")->AddComponent<R::MachineControl>();
   Frame();

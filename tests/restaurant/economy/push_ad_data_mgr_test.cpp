@@ -17,6 +17,10 @@ using R::PushADType;
 
 class PushAdDataMGR : public EconomyTest {
  protected:
+  void SetUp() override {
+    EconomyTest::SetUp();
+    AllowWarning("no analytics component; event dropped: cv_ad_");  // none made here
+  }
   R::PushAdDataMGR& offers() { return R::PushAdDataMGR::Instance(); }
   size_t Shown() {
     size_t n = 0;
@@ -135,7 +139,7 @@ TEST_F(PushAdDataMGR, TheExtraBusBringsDrawnGuests) {
   R::AskWorld().generateBus = R::WorldAnswers{}.generateBus;
   offers().ClaimExtra();
   EXPECT_EQ(offers().watchExtraTimes, 2);
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "ClaimExtra: no bus spawner"));
+  ExpectWarning("ClaimExtra: no bus spawner, the extra guests do not come");
 }
 
 TEST_F(PushAdDataMGR, EmptyRangesDrawTheirLowerBound) {
@@ -146,6 +150,8 @@ TEST_F(PushAdDataMGR, EmptyRangesDrawTheirLowerBound) {
   EXPECT_TRUE(Near(offers().ComputeVipProfits(), 432));
   EXPECT_EQ(offers().GenerateExtraNum(), 6);
   EXPECT_EQ(CountLogged(engine::log::Level::Warning, "is empty"), 2u);
+  ExpectWarning("GlobalData vipAd_reward_min/vipAd_reward_max: the range 120..120 is empty; drawing 120");
+  ExpectWarning("GlobalData extra_guests_min/extra_guests_max: the range 6..2 is empty; drawing 6");
 }
 
 }  // namespace

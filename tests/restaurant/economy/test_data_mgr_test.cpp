@@ -54,8 +54,8 @@ TEST_F(TestDataMGR, WithTheDeveloperToolsOffBothCommandsAreIgnored) {
   dev().Clear();
   EXPECT_TRUE(Near(R::DataMGR::Instance().dollar, 100));
   EXPECT_FALSE(engine::app::IsQuitting());
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "developer tools are off: gm_add ignored"));
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "developer tools are off: gm_clear ignored"));
+  ExpectWarning("developer tools are off: gm_add ignored");
+  ExpectWarning("developer tools are off: gm_clear ignored");
 
   Restart();  // a new run starts from the build's default
   EXPECT_EQ(Tovu::Settings::DevToolsEnabled(), Tovu::Settings::kDevToolsDefault);

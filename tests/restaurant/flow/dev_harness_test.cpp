@@ -119,7 +119,7 @@ TEST_F(Test, LoadResourceCorotineLogsThePathsAndTheFile) {
   ClearLog();
   t->StartRoutine(t->LoadResourceCorotine());
   RunFor(0.2f, kDt);
-  EXPECT_TRUE(Logged(Level::Warning, path));
+  ExpectWarning(path + ": file not found: " + path);
   EXPECT_TRUE(Logged(Level::Info, path));
 }
 
@@ -155,7 +155,7 @@ TEST_F(TestData, AddDollarAddsOneSaleASecondWhileTheDeveloperToolsAreOn) {
   Tovu::Settings::SetDevToolsEnabled(false);
   RunFor(3.0f, kDt);
   EXPECT_DOUBLE_EQ(wallet.dollar, start + 4 * sale);  // the end of the pending wait ends it
-  EXPECT_TRUE(Logged(Level::Warning, "developer tools are off"));
+  ExpectWarning("developer tools are off: TestData.AddDollar ends");
 }
 
 TEST_F(TestVic, BootsItsSceneFromTheBundlesAndRuns60GameSecondsWithoutAnError) {

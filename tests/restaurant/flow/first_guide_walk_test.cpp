@@ -118,6 +118,7 @@ TEST_F(GuideDataMGR, EveryPressAtEveryMomentOfTheFirstGuideLeavesAWayToItsEnd) {
     for (const Target& t : targets) {
       if (!t.reachable) {
         EXPECT_FALSE(test::UIView(t.element, t.label).Click("")) << StepName(m.step);
+        ExpectWarning("cannot press '" + t.label + "/': it ");
       }
     }
     return false;

@@ -52,8 +52,9 @@ TEST_F(Playthrough, TheBotFinishesTheFirstGuideAndTwoHoursLaterTheReturnScreenPa
   const double before = R::DataMGR::Instance().dollar;
   ASSERT_TRUE(UIDriver::Click("ReturnUI", "button_continue"));
   // A second collect of any kind, during "out", pays nothing more.
-  UIDriver::Click("ReturnUI", "button_continue");
-  UIDriver::Click("ReturnUI", "button_double");
+  EXPECT_TRUE(UIDriver::Click("ReturnUI", "button_continue"));
+  EXPECT_FALSE(UIDriver::Click("ReturnUI", "button_double"));
+  ExpectWarning("cannot press 'ReturnUI/button_double': it is not enabled");
   EXPECT_DOUBLE_EQ(R::DataMGR::Instance().dollar, before + profits);
   RunFor(1);
   EXPECT_EQ(Stack(), (Names{"ResourceBarUI", "MainUI"}));

@@ -386,7 +386,7 @@ TEST_F(GuideDataMGR, AGuideMessageWithoutItsArgumentIsIgnoredWithAWarning) {
   Guides().Init();
   Guides().StartFirst();
   R::EventManager::Instance()->SendEventMessage(R::MESSAGE_ID::GUIDE_ACTION, {Tovu::Obj(std::string("ORDER_END"))});
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "GUIDE_ACTION without its guide message"));
+  ExpectWarning("GUIDE_ACTION without its guide message");
   EXPECT_EQ(Guides().firstData->stepIndex, 0);
 }
 

@@ -179,6 +179,7 @@ TEST_F(ExpandListItem, OnlyTheRowToUnlockBuildsAndOnlyWithMoneyAndPrestige) {
   const test::UIView r2 = UIDriver::Row("ExpandUI", "scroll", 1), r1 = UIDriver::Row("ExpandUI", "scroll", 2);
   EXPECT_FALSE(r2.Enabled("button_build"));
   EXPECT_FALSE(r2.Click("button_build"));
+  ExpectWarning("cannot press 'ExpandUI/scroll[1]/button_build': it is not enabled");
   std::dynamic_pointer_cast<R::ExpandListItem>(r2.root())->onClick();
   auto r1Row = std::dynamic_pointer_cast<R::ExpandListItem>(r1.root());
   EXPECT_TRUE(R::RestarantDataMGR::Instance().isUnlockValid("R1")) << "R1 asks nothing";

@@ -140,7 +140,7 @@ TEST_F(GuideMaskUI, DuringTheFirstGuideOnlyTheTargetAnswersAFinger) {
   EXPECT_TRUE(UIDriver::Reachable("MainUI", "button_manage"));
   EXPECT_EQ(othersReachable(), 0);
   EXPECT_FALSE(UIDriver::Click("MainUI", "button_expand"));
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "cannot press 'MainUI/button_expand': it is covered"));
+  ExpectWarning("cannot press 'MainUI/button_expand': it is covered");
 
   ExpectError("GetUI ManageUI");
   Send(R::GuideMessage::ORDER_END);

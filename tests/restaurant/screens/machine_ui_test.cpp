@@ -114,6 +114,7 @@ TEST_F(MachineUI, TheUpgradeButtonFollowsTheMoneyAndAtTheTopLevelAnUpgradeOnlyPl
   Open();
   EXPECT_FALSE(Driver::Enabled("MachineUI", "button_upgrade"));
   EXPECT_FALSE(Driver::Click("MachineUI", "button_upgrade")) << "a disabled button takes no tap";
+  ExpectWarning("cannot press 'MachineUI/button_upgrade': it is not enabled");
   R::DataMGR::Instance().AddDollar(Machine("M1").GetUpCost());
   EXPECT_FALSE(Driver::Enabled("MachineUI", "button_upgrade"));
   RunFor(0.21f);
@@ -254,8 +255,9 @@ TEST_F(MachineUI, ExitPressedTwiceLeavesOnceAndTheOtherExitWorksAfterTheFirstGui
   Open();
   ASSERT_TRUE(Driver::Click("MachineUI", "button_exit"));
   RunFor(0.1f);
-  Driver::Click("MachineUI", "button_exit");
-  Driver::Click("MachineUI", "button_exit2");
+  // The leaving screen still takes both presses.
+  EXPECT_TRUE(Driver::Click("MachineUI", "button_exit"));
+  EXPECT_TRUE(Driver::Click("MachineUI", "button_exit2"));
   RunFor(0.5f);
   EXPECT_EQ(Stack(), (Names{"ResourceBarUI", "MainUI"}));
   EXPECT_EQ(Heard(GuideMessage::MACHINE_UI_CLOSE), 1);
@@ -299,13 +301,16 @@ TEST_F(MachineUI, AtTheFirstGuidesUpgradeStepOnlyTheUpgradeAnswersAFinger) {
   ASSERT_TRUE(Driver::TapWorld("Toggle_M1"));
   RunFor(0.8f);
   ASSERT_EQ(Step(), "g1_03");
-  for (const char* other : {"button_exit", "button_exit2", "button_left", "button_right"})
+  for (const char* other : {"button_exit", "button_exit2", "button_left", "button_right"}) {
     EXPECT_FALSE(Driver::Click("MachineUI", other)) << other;
+    ExpectWarning(std::string("cannot press 'MachineUI/") + other + "': it is covered");
+  }
   RunFor(0.5f);
   ASSERT_EQ(TopScreen(), "MachineUI");
   ASSERT_TRUE(Driver::Click("MachineUI", "button_upgrade"));
   ASSERT_EQ(Step(), "g1_04");
   EXPECT_FALSE(Driver::Click("MachineUI", "button_upgrade")) << "now the mask lies open over the exit";
+  ExpectWarning("cannot press 'MachineUI/button_upgrade': it is covered");
   ASSERT_TRUE(Driver::Click("MachineUI", "button_exit"));
   RunFor(0.5f);
   EXPECT_EQ(Step(), "g1_05");

@@ -32,6 +32,7 @@ TEST_F(NewSceneUI, AnUnlockFromTheExpansionScreenFadesIntoTheNextRestaurant) {
   const test::UIView build = UIDriver::Row("ExpandUI", "scroll", 1);
   ASSERT_TRUE(build.Click("button_build"));
   EXPECT_FALSE(build.Click("button_build")) << "the row went with the screens";
+  ExpectWarning("cannot press 'ExpandUI/scroll[1]/button_build': it does not exist");
   EXPECT_EQ(R::RestarantDataMGR::Instance().curID, "R2");
   EXPECT_EQ(Heard(R::GuideMessage::UNLOCK_RESTARANT), 1);
   EXPECT_EQ(EventCount("restarant_unlock_R2"), 1);

@@ -83,6 +83,7 @@ TEST_F(MainUIAccItem, ShowsTheDisplayTimeLeftAndATapOpensItsDialogAndWithdrawsIt
   EXPECT_TRUE(item->isDisposed()) << "the side list went on without it";
   EXPECT_FALSE(Item<R::MainUIAccItem>());
   EXPECT_FALSE(Tap(item));
+  ExpectWarning("cannot press '/button_acc': it does not exist");
   EXPECT_EQ(EventCount("cv_ad_acc_02_click_push"), 1);
   RunFor(0.1f);
 }
@@ -147,6 +148,7 @@ TEST_F(AccelerateUI, ConfirmGrantsTheAccelerationAndCancelGrantsNothing) {
   EXPECT_EQ(Stack(), kPlaying);
   EXPECT_TRUE(UIDriver::Screen("MainUI").Visible(""));
   EXPECT_FALSE(dialog.Click("button_ad"));
+  ExpectWarning("cannot press 'AccelerateUI/button_ad': it does not exist");
   EXPECT_EQ(EventCount("cv_ad_acc_05_reward_no_ad"), 1);
   RunFor(1.1f);
   EXPECT_EQ(offers.accTime, R::PushAdDataMGR::kAccelerationSeconds - 1) << "counting down";
@@ -199,6 +201,8 @@ TEST_F(VipUI, PaysTheAmountItShowedOnce) {
   EXPECT_EQ(EventCount("cv_ad_vip_05_reward_no_ad"), 1);
   EXPECT_FALSE(dialog.Click("button_ad"));
   EXPECT_FALSE(dialog.Click("button_cancel"));
+  ExpectWarning("cannot press 'VipUI/button_ad': it does not exist");
+  ExpectWarning("cannot press 'VipUI/button_cancel': it does not exist");
   EXPECT_DOUBLE_EQ(Money(), money + payout);
   EXPECT_EQ(Stack(), kPlaying);
 }

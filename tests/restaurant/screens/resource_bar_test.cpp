@@ -160,6 +160,8 @@ TEST_F(ResourceBar, EventsWithoutTheirArgumentAreIgnored) {
   EXPECT_EQ(bar->text_dollar->text(), "100.00");
   EXPECT_EQ(bar->text_rating->text(), rating);
   EXPECT_EQ(CountLogged(log::Level::Warning, "ResourceBar: "), 5u);
+  for (const char* event : {"REFRESH_DOLLAR", "REFRESH_RATING", "FX_ACTION", "REFRESH_PRESTIGE"})
+    ExpectWarning(std::string("ResourceBar: ") + event + " without its argument");
 }
 
 }  // namespace

@@ -73,7 +73,9 @@ TEST_F(ReturnUI, ContinuePaysTheShownAmountOnceBurstsTheMoneyAndLeavesForTheMain
   EXPECT_DOUBLE_EQ(Money(), before + p);
   EXPECT_EQ(bus.Count(R::MESSAGE_ID::FX_ACTION), 1u);
   EXPECT_EQ(bus.Last<R::FxType>(R::MESSAGE_ID::FX_ACTION), R::FxType::FT_EXPLODE_MONEY_BIG);
-  for (const char* b : {"button_continue", "button_double", "button_triple"}) UIDriver::Click("ReturnUI", b);
+  // The leaving screen still takes every press, and pays for none.
+  for (const char* b : {"button_continue", "button_double", "button_triple"})
+    EXPECT_TRUE(UIDriver::Click("ReturnUI", b)) << b;
   EXPECT_DOUBLE_EQ(Money(), before + p);
   EXPECT_EQ(R::DataMGR::Instance().diamond, 15);
   RunFor(0.5f);
@@ -92,7 +94,8 @@ TEST_F(ReturnUI, DoublePaysTwiceShowsItForASecondThenLeaves) {
   EXPECT_DOUBLE_EQ(Money(), before + 2 * p);
   EXPECT_EQ(UIDriver::Page("ReturnUI", "c2"), 1);
   EXPECT_EQ(UIDriver::Text("ReturnUI", "text_offlineProfits"), Amount(2 * p));
-  UIDriver::Click("ReturnUI", "button_double");
+  EXPECT_FALSE(UIDriver::Click("ReturnUI", "button_double"));
+  ExpectWarning("cannot press 'ReturnUI/button_double': it is not shown");
   EXPECT_DOUBLE_EQ(Money(), before + 2 * p);
   RunFor(0.9f);
   EXPECT_EQ(Stack(), (Names{"ResourceBarUI", "ReturnUI"}));
@@ -108,6 +111,7 @@ TEST_F(ReturnUI, TripleCostsTheDiamondsAndPaysThreeTimesOnlyWhenTheyWereThereAtO
   R::DataMGR::Instance().AddDiamond(20);
   RunFor(1.5f);
   EXPECT_FALSE(UIDriver::Click("ReturnUI", "button_triple"));
+  ExpectWarning("cannot press 'ReturnUI/button_triple': it is not enabled");
 
   ASSERT_TRUE(BootAway(2 * 3600, 15));
   const double before = Money(), p = Shown();

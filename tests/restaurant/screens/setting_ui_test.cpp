@@ -64,6 +64,8 @@ TEST_F(SettingUI, WithTheDeveloperToolsOffThePanelIsHidden) {
   const double money = R::DataMGR::Instance().dollar;
   EXPECT_FALSE(UIDriver::Click("SettingUI", "n44/gm_add"));
   EXPECT_FALSE(UIDriver::Click("SettingUI", "n44/gm_clear"));
+  ExpectWarning("cannot press 'SettingUI/n44/gm_add': it is not shown");
+  ExpectWarning("cannot press 'SettingUI/n44/gm_clear': it is not shown");
   EXPECT_EQ(R::DataMGR::Instance().dollar, money);
   EXPECT_FALSE(engine::app::IsQuitting());
 }

@@ -142,6 +142,7 @@ TEST_F(TaskListTiem, AFinishedTaskAnimatesThenIsClaimedOnceAndReplacedByTheNext)
   EXPECT_EQ(Heard(R::GuideMessage::CLAIM_TASK), 1);
   EXPECT_TRUE(row->isDisposed());
   EXPECT_FALSE(view.Click("n0")) << "the old row is gone";
+  ExpectWarning("cannot press 'TaskUI/tasklist[0]/n0': it does not exist");
   row->onClick();
   EXPECT_DOUBLE_EQ(Money(), money + 100);
   EXPECT_EQ(Heard(R::GuideMessage::CLAIM_TASK), 1);
@@ -170,6 +171,7 @@ TEST_F(TaskListTiem, ADiamondTaskShowsAndPaysItsWholeDiamondsAndPrestigeOnce) {
   EXPECT_EQ(wallet.prestige, prestige + 3);
   EXPECT_EQ(RowIds(), (Names{"t02"}));
   EXPECT_FALSE(view.Click("n0"));
+  ExpectWarning("cannot press 'TaskUI/tasklist[0]/n0': it does not exist");
   EXPECT_EQ(wallet.diamond, diamonds + 2);
 }
 

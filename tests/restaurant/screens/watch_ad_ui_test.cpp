@@ -128,6 +128,7 @@ TEST_F(WatchAdUI, WithoutALoadedAdvertisementTheBoostButtonIsDisabled) {
   OpenBoosts(false);
   EXPECT_FALSE(UIDriver::Enabled(kScreen, "button_watchAd"));
   EXPECT_FALSE(UIDriver::Click(kScreen, "button_watchAd"));
+  ExpectWarning("cannot press 'WatchAdUI/button_watchAd': it is not enabled");
   engine::ads::fake::SetLoadsFail(false);
   ASSERT_TRUE(StepUntil([] { return Tovu::AdmobMGR::Instance()->IsLoaded(); }, 600));
   RunFor(1.0f);

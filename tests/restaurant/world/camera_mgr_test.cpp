@@ -304,6 +304,7 @@ TEST_F(CameraMGR, AViewParallelToTheGroundLeavesTheCameraWhereItIs) {
   EXPECT_EQ(CamPos(), Vector3(1, 5, 1));
   EXPECT_TRUE(CamPos().IsFinite());
   EXPECT_EQ(CountLogged(log::Level::Warning, "GroundToCamera"), 1u) << "said once";
+  ExpectWarning("GroundToCamera: the view line never meets the ground; the camera stays");
 }
 
 TEST_F(CameraMGR, GesturesAreUnboundWhenTheComponentGoes) {

@@ -66,6 +66,9 @@ class CarTest : public worldtest::WorldTest {
       cam->setTag("MainCamera");
       cam->AddComponent<engine::Camera>();
       ui::Package::AddPackage("FGUI/Hollowmere");
+      // No coin effect is loaded and no tips screen linked here; the panels say so.
+      AllowWarning("DyUIMGR: no coin effect (FT_EARN_MONEY); pop-ups show without it");
+      AllowWarning("DyUIMGR: no tips behaviour for UI_InScene_Tips");
       indicators = logic->AddComponent<R::DyUIMGR>();
       indicators->Init();
     }

@@ -126,6 +126,7 @@ TEST_F(DriveVicDataMGR, AFlowThatIsNotPositivePausesSpawningUntilItIs) {
     Run(120);
     EXPECT_EQ(drive->curIndex, before) << f;
     EXPECT_EQ(CountLogged(engine::log::Level::Warning, "drive-through traffic flow"), ++bad) << "said once: " << f;
+    ExpectWarning("drive-through traffic flow " + std::to_string(f) + ": no cars");
     driveFlow = 60;  // one a second
     Run(1.3f);
     EXPECT_EQ(drive->curIndex, before + 1) << "resumes within a poll and a wait: " << f;
@@ -144,6 +145,7 @@ TEST_F(DriveVicDataMGR, UnfakedTheFlowIsTheDepartmentsAndTheCarRateBoostDoublesI
   Run(60.1f);
   const int plain = drive->curIndex;
   EXPECT_NEAR(plain, flow, 1) << "cars in a minute";
+  AllowWarning("no analytics component; event dropped: cv_ad_watchad_car_x2_");  // none made here
   R::AdDataMGR::Instance().ShowAD(R::WatchADType::CAR_RAT);
   Run(61.1f);  // the boost starts with its next 1 s tick
   EXPECT_NEAR(drive->curIndex - plain, 2 * flow, 2);

@@ -107,6 +107,8 @@ TEST_F(DyUIMGR, MissingPanelsAndIndexesBeyondThePointsAreReportedOnceAndSkipped)
   EXPECT_EQ(CountLogged(log::Level::Warning, "DyUIMGR: the scene has no cashier earning 2"), 1u);
   EXPECT_EQ(CountLogged(log::Level::Warning, "DyUIMGR: the scene has no cashier earning -1"), 1u);
   EXPECT_EQ(CountLogged(log::Level::Warning, "DyUIMGR: the scene has no sorting timer 7"), 1u);
+  for (const char* missing : {"dining pick-up", "cashier earning 2", "cashier earning -1", "sorting timer 7"})
+    ExpectWarning(std::string("DyUIMGR: the scene has no ") + missing);
 }
 
 TEST_F(DyUIMGR, ResetDestroysEveryPanelAndInitBuildsAFreshSet) {
@@ -116,6 +118,8 @@ TEST_F(DyUIMGR, ResetDestroysEveryPanelAndInitBuildsAFreshSet) {
   mgr->Reset();
   mgr->EarnMoney(DeptType::DT_PAY, 5, 0);  // between Reset and Init: nothing
   mgr->DeptTimer(DeptType::DT_PAY, 5, 0);
+  ExpectWarning("DyUIMGR: the scene has no pay earning");
+  ExpectWarning("DyUIMGR: the scene has no pay timer");
   mgr->Init();
   Frame();
   EXPECT_FALSE(oldRoot) << "the old root and its panels are gone";
@@ -125,7 +129,7 @@ TEST_F(DyUIMGR, ResetDestroysEveryPanelAndInitBuildsAFreshSet) {
 
   mgr->Init();  // again without Reset: rebuilt, not doubled
   Frame();
-  EXPECT_TRUE(Logged(log::Level::Warning, "DyUIMGR::Init again without Reset"));
+  ExpectWarning("DyUIMGR::Init again without Reset: panels rebuilt");
   EXPECT_EQ(find::AllOfType<EarnMoneyUI>().size(), 4u);
 }
 
@@ -181,6 +185,7 @@ TEST_F(DyUIMGR, MoneyPopUpsCarryTheCoinEffectOrShowWithoutIt) {
   Start()->Init();
   EXPECT_FALSE(mgr->payEarning->fxControl);
   EXPECT_EQ(CountLogged(log::Level::Warning, "DyUIMGR: no coin effect"), 1u) << "said once for all pop-ups";
+  ExpectWarning("DyUIMGR: no coin effect (FT_EARN_MONEY); pop-ups show without it");
   mgr->EarnMoney(DeptType::DT_PAY, 3, 0);  // shows without it
 
   Tovu::Restaurant::DyModelMGR::Instance().fxs["Fx_EarnMoney"] = Template::FromJson(

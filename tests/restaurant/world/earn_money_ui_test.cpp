@@ -87,8 +87,9 @@ TEST_F(EarnMoneyUI, APanelWithoutItsPartsIsReportedAndSkipsThem) {
   Entity* none = mgr->CreateInSceneUI("UI_Missing_Component", {0, 2, 0}, InSceneUIType::IS_EARNING, false);
   ExpectError("UI_Missing_Component");
   Frame();
-  EXPECT_TRUE(Logged(log::Level::Warning, "world panel UI_InScene_Arrow has no child money"));
-  EXPECT_TRUE(Logged(log::Level::Warning, "world panel UI_InScene_Arrow has no controller c1"));
+  ExpectWarning("world panel UI_InScene_Arrow has no child money");
+  ExpectWarning("world panel UI_InScene_Arrow has no controller c1");
+  ExpectWarning("world panel UI_InScene_Arrow has no transition display");
   EXPECT_TRUE(Logged(log::Level::Warning, "world panel UI_Missing_Component has no UI"));
   odd->GetComponent<Popup>()->Show("1.000");
   none->GetComponent<Popup>()->Show("1.000");

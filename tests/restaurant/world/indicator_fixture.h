@@ -11,6 +11,9 @@ class IndicatorTest : public PresentationTest {
  protected:
   // Main camera, the UI package and a logic object with the indicator manager.
   Tovu::Restaurant::DyUIMGR* Start() {
+    // No coin effect is loaded and no tips screen linked here; the panels say so.
+    AllowWarning("DyUIMGR: no coin effect (FT_EARN_MONEY); pop-ups show without it");
+    AllowWarning("DyUIMGR: no tips behaviour for UI_InScene_Tips");
     MakeMainCamera();
     ui::Package::AddPackage("FGUI/Hollowmere");
     engine::Entity* logic = engine::Entity::Create("LogicNew");

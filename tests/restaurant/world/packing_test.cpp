@@ -81,7 +81,7 @@ TEST_F(SortingDataMGR, WithoutPackersOrdersStayQueued) {
   EXPECT_EQ(packing.forSorting.size(), 1u);
   EXPECT_TRUE(packing.sorted.empty());
   packing.Start();
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "SortingDataMGR::Start called again"));
+  ExpectWarning("SortingDataMGR::Start called again; the dispatcher runs already");
 }
 
 TEST_F(SortingDataMGR, AJobOfTheRestaurantLeftBehindTouchesNothingOfTheNewOne) {

@@ -119,7 +119,7 @@ TEST_F(ParkVicDataMGR, SpawningFollowsTheDiningFlowAndPausesWhileItIsNotPositive
   park->StartAutoGenerate();
   Run(30);
   EXPECT_EQ(park->curIndex, 0);
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "dining traffic flow"));
+  ExpectWarning("dining traffic flow 0.000000: no cars");
   diningFlow = 6;  // every 10 s
   Run(10.3f);
   EXPECT_EQ(park->curIndex, 1);

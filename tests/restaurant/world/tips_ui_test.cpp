@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/ui_driver.h"
 #include "platform/ui/toolkit.h"
 #include "restaurant/economy/economy_fixture.h"
 #include "restaurant/economy/machine_data_mgr.h"
 #include "restaurant/economy/tips_data_mgr.h"
 #include "restaurant/world/ask_indicators.h"
-#include "support/ui_driver.h"
 
 namespace {
 
@@ -57,6 +57,7 @@ TEST_F(TipsUI, TheButtonPaysOnlyAfterTheFirstGuide) {
   EXPECT_EQ(view.Page("c1"), 1);
   // The claimed look has no button to press until it goes back.
   EXPECT_FALSE(view.Click("button_tips"));
+  ExpectWarning("cannot press 'tips/button_tips': it is not shown");
   RunFor(30);
   EXPECT_EQ(view.Page("c1"), 0);
   EXPECT_TRUE(view.Click("button_tips"));
@@ -104,7 +105,7 @@ TEST_F(TipsUI, WithoutAPanelAClaimStillPays) {
   FinishFirstGuide();
   auto* tips = engine::Entity::Create("bare")->AddComponent<R::TipsUI>();
   Frame();
-  EXPECT_TRUE(Logged(engine::log::Level::Warning, "world panel bare has no UI"));
+  ExpectWarning("world panel bare has no UI");
   tips->OnTips();
   EXPECT_EQ(R::TipsDataMGR::Instance().claimTimes, 1);
   RunFor(31);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "driver/ui_driver.h"
 #include "platform/engine/gesture.h"
 #include "platform/engine/log.h"
 #include "presentation_fixture.h"
@@ -16,7 +17,6 @@
 #include "restaurant/screens/screens.h"
 #include "restaurant/world/camera_mgr.h"
 #include "restaurant/world/dy_model_mgr.h"
-#include "support/ui_driver.h"
 
 namespace {
 
@@ -51,6 +51,8 @@ class UxMGR : public hmtest::PresentationTest {
     // fixture leaves out.
     for (const char* line : {"loadText: no such file", "sceninfo file not exit", "GetPathsConf: no path network"})
       AllowError(line);
+    // Nor the machine screen's icon.
+    AllowWarning("loader 'loader_icon': nothing at 'ui://Hollowmere/m1_big'");
   }
   void Start(bool guideFinished = true) {
     cam = MakeMainCamera();

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
+#include "driver/ui_driver.h"
 #include "platform/engine/camera.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/toolkit.h"
-#include "support/ui_driver.h"
-#include "ui_test_fixture.h"
+#include "platform/ui_test_fixture.h"
 
 namespace {
 
@@ -47,10 +49,16 @@ TEST_F(UIToolkitDriver, PressesOnlyWhatIsShownAndEnabled) {
   const test::UIView v = ShowScreen();
   EXPECT_TRUE(v.Click("go"));
   EXPECT_EQ(clicks, 1);
-  for (const char* path : {"nope", "hidden", "off", "box/inner", "onPage1"}) EXPECT_FALSE(v.Click(path)) << path;
+  const std::pair<const char*, const char*> refused[] = {{"nope", "does not exist"},
+                                                         {"hidden", "is not shown"},
+                                                         {"off", "is not enabled"},
+                                                         {"box/inner", "is not enabled"},
+                                                         {"onPage1", "is not shown"}};
+  for (const auto& [path, why] : refused) {
+    EXPECT_FALSE(v.Click(path)) << path;
+    ExpectWarning(std::string("cannot press 'S/") + path + "': it " + why);
+  }
   EXPECT_EQ(CountLogged(Level::Warning, "cannot press 'S/"), 5u);
-  EXPECT_TRUE(Logged(Level::Warning, "cannot press 'S/box/inner': it is not enabled"));
-  EXPECT_TRUE(Logged(Level::Warning, "cannot press 'S/onPage1': it is not shown"));
   EXPECT_TRUE(v.Click("tab"));  // the tab's page applies before its listeners
   EXPECT_EQ(v.Page("c1"), 1);
   EXPECT_TRUE(v.Click("onPage1"));
@@ -70,9 +78,10 @@ TEST_F(UIToolkitDriver, PressesOnlyWhatNothingCoversUnlessToldToReachPast) {
   patch->SetSize(100, 50);  // now over all of it
   EXPECT_FALSE(v.Reachable("go"));
   EXPECT_FALSE(v.Click("go"));
-  EXPECT_TRUE(Logged(Level::Warning, "cannot press 'S/go': it is covered"));
+  ExpectWarning("cannot press 'S/go': it is covered");
   EXPECT_TRUE(v.ClickPastCover("go"));
   EXPECT_FALSE(v.ClickPastCover("off")) << "past a cover, still only what is shown and enabled";
+  ExpectWarning("cannot press 'S/off': it is not enabled");
   patch->setOpaque(false);  // a cover that lets touches through
   EXPECT_TRUE(v.Click("go"));
   patch->setOpaque(true);
@@ -99,6 +108,7 @@ TEST_F(UIToolkitDriver, AWorldPanelIsCoveredByTheScreenOverItsPlace) {
   auto cover = Create("Cover");
   ui::Root::Instance().AddChild(cover);
   EXPECT_FALSE(v.Click("go"));
+  ExpectWarning("cannot press 'panel/go': it is covered");
   EXPECT_TRUE(v.ClickPastCover("go"));
   world->transform().setPosition({0, 0, -10});
   EXPECT_TRUE(v.Click("go"));
@@ -130,6 +140,7 @@ TEST_F(UIToolkitDriver, ReadsTextsPagesValuesRectsAndRows) {
   EXPECT_FALSE(v.Row("list", 2).valid());
   EXPECT_FALSE(test::UIView().valid());
   EXPECT_FALSE(test::UIView().Click("x"));
+  ExpectWarning("cannot press '/x': it does not exist");
 }
 
 TEST_F(UIToolkitDriver, HoldKeepsThePressForItsFramesThenReleases) {
@@ -154,6 +165,7 @@ TEST_F(UIToolkitDriver, HoldKeepsThePressForItsFramesThenReleases) {
   EXPECT_TRUE(v.Hold("go", 0.05f));  // too short for the gesture: a click
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(v.Hold("off", 0.2f));
+  ExpectWarning("cannot press 'S/off': it is not enabled");
 }
 
 }  // namespace

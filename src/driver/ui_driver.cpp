@@ -1,4 +1,4 @@
-#include "support/ui_driver.h"
+#include "driver/ui_driver.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,6 @@
 #pragma once
-// Drives screens the way a player would, by paths of child names ("a/b").
+// Drives screens the way a player would, by paths of child names ("a/b"): the tests
+// press through it, and so does the runner's player bot.
 //
 //   test::UIView bar(someComponent);
 //   bar.Click("button_upgrade");          // false (with a warning) when it cannot be pressed
@@ -14,7 +15,8 @@
 // mask or a sibling is refused ("it is covered"). An element of a world-space panel is
 // covered by a touchable element of the screen over the panel's place. Only a test that
 // must reach past a cover says so, with the PastCover calls. Screens are found on the
-// screen stack without its "GetUI" error line.
+// screen stack without its "GetUI" error line. A refused press is news: every bool the
+// driver answers must be looked at.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,18 +32,18 @@ class UIView {
   UIView() = default;
   explicit UIView(std::shared_ptr<ui::Component> root, std::string label = {});
 
-  bool valid() const { return root_ && !root_->isDisposed(); }
+  [[nodiscard]] bool valid() const { return root_ && !root_->isDisposed(); }
   const std::shared_ptr<ui::Component>& root() const { return root_; }
   // The element at `path` ("" for the root), or none.
   std::shared_ptr<ui::Object> Find(std::string_view path) const;
 
   // A tap: tab links first, then the click listeners, at once.
-  bool Click(std::string_view path) const;
+  [[nodiscard]] bool Click(std::string_view path) const;
   // A tap that no cover stops, for the few tests that must reach past one.
-  bool ClickPastCover(std::string_view path) const;
+  [[nodiscard]] bool ClickPastCover(std::string_view path) const;
   // A press held for `seconds` of frames of `dt`, then released (long-press gestures
   // begin meanwhile; a press that began one is no click).
-  bool Hold(std::string_view path, float seconds, float dt = 1.0f / 60.0f) const;
+  [[nodiscard]] bool Hold(std::string_view path, float seconds, float dt = 1.0f / 60.0f) const;
 
   // The rendered text of a text field, or the title of a label or button; "" otherwise.
   std::string Text(std::string_view path) const;
@@ -49,10 +51,10 @@ class UIView {
   int Page(std::string_view path) const;
   // The value of a progress bar or slider; NaN otherwise.
   double Value(std::string_view path) const;
-  bool Enabled(std::string_view path) const;  // with every ancestor
-  bool Visible(std::string_view path) const;  // shown, with every ancestor
+  [[nodiscard]] bool Enabled(std::string_view path) const;  // with every ancestor
+  [[nodiscard]] bool Visible(std::string_view path) const;  // shown, with every ancestor
   // Shown, enabled and not covered: what a finger can press now (no warning).
-  bool Reachable(std::string_view path) const;
+  [[nodiscard]] bool Reachable(std::string_view path) const;
   // Position in its parent and size; zeros when missing.
   engine::Rect Rect(std::string_view path) const;
   // Rows of a list; -1 when the path is no list.
@@ -65,7 +67,7 @@ class UIView {
   // Why the element at `path` cannot be pressed now; "" when it can.
   std::string WhyNot(std::string_view path, Cover cover, std::shared_ptr<ui::Object>& element) const;
   // The same with a warning naming the element and the reason.
-  bool CanPress(std::string_view path, Cover cover, std::shared_ptr<ui::Object>& element) const;
+  [[nodiscard]] bool CanPress(std::string_view path, Cover cover, std::shared_ptr<ui::Object>& element) const;
   std::shared_ptr<ui::Component> root_;
   std::string label_;
 };
@@ -75,17 +77,25 @@ class UIDriver {
  public:
   // The first screen of that name on the stack; invalid when there is none.
   static UIView Screen(std::string_view name);
-  static bool Click(std::string_view screen, std::string_view path) { return Screen(screen).Click(path); }
-  static bool ClickPastCover(std::string_view screen, std::string_view path) {
+  [[nodiscard]] static bool Click(std::string_view screen, std::string_view path) { return Screen(screen).Click(path); }
+  [[nodiscard]] static bool ClickPastCover(std::string_view screen, std::string_view path) {
     return Screen(screen).ClickPastCover(path);
   }
-  static bool Hold(std::string_view screen, std::string_view path, float seconds) { return Screen(screen).Hold(path, seconds); }
+  [[nodiscard]] static bool Hold(std::string_view screen, std::string_view path, float seconds) {
+    return Screen(screen).Hold(path, seconds);
+  }
   static std::string Text(std::string_view screen, std::string_view path) { return Screen(screen).Text(path); }
   static int Page(std::string_view screen, std::string_view path) { return Screen(screen).Page(path); }
   static double Value(std::string_view screen, std::string_view path) { return Screen(screen).Value(path); }
-  static bool Enabled(std::string_view screen, std::string_view path) { return Screen(screen).Enabled(path); }
-  static bool Visible(std::string_view screen, std::string_view path) { return Screen(screen).Visible(path); }
-  static bool Reachable(std::string_view screen, std::string_view path) { return Screen(screen).Reachable(path); }
+  [[nodiscard]] static bool Enabled(std::string_view screen, std::string_view path) {
+    return Screen(screen).Enabled(path);
+  }
+  [[nodiscard]] static bool Visible(std::string_view screen, std::string_view path) {
+    return Screen(screen).Visible(path);
+  }
+  [[nodiscard]] static bool Reachable(std::string_view screen, std::string_view path) {
+    return Screen(screen).Reachable(path);
+  }
   static engine::Rect Rect(std::string_view screen, std::string_view path) { return Screen(screen).Rect(path); }
   static int ListCount(std::string_view screen, std::string_view path) { return Screen(screen).ListCount(path); }
   static UIView Row(std::string_view screen, std::string_view list, int index) { return Screen(screen).Row(list, index); }
@@ -97,7 +107,7 @@ class UIDriver {
   // it at once, as a player's drag would; an element still over it (an opaque screen)
   // then takes the tap, as on a device. False, with a warning, when there is no such
   // object or the tap was not delivered.
-  static bool TapWorld(std::string_view objectName);
+  [[nodiscard]] static bool TapWorld(std::string_view objectName);
 };
 
 }  // namespace test
