@@ -11,9 +11,11 @@
 // Receive road, on the endpoint's I/O thread, one chunk at a time: reassembly; then per
 // frame receiveIdNotify, the warning "Server ReturnMsg ID:N", the protocol lookup (a frame
 // whose id has no entry ends here), the id's own body limit, a scan of the body that
-// estimates what it takes once decoded (ScanBody), room in the receive queue for that
-// estimate, decoding outside the queue lock (a body that fails to decode is logged and
-// queued as an absent message) and the append. A length outside 0..maxFrameBody ("Bad
+// estimates what it takes once decoded (ScanBody; a body whose worst case for its size is
+// at most kCountedFrom is counted at that and only looked through for unknown fields),
+// room in the receive queue for that estimate, decoding (a body that fails to decode is
+// logged and queued as an absent message) and the handoff to the main thread through a
+// queue without a lock. A length outside 0..maxFrameBody ("Bad
 // frame length: N"), a body over its id's limit, a body whose estimate passes
 // maxDecodedBody and a full receive queue are protocol errors, each one error line: the
 // reassembly is reset and the endpoint disconnected, and nothing of that frame is decoded.
@@ -23,12 +25,12 @@
 // new limits asked for from other threads are taken up before its next chunk, so a chunk
 // that completes no frame takes no lock; a reset frame counts as held no longer at once.
 //
-// Dispatch (DispatchPacket, every frame through Loom): the queue is swapped with the batch
-// of the last dispatch under its lock (both keep their storage); each packet's handlers
-// then run outside it, in the order added, from the snapshot of the id's handler list
-// that adding and removing replace. When a handler throws, the packets after its packet
-// go back to the front of the queue for the next frame and the error goes on to Loom. A
-// handler that dispatches again (pumping a frame itself) leaves the queue to the next frame.
+// Dispatch (DispatchPacket, every frame through Loom): the packets queued by then are
+// taken into a batch that keeps its storage; each packet's handlers then run, in the
+// order added, from the snapshot of the id's handler list that adding and removing
+// replace. When a handler throws, the packets after its packet come first in the next
+// frame's dispatch and the error goes on to Loom. A handler that dispatches again
+// (pumping a frame itself) leaves the queue to the next frame.
 //
 // A message whose class carries a password is never sent over a connection without TLS:
 // SendMessage refuses it with an error and sends nothing.
@@ -60,6 +62,7 @@
 #include "net/client_socket.h"
 #include "net/connection_limits.h"
 #include "net/frame.h"
+#include "net/handoff_queue.h"
 #include "net/messages/body_scan.h"
 #include "net/messages/contract.h"
 #include "net/network_protocol_map.h"
@@ -198,7 +201,7 @@ class ConnectionMessageHandler {
     std::shared_ptr<const ReplyHandlers>& slot = m_replyHandlers[messageID];
     auto next = slot ? std::make_shared<ReplyHandlers>(*slot) : std::make_shared<ReplyHandlers>();
     next->Add(std::move(handler));
-    slot = std::move(next);
+    Retire(std::exchange(slot, std::move(next)));
   }
   void RemoveReplyReceiver(EMessageType messageID, const ServerReplyHandler& handler) {
     if (!handler) return;
@@ -206,6 +209,7 @@ class ConnectionMessageHandler {
     if (it == m_replyHandlers.end() || !it->second->Contains(handler)) return;
     auto next = std::make_shared<ReplyHandlers>(*it->second);
     next->RemoveLast(handler);
+    Retire(std::move(it->second));
     if (next->Empty())
       m_replyHandlers.erase(it);
     else
@@ -218,39 +222,32 @@ class ConnectionMessageHandler {
 
   void DispatchPacket() {
     if (dispatching_) return;
-    {
-      std::lock_guard<std::mutex> lock(locker);
-      if (receivePakcetQueue.empty()) return;
-      batch_.swap(receivePakcetQueue);
-      queuedPackets_.store(0, std::memory_order_relaxed);
-      dispatchingBytes_.store(queuedBytes_.load(std::memory_order_relaxed), std::memory_order_relaxed);
-      queuedBytes_.store(0, std::memory_order_relaxed);
-    }
+    // The packets queued by now, oldest first; those that come in meanwhile wait for the
+    // next frame, as do those behind a packet whose handler throws.
+    size_t count = pushedPackets_.load(std::memory_order_acquire) - takenPackets_.load(std::memory_order_relaxed);
+    if (count == 0) return;
     dispatching_ = true;
-    size_t next = 0;
-    try {
-      while (next < batch_.size()) {
-        const Packet& packet = batch_[next++];
-        const auto it = m_replyHandlers.find(packet.id);
-        if (it == m_replyHandlers.end()) continue;
-        const std::shared_ptr<const ReplyHandlers> handlers = it->second;  // a handler may change the table
-        for (const ServerReplyHandler& handler : handlers->Handlers()) handler(packet.message);
+    const Dispatching scope{this};
+    for (; count > 0 && receivePakcetQueue.Ready(); --count) {
+      {
+        const Packet packet = receivePakcetQueue.Take();
+        // Counted as handed out before it stops counting as waiting, so no reader misses it.
+        dispatchingBytes_.store(packet.size, std::memory_order_release);
+        Add(takenPackets_, 1);
+        Add(takenBytes_, packet.size);
+        // A handler may change the table; the list it replaces is kept until the dispatch ends.
+        if (const ReplyHandlers* handlers = HandlersOf(packet.id))
+          for (const ServerReplyHandler& handler : handlers->Handlers()) handler(packet.message);
       }
-    } catch (...) {
-      dispatching_ = false;
-      Requeue(next);
-      throw;
+      dispatchingBytes_.store(0, std::memory_order_release);
     }
-    dispatching_ = false;
-    batch_.clear();
-    dispatchingBytes_.store(0, std::memory_order_relaxed);
   }
 
   // ---- state, for tests and tools
 
   size_t QueuedPackets() const {
-    std::lock_guard<std::mutex> lock(locker);
-    return receivePakcetQueue.size();
+    const size_t taken = takenPackets_.load(std::memory_order_acquire);
+    return pushedPackets_.load(std::memory_order_acquire) - taken;
   }
   // Bytes the reassembly holds for a frame split over chunks.
   size_t BufferedBytes() const {
@@ -262,10 +259,14 @@ class ConnectionMessageHandler {
   // What the connection holds, in bytes, as the limits count it: decoded packets waiting
   // (the one being decoded too) or being handed out, and the frame being gathered.
   size_t HeldBytes() const {
-    size_t held = BufferedBytes();
-    std::lock_guard<std::mutex> lock(locker);  // the counts as one moment has them
-    return held + queuedBytes_.load(std::memory_order_relaxed) + reservedBytes_.load(std::memory_order_relaxed) +
-           dispatchingBytes_.load(std::memory_order_relaxed);
+    const size_t buffered = BufferedBytes();
+    // Read in the order opposite to the one the threads move a packet on in, so a packet
+    // on its way is counted twice rather than missed.
+    const size_t reserved = reservedBytes_.load(std::memory_order_acquire);
+    const size_t taken = takenBytes_.load(std::memory_order_acquire);
+    const size_t pushed = pushedBytes_.load(std::memory_order_acquire);
+    const size_t dispatching = dispatchingBytes_.load(std::memory_order_acquire);
+    return buffered + reserved + (pushed - taken) + dispatching;
   }
 
  private:
@@ -276,34 +277,40 @@ class ConnectionMessageHandler {
     if (receiveIdNotify) receiveIdNotify(id);
     LogFrameId(raw);
     const std::span<const uint8_t> body = frame.subspan(4);
-    const ProtocolTable::Protocol* protocol = FindProtocol(raw);
-    if (!protocol) {
+    const Known* known = FindProtocol(raw);
+    if (!known) {
       if (frameNotify) frameNotify(id, body.size(), FrameDecode::NoParser);
       return true;
     }
     const auto frameText = [&] {
       return "Frame " + std::to_string(raw) + " of " + std::to_string(body.size()) + " bytes";
     };
-    if (body.size() > protocol->maxBody)
+    const ProtocolTable::Protocol& protocol = known->protocol;
+    if (body.size() > protocol.maxBody)
       return Refuse(id, body.size(),
-                    frameText() + " is longer than its id allows (" + std::to_string(protocol->maxBody) + ")");
-    const google::protobuf::Message& prototype = *protocol->parser;
-    const Messages::BodyScan scan = Messages::ScanBody(prototype, body, decodeBudget_);
+                    frameText() + " is longer than its id allows (" + std::to_string(protocol.maxBody) + ")");
+    const google::protobuf::Message& prototype = *protocol.parser;
+    // A body whose worst case is small is counted at it; only a larger one is measured.
+    const size_t bound = known->scanType.Bound(body.size());
+    const bool measured = bound > std::min(decodeBudget_, kCountedFrom);
+    const Messages::BodyScan scan = measured ? Messages::ScanBody(known->scanType, body, decodeBudget_)
+                                             : Messages::FindUnknownFields(known->scanType, body);
     if (scan.verdict == Messages::BodyScan::Verdict::OverBudget)
       return Refuse(id, body.size(),
                     frameText() + " would take over " + std::to_string(decodeBudget_) + " bytes decoded");
     const bool decodable = scan.verdict == Messages::BodyScan::Verdict::Fits;
-    const size_t cost = sizeof(Packet) + (decodable ? scan.decodedBytes : 0);
+    const size_t estimate = measured ? scan.decodedBytes : bound;
+    const size_t cost = sizeof(Packet) + (decodable ? estimate : 0);
     if (!QueueHasRoom(cost)) {
       refusal_ = "Receive queue full (" + std::to_string(maxPackets_) + " packets or " + std::to_string(maxBytes_) +
                  " bytes); disconnecting";
       if (frameNotify) frameNotify(id, body.size(), FrameDecode::Refused);
       return false;
     }
-    reservedBytes_.store(cost, std::memory_order_relaxed);
+    reservedBytes_.store(cost, std::memory_order_release);
     Packet packet{id, nullptr, nullptr, nullptr, cost};
     if (decodable) {
-      Decode(packet, body, prototype, scan);
+      Decode(packet, body, prototype, scan, estimate);
     } else {
       // The runtime would refuse these bytes too; they are not handed to it.
       engine::log::Error("Parse failed for " + prototype.GetTypeName() + " (" + std::to_string(body.size()) +
@@ -312,24 +319,19 @@ class ConnectionMessageHandler {
     }
     if (!packet.message) ++protocolErrors_;
     if (frameNotify) frameNotify(id, body.size(), packet.message ? FrameDecode::Decoded : FrameDecode::Failed);
-    std::lock_guard<std::mutex> lock(locker);
-    receivePakcetQueue.push_back(std::move(packet));
-    queuedPackets_.store(receivePakcetQueue.size(), std::memory_order_relaxed);
-    queuedBytes_.store(queuedBytes_.load(std::memory_order_relaxed) + cost, std::memory_order_relaxed);
-    reservedBytes_.store(0, std::memory_order_relaxed);
+    // Counted as waiting before it can be taken, and no longer as being decoded after.
+    Add(pushedPackets_, 1);
+    Add(pushedBytes_, cost);
+    receivePakcetQueue.Push(std::move(packet));
+    reservedBytes_.store(0, std::memory_order_release);
     return true;
   }
 
-  // Only the receive thread adds to the queue; others only take from it (a handler's
-  // failure puts back what was taken), so the counts read without the lock are no lower
-  // than the truth, and a refusal is confirmed under it.
-  bool QueueHasRoom(size_t cost) {
-    const auto room = [&](size_t packets) {
-      return packets < maxPackets_ && queuedBytes_.load(std::memory_order_relaxed) + cost <= maxBytes_;
-    };
-    if (room(queuedPackets_.load(std::memory_order_relaxed))) return true;
-    std::lock_guard<std::mutex> lock(locker);
-    return room(receivePakcetQueue.size());
+  // What waits is what was pushed less what the main thread has taken, as it last told.
+  bool QueueHasRoom(size_t cost) const {
+    const size_t packets = pushedPackets_.load(std::memory_order_relaxed) - takenPackets_.load(std::memory_order_acquire);
+    const size_t bytes = pushedBytes_.load(std::memory_order_relaxed) - takenBytes_.load(std::memory_order_acquire);
+    return packets < maxPackets_ && bytes + cost <= maxBytes_;
   }
 
   bool Refuse(EMessageType id, size_t size, std::string why) {
@@ -339,13 +341,18 @@ class ConnectionMessageHandler {
   }
 
   // Entries are never removed or replaced, so one found stays right: the receive thread
-  // keeps those it has found and asks the shared table only for an id it has not met.
-  const ProtocolTable::Protocol* FindProtocol(int32_t raw) {
-    for (const ProtocolTable::Protocol& p : foundProtocols_)
-      if (p.cmd == raw) return &p;
+  // keeps those it has found, with what the scan needs of their types, and asks the
+  // shared table only for an id it has not met.
+  struct Known {
+    ProtocolTable::Protocol protocol;
+    Messages::ScanType scanType;
+  };
+  const Known* FindProtocol(int32_t raw) {
+    for (const Known& k : foundProtocols_)
+      if (k.protocol.cmd == raw) return &k;
     std::optional<ProtocolTable::Protocol> p = protocols_->Get(static_cast<EMessageType>(raw));
     if (!p) return nullptr;
-    foundProtocols_.push_back(*p);
+    foundProtocols_.push_back(Known{*p, Messages::ScanType(*p->parser)});
     return &foundProtocols_.back();
   }
 
@@ -360,16 +367,18 @@ class ConnectionMessageHandler {
 
   // A message the scan expects to take more than this goes on an arena.
   static constexpr size_t kArenaFrom = 16 << 10;
+  // A body that can take no more than this is not measured: the queue counts it at that.
+  static constexpr size_t kCountedFrom = 4 << 10;
 
   // A large message is decoded onto an arena whose first block is the scan's estimate of
   // what it takes: decoding allocates once instead of once per record, and the packet
   // frees it at once. A small one is cheaper on the heap than an arena is to set up.
   static void Decode(Packet& packet, std::span<const uint8_t> bytes, const google::protobuf::Message& prototype,
-                     const Messages::BodyScan& scan) {
+                     const Messages::BodyScan& scan, size_t estimate) {
     google::protobuf::Message* message;
-    if (scan.decodedBytes >= kArenaFrom) {
+    if (estimate >= kArenaFrom) {
       google::protobuf::ArenaOptions options;
-      options.start_block_size = scan.decodedBytes;
+      options.start_block_size = estimate;
       options.max_block_size = std::max(options.start_block_size, options.max_block_size);
       packet.arena = std::make_unique<google::protobuf::Arena>(options);
       message = prototype.New(packet.arena.get());
@@ -407,32 +416,53 @@ class ConnectionMessageHandler {
     resetsTaken_.store(asked_.resets, std::memory_order_release);
   }
 
-  // The packets from `next` on go back to the front of the queue.
-  void Requeue(size_t next) {
-    {
-      std::lock_guard<std::mutex> lock(locker);
-      size_t bytes = queuedBytes_.load(std::memory_order_relaxed);
-      for (size_t i = next; i < batch_.size(); ++i) bytes += batch_[i].size;
-      queuedBytes_.store(bytes, std::memory_order_relaxed);
-      receivePakcetQueue.insert(receivePakcetQueue.begin(), std::make_move_iterator(batch_.begin() + next),
-                                std::make_move_iterator(batch_.end()));
-      queuedPackets_.store(receivePakcetQueue.size(), std::memory_order_relaxed);
-      dispatchingBytes_.store(0, std::memory_order_relaxed);
+  // Ends a dispatch, however it ends.
+  struct Dispatching {
+    ConnectionMessageHandler* codec;
+    ~Dispatching() {
+      codec->dispatching_ = false;
+      codec->retired_.clear();
+      codec->dispatchingBytes_.store(0, std::memory_order_release);
     }
-    batch_.clear();
+  };
+
+  // A count only one thread writes.
+  static void Add(std::atomic<size_t>& count, size_t n) {
+    count.store(count.load(std::memory_order_relaxed) + n, std::memory_order_release);
   }
 
   using ReplyHandlers = MulticastDelegate<void(const google::protobuf::Message*)>;
-  std::unordered_map<EMessageType, std::shared_ptr<const ReplyHandlers>> m_replyHandlers;
-  std::vector<Packet> batch_;  // the packets DispatchPacket is handing out; main thread
-  bool dispatching_ = false;
 
-  mutable std::mutex locker;  // guards the queue; its counts change under it, and are read without it
-  std::vector<Packet> receivePakcetQueue;
-  std::atomic<size_t> queuedPackets_{0};
-  std::atomic<size_t> queuedBytes_{0};
-  std::atomic<size_t> reservedBytes_{0};     // the packet being decoded
-  std::atomic<size_t> dispatchingBytes_{0};  // the batch DispatchPacket is handing out
+  // A handler list replaced while a dispatch may still be walking it.
+  void Retire(std::shared_ptr<const ReplyHandlers> replaced) {
+    lastId_.reset();
+    if (dispatching_ && replaced) retired_.push_back(std::move(replaced));
+  }
+  // The id's handlers (null when none); packets in a row mostly share an id.
+  const ReplyHandlers* HandlersOf(EMessageType id) {
+    if (lastId_ == id) return lastHandlers_;
+    const auto it = m_replyHandlers.find(id);
+    lastId_ = id;
+    lastHandlers_ = it == m_replyHandlers.end() ? nullptr : it->second.get();
+    return lastHandlers_;
+  }
+
+  std::unordered_map<EMessageType, std::shared_ptr<const ReplyHandlers>> m_replyHandlers;
+  bool dispatching_ = false;
+  std::vector<std::shared_ptr<const ReplyHandlers>> retired_;  // replaced during the dispatch
+  std::optional<EMessageType> lastId_;  // the id HandlersOf found last, until the table changes
+  const ReplyHandlers* lastHandlers_ = nullptr;
+
+  // From the receive thread to the main thread. Each count has one writer: the receive
+  // thread counts what it pushed and the packet it is decoding, the main thread what it
+  // took and the packet it is handing out.
+  HandoffQueue<Packet> receivePakcetQueue;
+  alignas(64) std::atomic<size_t> pushedPackets_{0};
+  std::atomic<size_t> pushedBytes_{0};
+  std::atomic<size_t> reservedBytes_{0};
+  alignas(64) std::atomic<size_t> takenPackets_{0};
+  std::atomic<size_t> takenBytes_{0};
+  std::atomic<size_t> dispatchingBytes_{0};
 
   // What other threads ask of the receive state, under receiveMutex_; `changes` moves with
   // every request, so the receive entry sees one with a single load.
@@ -454,7 +484,7 @@ class ConnectionMessageHandler {
   size_t maxPackets_ = ConnectionLimits{}.maxReceivePackets;
   size_t maxBytes_ = ConnectionLimits{}.maxReceiveBytes;
   std::string refusal_;  // why PushPacket ended the connection
-  std::vector<ProtocolTable::Protocol> foundProtocols_;
+  std::vector<Known> foundProtocols_;
 
   std::shared_ptr<const ProtocolTable> protocols_;
   std::atomic<uint64_t> protocolErrors_{0};

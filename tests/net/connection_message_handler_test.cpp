@@ -376,6 +376,32 @@ TEST_F(ConnectionMessageHandler, ResetsAndLimitsAskedFromAnotherThreadWhileRecei
   EXPECT_EQ(Dispatch(*codec), std::vector<std::string>{"2:" + Body(Ack(6))});
 }
 
+// The receive thread hands packets over while the main thread dispatches: every packet
+// arrives once, in order, and what the connection holds is counted throughout.
+TEST_F(ConnectionMessageHandler, PacketsHandedOverWhileDispatchingArriveOnceInOrder) {
+  constexpr int kFrames = 3000;
+  Tovu::ConnectionLimits limits;
+  limits.maxReceivePackets = kFrames;
+  codec->SetLimits(limits);
+  std::vector<std::string> expected;
+  for (int i = 0; i < kFrames; ++i) expected.push_back("2:" + Body(Ack(i)));
+  std::thread receiver([&] {
+    for (int i = 0; i < kFrames; ++i) Feed(*codec, FrameBytes(kAck, Body(Ack(i))));
+  });
+  std::vector<std::string> all;
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (all.size() < expected.size() && std::chrono::steady_clock::now() < deadline) {
+    EXPECT_LE(codec->HeldBytes(), 2 * limits.maxReceiveBytes + static_cast<size_t>(limits.maxFrameBody));
+    for (std::string& s : Dispatch(*codec)) all.push_back(std::move(s));
+    std::this_thread::yield();
+  }
+  receiver.join();
+  EXPECT_EQ(all, expected);
+  EXPECT_EQ(codec->QueuedPackets(), 0u);
+  EXPECT_EQ(codec->HeldBytes(), 0u);
+  EXPECT_EQ(codec->ProtocolErrors(), 0u);
+}
+
 TEST_F(ConnectionMessageHandler, AStreamCutMidFrameStartsAfreshOnTheNextConnection) {
   const std::string frame = FrameBytes(kAck, Body(Ack(5)));
   LoopbackPeer peer;

@@ -7,6 +7,9 @@ namespace engine::log {
 namespace {
 std::mutex g_mutex;  // guards g_capture and stderr writes
 Capture* g_capture = nullptr;
+// Whether g_capture is set; written under g_mutex, read without it, so that a line nothing
+// wants costs no lock. A line racing the first capture being installed may miss it.
+std::atomic<bool> g_captured{false};
 std::atomic<uint64_t> g_counts[3];
 std::atomic<int> g_stderrLevel{0};
 std::atomic<bool> g_stderrEnabled{true};
@@ -23,6 +26,10 @@ const char* LevelName(Level level) {
 
 void Write(Level level, std::string_view text, std::string_view tag) {
   g_counts[static_cast<int>(level)].fetch_add(1, std::memory_order_relaxed);
+  if (!g_captured.load(std::memory_order_relaxed) &&
+      !(g_stderrEnabled.load(std::memory_order_relaxed) &&
+        static_cast<int>(level) >= g_stderrLevel.load(std::memory_order_relaxed)))
+    return;
   std::lock_guard<std::mutex> lock(g_mutex);
   bool echo = true;
   if (g_capture) {
@@ -52,11 +59,13 @@ Capture::Capture(bool echo) : echo_(echo) {
   std::lock_guard<std::mutex> lock(g_mutex);
   previous_ = g_capture;
   g_capture = this;
+  g_captured.store(true, std::memory_order_relaxed);
 }
 
 Capture::~Capture() {
   std::lock_guard<std::mutex> lock(g_mutex);
   if (g_capture == this) g_capture = previous_;
+  g_captured.store(g_capture != nullptr, std::memory_order_relaxed);
 }
 
 void Capture::Push(Line line) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,10 @@ void AddUnknownFields(pb::Message& m, int depth) {
   }
 }
 
+std::span<const uint8_t> Span(const std::string& body) {
+  return {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
+}
+
 std::vector<const pb::Descriptor*> EveryType() {
   std::vector<const pb::Descriptor*> all;
   for (const char* file : {"csbase.proto", "csspace.proto", "csminimall.proto", "cspayload.proto"})
@@ -129,6 +134,10 @@ TEST_F(BodyScan, ChargesWhatSmallEntriesBecomeOnceDecoded) {
     ASSERT_EQ(scan.verdict, Verdict::Fits) << scan.error;
     EXPECT_EQ(scan.unknownFields, c.unknown);
     EXPECT_GE(scan.decodedBytes, RuntimeCount(c.type, c.body));
+    EXPECT_LE(scan.decodedBytes, msg::ScanType(c.type).Bound(c.body.size())) << "the bound by size alone";
+    const msg::BodyScan quick = msg::FindUnknownFields(msg::ScanType(c.type), Span(c.body));
+    EXPECT_EQ(quick.verdict, Verdict::Fits);
+    EXPECT_EQ(quick.unknownFields, c.unknown);
   }
 }
 
@@ -136,6 +145,7 @@ TEST_F(BodyScan, StopsAtTheBudget) {
   const std::string body = test::AmplifyingLoginAck(1 << 20);
   const msg::BodyScan whole = msg::ScanBody(*::login_ack::descriptor(), body, kNoBudget);
   EXPECT_GT(whole.decodedBytes, 20 * body.size()) << "each 2-byte entry is a message object";
+  EXPECT_LE(whole.decodedBytes, msg::ScanType(*::login_ack::descriptor()).Bound(body.size()));
   const msg::BodyScan capped = msg::ScanBody(*::login_ack::descriptor(), body, 64 << 10);
   EXPECT_EQ(capped.verdict, Verdict::OverBudget);
   EXPECT_GT(capped.decodedBytes, size_t{64 << 10});
@@ -199,6 +209,11 @@ TEST_F(BodyScan, FindsUnknownFieldsExactlyWhereTheRuntimeKeepsThem) {
         read = m->ParseFromString(body);
       }
       const msg::BodyScan scan = msg::ScanBody(*type, body, kNoBudget);
+      const msg::ScanType shape(*type);
+      const msg::BodyScan quick = msg::FindUnknownFields(shape, Span(body));
+      EXPECT_EQ(quick.verdict, scan.verdict) << test::Hex(body);
+      EXPECT_EQ(quick.unknownFields, scan.unknownFields) << test::Hex(body);
+      EXPECT_LE(scan.decodedBytes, shape.Bound(body.size())) << test::Hex(body);
       if (scan.verdict == Verdict::Malformed) {
         ++refused;
         EXPECT_FALSE(read) << "refused what the runtime reads: " << scan.error << " in " << test::Hex(body);
