@@ -625,6 +625,7 @@ CellRange Looked(const Vector3& origin, const Vector3& dir, float radius, float 
 
 // Whether the space the memo looks into was left alone since it was asked.
 bool Still(const World& w, const physics::QueryMemo& m) {
+  if (w.changes == m.stamp) return true;  // nothing anywhere
   if (w.everywhere > m.stamp) return false;
   CellRange r;
   std::copy(m.cells, m.cells + 3, r.lo);
