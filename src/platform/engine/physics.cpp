@@ -339,7 +339,7 @@ void Sync(World& w) {
     p.layer = LayerCode(c->entity().layer());
     p.fresh = true;
     if (!p.shown || p.layer != oldLayer || !SameBits(p.box, old)) {
-      Unshow(w, p);
+      if (p.shown) Stamp(w, old);  // where queries saw it
       Stamp(w, p.box);
       p.shown = true;
     }
