@@ -61,19 +61,24 @@ class LookAhead : public WorldSoak {
 };
 
 TEST_F(LookAhead, TheTrafficStepsExactlyAsWithTheFullLookAheadEveryStep) {
-  constexpr int kSeconds = 240;
-  const std::vector<uint64_t> kept = Run(7, true, kSeconds);
-  const auto memos = engine::physics::detail::Memos();
-  const int blockedKept = blocked;
-  Restart();
-  blocked = 0;
-  const std::vector<uint64_t> full = Run(7, false, kSeconds);
-  ASSERT_EQ(kept.size(), full.size());
-  for (size_t f = 0; f < kept.size(); ++f) ASSERT_EQ(kept[f], full[f]) << "the runs part at frame " << f;
-  EXPECT_EQ(blockedKept, blocked);
-  EXPECT_GT(blocked, 1000) << "the queues must hold agents back for the comparison to mean something";
-  EXPECT_GT(memos.kept, memos.asked) << "most look-aheads keep their answer";
-  EXPECT_EQ(engine::physics::detail::Memos().kept, 0u) << "switched off, every look-ahead asks";
+  constexpr int kSeconds = 300;
+  for (uint64_t seed : {7u, 8u}) {
+    SCOPED_TRACE(seed);
+    blocked = 0;
+    const std::vector<uint64_t> kept = Run(seed, true, kSeconds);
+    const auto memos = engine::physics::detail::Memos();
+    const int blockedKept = blocked;
+    Restart();
+    blocked = 0;
+    const std::vector<uint64_t> full = Run(seed, false, kSeconds);
+    ASSERT_EQ(kept.size(), full.size());
+    for (size_t f = 0; f < kept.size(); ++f) ASSERT_EQ(kept[f], full[f]) << "the runs part at frame " << f;
+    EXPECT_EQ(blockedKept, blocked);
+    EXPECT_GT(blocked, 1000) << "the queues must hold agents back for the comparison to mean something";
+    EXPECT_GT(memos.kept, memos.asked) << "most look-aheads keep their answer";
+    EXPECT_EQ(engine::physics::detail::Memos().kept, 0u) << "switched off, every look-ahead asks";
+    Restart();
+  }
 }
 
 }  // namespace
