@@ -11,7 +11,7 @@
 // taken, about 150 agents (parked and queued cars, the drive-through lane, seated,
 // queued and walking customers), with the car spawners' and the customer allocator's
 // routines scanning their lists. "restaurants" lays that many such floors side by side
-// (a stretched fixture), so 10 shows how the frame grows with ten times the load. Its
+// (a stretched fixture), so 10 and 50 show how the frame grows with the load. Its
 // frames are stepped at the fixed step: every frame holds exactly one physics step.
 // Both need the packaged data folder (its tables and paths); without it they fail.
 #include <benchmark/benchmark.h>
@@ -24,6 +24,7 @@
 #include "bench_check.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/physics_internal.h"
 #include "platform/engine/registry.h"
 #include "restaurant/core/ask_economy.h"
 #include "restaurant/core/economy_tables.h"
@@ -205,6 +206,8 @@ void BM_WorldFrame(benchmark::State& state) {
     for (auto* c : find::AllOfType<R::CustomerControl>()) held += c->block;
     for (auto* c : find::AllOfType<R::VicControl>()) held += c->block;
     state.counters["queued"] = held;  // held back by the one ahead at the end
+    const physics::detail::MemoCounts memos = physics::detail::Memos();
+    state.counters["kept"] = static_cast<double>(memos.kept) / static_cast<double>(memos.kept + memos.asked);
     bench::Require(state, held > 0, "nobody is held back in a queue: the global table (queue distances) is missing");
   }
   Engine::Shutdown();
@@ -212,7 +215,7 @@ void BM_WorldFrame(benchmark::State& state) {
   std::filesystem::remove_all(folder, ec);
 }
 
-BENCHMARK(BM_WorldFrame)->ArgName("restaurants")->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldFrame)->ArgName("restaurants")->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -441,7 +442,7 @@ TEST_F(EnginePhysics, LayersByNameAndMasks) {
   EXPECT_FALSE(layers::InMask(8, 255));
 }
 
-}  // namespace
+
 
 // ---------------------------------------------------------------- the broad phase
 // These tests read physics internals (physics_internal.h): the reference cast that tests
@@ -633,3 +634,127 @@ TEST_F(EnginePhysics, OfHitsAtTheSameDistanceTheColliderMadeFirstWins) {
   Destroy(second);
   EXPECT_EQ(nearest(), third);
 }
+
+// ---------------------------------------------------------------- cached queries
+
+bool SameHit(const std::optional<physics::RaycastHit>& a, const std::optional<physics::RaycastHit>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  if (!a) return true;
+  return a->collider == b->collider && a->entity == b->entity && std::memcmp(&a->distance, &b->distance, 4) == 0 &&
+         std::memcmp(&a->point, &b->point, sizeof(Vector3)) == 0;
+}
+
+// Each change, made after a memo was filled, either leaves the space the cast looks into
+// alone (the answer is kept) or is in it (asked again); the memo's answer is always the
+// plain cast's.
+TEST_F(EnginePhysics, AMemoAnswersAsThePlainCastAndAsksAgainOnlyWhenItsSpaceChanged) {
+  struct World {
+    BoxCollider* hit;     // in the way at z = 5
+    BoxCollider* behind;  // at z = 8
+    BoxCollider* far;     // 50 to the side
+    BoxCollider* other;   // in the way at z = 3, on another layer
+    Entity* parent;       // of `hit`
+  };
+  struct Case {
+    const char* what;
+    std::function<void(World&, Vector3& origin)> change;
+    bool asks;
+  } cases[] = {
+      {"nothing", [](World&, Vector3&) {}, false},
+      {"a far box moves", [](World& w, Vector3&) { w.far->transform().setPosition({51, 0, 5}); }, false},
+      {"a far box is made", [this](World&, Vector3&) { Box({-40, 0, 5}, {1, 1, 1}); }, false},
+      {"the hit box moves", [](World& w, Vector3&) { w.hit->transform().setPosition({0, 0, 6}); }, true},
+      {"the hit box grows", [](World& w, Vector3&) { w.hit->setSize({1, 1, 3}); }, true},
+      {"the hit box is switched off", [](World& w, Vector3&) { w.hit->setEnabled(false); }, true},
+      {"its parent goes inactive", [](World& w, Vector3&) { w.parent->SetActive(false); }, true},
+      {"it waits for its destroy", [](World& w, Vector3&) { Destroy(&w.hit->entity()); }, true},
+      {"a box moves into the way", [](World& w, Vector3&) { w.behind->transform().setPosition({0.3f, 0, 2}); }, true},
+      {"a box in the way joins the mask", [](World& w, Vector3&) { w.other->entity().setLayer(layers::kAgents); }, true},
+      {"a box is made in the way", [this](World&, Vector3&) { Box({0, 0, 1.5f}, {0.2f, 0.2f, 0.2f}); }, true},
+      {"the caster steps forward", [](World&, Vector3& o) { o.z += 0.01f; }, true},
+  };
+  const QueryFilter agents{kAgentMask, nullptr};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Entity* parent = Entity::Create("parent");
+    World w{Box({0, 0, 5}, {1, 1, 1}), Box({0, 0, 8}, {1, 1, 1}), Box({50, 0, 5}, {1, 1, 1}),
+            Box({0, 0, 3}, {1, 1, 1}, {}, {}, layers::kDefault), parent};
+    w.hit->transform().SetParent(&parent->transform());
+    Vector3 origin{0, 0, 0};
+    physics::QueryMemo memo;
+    ASSERT_TRUE(SameHit(physics::SphereCast(memo, origin, 0.4f, {0, 0, 1}, 10, agents),
+                        physics::SphereCast(origin, 0.4f, {0, 0, 1}, 10, agents)));
+    c.change(w, origin);
+    const auto before = physics::detail::Memos();
+    const auto kept = physics::SphereCast(memo, origin, 0.4f, {0, 0, 1}, 10, agents);
+    const auto plain = physics::SphereCast(origin, 0.4f, {0, 0, 1}, 10, agents);
+    EXPECT_TRUE(SameHit(kept, plain));
+    EXPECT_EQ(physics::detail::Memos().asked - before.asked, c.asks ? 1u : 0u);
+    // The next step again: nothing changed since.
+    EXPECT_TRUE(SameHit(physics::SphereCast(memo, origin, 0.4f, {0, 0, 1}, 10, agents), plain));
+    EXPECT_EQ(physics::detail::Memos().asked - before.asked, c.asks ? 1u : 0u);
+    for (Entity* e : find::All()) Destroy(e);
+    Frame();
+  }
+}
+
+// Boxes that move, switch, change layer, come and go among casters that stand still or
+// step now and then: every cached answer, cast or overlap, is the plain query's.
+TEST_F(EnginePhysics, MemosAnswerAsThePlainQueriesThroughARandomWalkOfTheWorld) {
+  std::mt19937 rng(31);
+  std::uniform_real_distribution<float> pos(-12, 12), size(0.3f, 3), unit(-1, 1), chance(0, 1);
+  std::vector<Ref<BoxCollider>> boxes;
+  auto make = [&] {
+    boxes.emplace_back(Box({pos(rng), 0, pos(rng)}, {size(rng), 2, size(rng)}, {0, pos(rng) * 15, 0}, {},
+                           chance(rng) < 0.8f ? layers::kAgents : layers::kDefault));
+  };
+  for (int i = 0; i < 60; ++i) make();
+  struct Caster {
+    Vector3 origin, dir;
+    float radius, reach;
+    physics::QueryMemo cast, overlap;
+  };
+  std::vector<Caster> casters(40);
+  for (Caster& c : casters) c = {{pos(rng), 1, pos(rng)}, {unit(rng), 0, unit(rng)}, chance(rng) * 1.2f, 1 + 6 * chance(rng), {}, {}};
+  const QueryFilter agents{kAgentMask, nullptr};
+  for (int step = 0; step < 600; ++step) {
+    for (int k = 0; k < 3; ++k) {
+      BoxCollider* b = boxes[rng() % boxes.size()].get();
+      const float roll = chance(rng);
+      if (!b) {
+        if (roll < 0.5f) make();
+        continue;
+      }
+      if (roll < 0.4f) b->transform().Translate({unit(rng) * 0.3f, 0, unit(rng) * 0.3f});
+      else if (roll < 0.6f) b->setEnabled(!b->enabled());
+      else if (roll < 0.7f) b->entity().setLayer(b->entity().layer() == layers::kAgents ? layers::kDefault : layers::kAgents);
+      else if (roll < 0.75f) b->entity().SetActive(!b->entity().activeSelf());
+      else if (roll < 0.8f) b->setSize({size(rng), 2, size(rng)});
+      else if (roll < 0.85f) Destroy(&b->entity());
+      else if (roll < 0.9f) make();
+    }
+    for (Caster& c : casters) {
+      if (chance(rng) < 0.05f) c.origin = c.origin + c.dir * 0.1f;
+      const auto plain = physics::SphereCast(c.origin, c.radius, c.dir, c.reach, agents);
+      ASSERT_TRUE(SameHit(physics::SphereCast(c.cast, c.origin, c.radius, c.dir, c.reach, agents), plain)) << step;
+      EXPECT_EQ(physics::OverlapSphere(c.overlap, c.origin, c.radius, agents),
+                physics::OverlapSphere(c.origin, c.radius, agents))
+          << step;
+    }
+    if (step % 10 == 9) Frame();  // the destroys go through
+  }
+  const auto memos = physics::detail::Memos();
+  EXPECT_GT(memos.kept, memos.asked) << "most answers hold from one step to the next";
+}
+
+// Switched off, every cached query asks the world.
+TEST_F(EnginePhysics, MemosSwitchedOffAlwaysAsk) {
+  Box({0, 0, 5}, {1, 1, 1});
+  physics::detail::SetQueryMemos(false);
+  physics::QueryMemo memo;
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(physics::SphereCast(memo, {0, 0, 0}, 0.2f, {0, 0, 1}, 10));
+  EXPECT_EQ(physics::detail::Memos().asked, 3u);
+  EXPECT_EQ(physics::detail::Memos().kept, 0u);
+}
+
+}  // namespace

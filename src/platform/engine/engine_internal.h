@@ -100,6 +100,8 @@ class Colliders {
  public:
   // The colliders on a transform whose world pose went stale; `first` is its list head.
   static void Moved(uint32_t first);
+  // Their entity's layer changed: queries keep it beside each box.
+  static void Relayered(uint32_t first);
 };
 
 // Routines and their hosts (routine.cpp).

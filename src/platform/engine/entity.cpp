@@ -84,8 +84,14 @@ void Entity::SetActive(bool active) {
   RefreshActiveInHierarchy(p ? p->entity().activeInHierarchy() : true);
 }
 
-void Entity::SetLayerRecursively(int layer) {
+void Entity::setLayer(int layer) {
+  if (layer_ == layer) return;
   layer_ = layer;
+  if (transform_.colliders_) detail::Colliders::Relayered(transform_.colliders_);
+}
+
+void Entity::SetLayerRecursively(int layer) {
+  setLayer(layer);
   for (Transform* ch : transform_.children()) ch->entity().SetLayerRecursively(layer);
 }
 

@@ -201,7 +201,7 @@ class Entity : public Object {
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer);
   // Sets the layer of this entity and every descendant.
   void SetLayerRecursively(int layer);
   const std::string& tag() const { return tag_; }

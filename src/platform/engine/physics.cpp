@@ -1,7 +1,9 @@
 #include "platform/engine/physics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -75,20 +77,39 @@ constexpr float kParallel = 1e-12f;
 // of their own rather than put in one by one.
 constexpr size_t kBuildFrom = 64;
 
+// Cached queries: a change to a collider stamps the cells of a coarse grid its box covers
+// (hashed into a fixed table, so two far cells may share a stamp: that only costs a
+// query asked again); a kept answer holds while no cell of the space it looks into, nor
+// the whole world, was stamped after it was asked.
+constexpr float kCell = 4.0f;
+constexpr size_t kCells = 4096;  // a power of two
+// A box or a query spanning more cells than this counts as everywhere.
+constexpr int64_t kMostCells = 64;
+constexpr float kFarthestCell = 1e9f;
+// Around boxes and queries, beyond the skin and the rounding the exact tests allow.
+constexpr float kCellSlack = 0.01f;
+
+// The layer as a query's mask tests it; -1 for one outside every mask.
+int8_t LayerCode(int layer) { return layer >= 0 && layer < layers::kCount ? static_cast<int8_t>(layer) : -1; }
+
 // One cache line: a query reads the first three fields of every leaf it reaches.
 struct alignas(64) Proxy {
   BoxCollider* collider = nullptr;  // null on a free slot
   uint64_t order = 0;               // creation order: of equal hits the first made wins
   OrientedBox box;                  // the world box at the last sync
   uint32_t next = 0;                // the next collider on the same transform, slot + 1
+  int8_t layer = -1;                // its entity's, at the last sync
   bool queued : 1 = false;          // waits for the next sync
   bool fresh : 1 = false;           // `box` is the collider's box now
   bool linked : 1 = false;          // on its transform's list
   bool off : 1 = false;             // disabled, inactive or dying: out of the tree
   bool held : 1 = false;            // in the tree
   bool wide : 1 = false;            // too large or too far out for float bounds: tested by every query
+  bool shown : 1 = false;           // `box` and `layer` are what queries have seen of it since its last stamp
 };
 static_assert(sizeof(Proxy) == 64);
+
+uint64_t worlds = 0;  // made so far: a memo knows the run it was asked in
 
 struct World {
   std::vector<Proxy> proxies;
@@ -100,8 +121,15 @@ struct World {
   size_t live = 0;
   uint64_t made = 0;
   physics::detail::BroadPhaseCounts counts;
+  // Of the cached queries.
+  uint64_t id;
+  uint64_t changes = 1;     // stamps handed out
+  uint64_t everywhere = 0;  // the last change too large to place on the grid
+  std::array<uint64_t, kCells> cells{};
+  bool memos = true;
+  physics::detail::MemoCounts memoCounts;
 
-  World() = default;
+  World() : id(++worlds) {}
   World(const World&) = delete;
   World& operator=(const World&) = delete;
   // Colliders that outlive the run forget their slots, their transforms the lists.
@@ -116,6 +144,67 @@ struct World {
 
 PerRun<World> g_world;
 World& W() { return *g_world; }
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+float Largest(const Vector3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+// The grid cells lo..hi covers, or none when it is not finite or spans too many.
+struct CellRange {
+  int64_t lo[3] = {}, hi[3] = {};
+  bool ok = false;
+
+  CellRange() = default;  // none
+  CellRange(const Vector3& l, const Vector3& h) {
+    int64_t n = 1;
+    for (int i = 0; i < 3; ++i) {
+      if (!(std::fabs(l[i]) < kFarthestCell && std::fabs(h[i]) < kFarthestCell)) return;
+      lo[i] = static_cast<int64_t>(std::floor(l[i] / kCell));
+      hi[i] = static_cast<int64_t>(std::floor(h[i] / kCell));
+      n *= hi[i] - lo[i] + 1;
+    }
+    ok = n > 0 && n <= kMostCells;
+  }
+  template <class Each>
+  bool All(Each&& each) const {
+    for (int64_t x = lo[0]; x <= hi[0]; ++x)
+      for (int64_t y = lo[1]; y <= hi[1]; ++y)
+        for (int64_t z = lo[2]; z <= hi[2]; ++z) {
+          uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full ^
+                       static_cast<uint64_t>(z) * 0x165667B19E3779F9ull;
+          h ^= h >> 29;
+          if (!each(static_cast<size_t>(h & (kCells - 1)))) return false;
+        }
+    return true;
+  }
+};
+
+// Something a query could see changed within `box` (as it was or as it is now).
+void Stamp(World& w, const OrientedBox& box) {
+  ++w.changes;
+  const Bounds b = box.AxisAlignedBounds();
+  const float pad = 2.0f * kSkin + kCellSlack + kRounding * (Largest(b.center) + Largest(b.extents));
+  const Vector3 e = b.extents + Vector3(pad, pad, pad);
+  const CellRange r(b.center - e, b.center + e);
+  if (!r.ok) {
+    w.everywhere = w.changes;
+    return;
+  }
+  r.All([&](size_t c) {
+    w.cells[c] = w.changes;
+    return true;
+  });
+}
+
+// What queries saw of the collider is gone from where it was.
+void Unshow(World& w, Proxy& p) {
+  if (!p.shown) return;
+  p.shown = false;
+  Stamp(w, p.box);
+}
 
 Proxy* Find(const BoxCollider* c, World* w) {
   if (!w) return nullptr;
@@ -174,6 +263,7 @@ void Unregister(BoxCollider* c) {
     while (*link && *link != self) link = &w->proxies[*link - 1].next;
     if (*link) *link = p->next;
   }
+  Unshow(*w, *p);
   Leave(*w, *p);
   const bool queued = p->queued;
   *p = Proxy{};
@@ -192,8 +282,6 @@ bool Usable(const OrientedBox& box) {
   return box.center.IsFinite() && box.rotation.IsFinite() &&
          (box.halfExtents + Vector3(kSkin, kSkin, kSkin)).IsFinite();
 }
-
-float Largest(const Vector3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
 // Puts the collider's new box into the tree, moving its leaf only when the box left it.
 void Place(World& w, uint32_t s, Proxy& p) {
@@ -245,8 +333,16 @@ void Sync(World& w) {
     }
     if (p.off) continue;
     ++w.counts.syncs;
+    const OrientedBox old = p.box;
+    const int8_t oldLayer = p.layer;
     p.box = c->worldBox();
+    p.layer = LayerCode(c->entity().layer());
     p.fresh = true;
+    if (!p.shown || p.layer != oldLayer || !SameBits(p.box, old)) {
+      if (p.shown) Stamp(w, old);  // where queries saw it
+      Stamp(w, p.box);
+      p.shown = true;
+    }
     Place(w, s, p);
   }
   w.queue.clear();
@@ -266,6 +362,8 @@ void Colliders::Moved(uint32_t first) {
   if (!w) return;
   for (uint32_t s = first; s && s <= w->proxies.size(); s = w->proxies[s - 1].next) Queue(*w, s - 1);
 }
+
+void Colliders::Relayered(uint32_t first) { Moved(first); }
 }  // namespace detail
 
 BoxCollider::BoxCollider() { Register(this); }
@@ -293,6 +391,7 @@ void BoxCollider::OnDisable() {
   World* w = g_world.Peek();
   if (Proxy* p = Find(this, w)) {
     p->off = true;
+    Unshow(*w, *p);
     Leave(*w, *p);
   }
 }
@@ -301,6 +400,11 @@ OrientedBox BoxCollider::worldBox() const {
   if (const Proxy* p = Find(this, g_world.Peek()); p && p->fresh) return p->box;
   const Pose pose = transform().worldPose();
   return OrientedBox{pose.TransformPoint(center_), pose.rotation, Abs(Vector3::Scale(pose.scale, size_)) * 0.5f};
+}
+
+void BoxCollider::setOwner(Component* owner, int kind) {
+  owner_ = Ref<Component>(owner);
+  ownerKind_ = owner ? kind : 0;
 }
 
 void BoxCollider::Load(const Json& props) {
@@ -465,15 +569,112 @@ std::optional<RaycastHit> Query(const Vector3& origin, float radius, const Vecto
   Cast q(origin, dir, radius, filter, maxDistance);
   World& w = W();
   Sync(w);
-  for (uint32_t s : w.wide) Test(w.proxies[s].collider, w.proxies[s].box, w.proxies[s].order, q);
+  // A leaf's layer is its entity's (kept in step by the sync), so a layer outside the mask
+  // is passed over without reaching the collider.
+  auto test = [&](const Proxy& p) {
+    if (layers::InMask(p.layer, filter.layerMask)) Test(p.collider, p.box, p.order, q);
+  };
+  for (uint32_t s : w.wide) test(w.proxies[s]);
   // The walk's bounds are grown by the radius and by the rounding of coordinates this far out.
   const float grow = q.radius + kSkin + kRounding * Largest(q.origin);
   w.tree.Cast(detail::Segment(q.origin, q.dir), grow, q.best, [&](uint32_t s) {
-    const Proxy& p = w.proxies[s];
-    Test(p.collider, p.box, p.order, q);
+    test(w.proxies[s]);
     return q.best;
   });
   return Finish(q);
+}
+
+std::vector<BoxCollider*> Overlap(World& w, const Vector3& center, float radius, const QueryFilter& filter) {
+  std::vector<std::pair<uint64_t, BoxCollider*>> found;  // by creation order
+  if (!center.IsFinite() || !std::isfinite(radius) || radius < 0.0f) return {};
+  Sync(w);
+  // The complement of the cast's overlap rule, on the same grown box.
+  auto test = [&](uint32_t s) {
+    const Proxy& p = w.proxies[s];
+    const OrientedBox& box = p.box;
+    const Vector3 h = box.halfExtents + Vector3(kSkin, kSkin, kSkin);
+    if (p.collider == filter.ignore || !box.center.IsFinite() || !box.rotation.IsFinite() || !h.IsFinite()) return;
+    if (!layers::InMask(p.layer, filter.layerMask)) return;
+    const Vector3 o = Quaternion::Inverse(box.rotation) * (center - box.center);
+    if ((o - Clamp(o, h)).SqrMagnitude() > radius * radius || !Visible(p.collider, filter)) return;
+    found.emplace_back(p.order, p.collider);
+  };
+  for (uint32_t s : w.wide) test(s);
+  // A walk of no length finds the leaves whose grown bounds hold the centre.
+  const float grow = radius + kSkin + kRounding * Largest(center);
+  w.tree.Cast(engine::detail::Segment(center, Vector3::Forward()), grow, 0.0f, [&](uint32_t s) {
+    test(s);
+    return 0.0f;
+  });
+  std::sort(found.begin(), found.end());
+  std::vector<BoxCollider*> out;
+  out.reserve(found.size());
+  for (const auto& f : found) out.push_back(f.second);
+  return out;
+}
+
+// ---------------------------------------------------------------- cached queries
+
+// The box of space a query from `origin` along the unit `dir` for `reach` can see into.
+CellRange Looked(const Vector3& origin, const Vector3& dir, float radius, float reach) {
+  const Vector3 end = origin + dir * reach;
+  const float g = radius + 2.0f * kSkin + kCellSlack + kRounding * (Largest(origin) + Largest(end));
+  const Vector3 lo = Vector3::Min(origin, end) - Vector3(g, g, g), hi = Vector3::Max(origin, end) + Vector3(g, g, g);
+  return CellRange(lo, hi);
+}
+
+// Whether the space the memo looks into was left alone since it was asked.
+bool Still(const World& w, const physics::QueryMemo& m) {
+  if (w.changes == m.stamp) return true;  // nothing anywhere
+  if (w.everywhere > m.stamp) return false;
+  CellRange r;
+  std::copy(m.cells, m.cells + 3, r.lo);
+  std::copy(m.cells + 3, m.cells + 6, r.hi);
+  return r.All([&](size_t c) { return w.cells[c] <= m.stamp; });
+}
+
+bool SameQuestion(const physics::QueryMemo& m, const World& w, bool overlap, const Vector3& origin, float radius,
+                  const Vector3& direction, float maxDistance, const QueryFilter& filter) {
+  return w.memos && m.stamp != 0 && m.world == w.id && m.overlap == overlap && SameBits(m.origin, origin) &&
+         SameBits(m.direction, direction) && SameBits(m.radius, radius) && SameBits(m.maxDistance, maxDistance) &&
+         m.layerMask == filter.layerMask && m.ignore == filter.ignore;
+}
+
+// Kept only when the space looked into has a place on the grid.
+void Remember(physics::QueryMemo& m, const World& w, bool overlap, const Vector3& origin, float radius,
+              const Vector3& direction, float maxDistance, const QueryFilter& filter, const CellRange& looked) {
+  m.world = w.id;
+  m.stamp = looked.ok ? w.changes : 0;
+  std::copy(looked.lo, looked.lo + 3, m.cells);
+  std::copy(looked.hi, looked.hi + 3, m.cells + 3);
+  m.overlap = overlap;
+  m.origin = origin;
+  m.direction = direction;
+  m.radius = radius;
+  m.maxDistance = maxDistance;
+  m.layerMask = filter.layerMask;
+  m.ignore = filter.ignore;
+}
+
+std::optional<RaycastHit> MemoQuery(physics::QueryMemo& m, const Vector3& origin, float radius,
+                                    const Vector3& direction, float maxDistance, const QueryFilter& filter) {
+  World& w = W();
+  Sync(w);
+  // The hit was in the space looked into, so a kept one has not been freed; it may since
+  // wait for its destroy, which tells no one.
+  if (SameQuestion(m, w, false, origin, radius, direction, maxDistance, filter) && Still(w, m) &&
+      (!m.hit || Visible(m.hit->collider, filter))) {
+    ++w.memoCounts.kept;
+    return m.hit;
+  }
+  ++w.memoCounts.asked;
+  const Vector3 dir = Aim(origin, radius, direction, maxDistance);
+  const bool aimed = dir.SqrMagnitude() != 0.0f && std::isfinite(maxDistance);
+  m.hit = Query(origin, radius, direction, maxDistance, filter);
+  m.found.clear();
+  Remember(m, w, false, origin, radius, direction, maxDistance, filter,
+           aimed ? Looked(origin, dir, radius, maxDistance) : CellRange());
+  return m.hit;
 }
 
 }  // namespace
@@ -496,6 +697,10 @@ std::optional<RaycastHit> CastEach(const std::vector<Candidate>& candidates, con
   for (const Candidate& c : candidates) Test(c.collider, c.box, c.order, q);
   return Finish(q);
 }
+
+void SetQueryMemos(bool on) { W().memos = on; }
+
+MemoCounts Memos() { return W().memoCounts; }
 
 BroadPhaseCounts Counts() {
   World& w = W();
@@ -525,32 +730,39 @@ std::optional<RaycastHit> SphereCast(const Vector3& origin, float radius, const 
 }
 
 std::vector<BoxCollider*> OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter) {
-  std::vector<std::pair<uint64_t, BoxCollider*>> found;  // by creation order
-  if (!center.IsFinite() || !std::isfinite(radius) || radius < 0.0f) return {};
+  return Overlap(W(), center, radius, filter);
+}
+
+std::optional<RaycastHit> SphereCast(QueryMemo& memo, const Vector3& origin, float radius, const Vector3& direction,
+                                     float maxDistance, const QueryFilter& filter) {
+  return MemoQuery(memo, origin, radius, direction, maxDistance, filter);
+}
+
+std::optional<RaycastHit> Raycast(QueryMemo& memo, const Vector3& origin, const Vector3& direction, float maxDistance,
+                                  const QueryFilter& filter) {
+  return MemoQuery(memo, origin, 0.0f, direction, maxDistance, filter);
+}
+
+const std::vector<BoxCollider*>& OverlapSphere(QueryMemo& memo, const Vector3& center, float radius,
+                                               const QueryFilter& filter) {
   World& w = W();
   Sync(w);
-  // The complement of the cast's overlap rule, on the same grown box.
-  auto test = [&](uint32_t s) {
-    const Proxy& p = w.proxies[s];
-    const OrientedBox& box = p.box;
-    const Vector3 h = box.halfExtents + Vector3(kSkin, kSkin, kSkin);
-    if (p.collider == filter.ignore || !box.center.IsFinite() || !box.rotation.IsFinite() || !h.IsFinite()) return;
-    const Vector3 o = Quaternion::Inverse(box.rotation) * (center - box.center);
-    if ((o - Clamp(o, h)).SqrMagnitude() > radius * radius || !Visible(p.collider, filter)) return;
-    found.emplace_back(p.order, p.collider);
+  const auto visible = [&] {
+    for (const BoxCollider* c : memo.found)
+      if (!Visible(c, filter)) return false;
+    return true;
   };
-  for (uint32_t s : w.wide) test(s);
-  // A walk of no length finds the leaves whose grown bounds hold the centre.
-  const float grow = radius + kSkin + kRounding * Largest(center);
-  w.tree.Cast(engine::detail::Segment(center, Vector3::Forward()), grow, 0.0f, [&](uint32_t s) {
-    test(s);
-    return 0.0f;
-  });
-  std::sort(found.begin(), found.end());
-  std::vector<BoxCollider*> out;
-  out.reserve(found.size());
-  for (const auto& f : found) out.push_back(f.second);
-  return out;
+  if (SameQuestion(memo, w, true, center, radius, Vector3::Zero(), 0.0f, filter) && Still(w, memo) && visible()) {
+    ++w.memoCounts.kept;
+    return memo.found;
+  }
+  ++w.memoCounts.asked;
+  memo.found = Overlap(w, center, radius, filter);
+  memo.hit.reset();
+  const bool valid = center.IsFinite() && std::isfinite(radius) && radius >= 0.0f;
+  Remember(memo, w, true, center, radius, Vector3::Zero(), 0.0f, filter,
+           valid ? Looked(center, Vector3::Zero(), radius, 0.0f) : CellRange());
+  return memo.found;
 }
 
 size_t ColliderCount() { return W().live; }

@@ -63,11 +63,21 @@ class BoxCollider : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  // The component a hit on this collider stands for (an agent), tagged with a kind the
+  // game chooses, so whoever casts learns what it hit without a type search.
+  void setOwner(Component* owner, int kind);
+  bool hasOwner() const { return ownerKind_ != 0; }
+  // The owner while it is alive and not waiting for its destroy; null otherwise.
+  Component* liveOwner() const { return owner_.getLive(); }
+  int ownerKind() const { return ownerKind_; }
+
  private:
   friend struct PhysicsWorldAccess;
   Vector3 center_;
   Vector3 size_ = Vector3::One();
   uint32_t slot_ = 0;  // index in the physics world's collider table
+  Ref<Component> owner_;
+  int ownerKind_ = 0;  // 0: no owner
 };
 
 namespace physics {
@@ -101,6 +111,31 @@ std::optional<RaycastHit> SphereCast(const Vector3& origin, float radius, const 
 // a cast from there leaves out. Radius 0 tests the point; a negative or non-finite radius,
 // or a non-finite centre, finds none. In creation order; valid until the end of the frame.
 std::vector<BoxCollider*> OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter = {});
+
+// A query asked again and again from the same place (an agent's look-ahead) keeps its
+// answer here: the cached forms below give exactly what the plain query would, and ask
+// the world again only when the question changed or some collider whose box reaches
+// the space the query looks into was made, moved, reshaped, switched, relayered or
+// destroyed since. One per asker; it holds no object alive.
+struct QueryMemo {
+  uint64_t world = 0;  // the physics world of the run it was asked in
+  uint64_t stamp = 0;  // the world's change count when asked; 0: nothing kept
+  Vector3 origin, direction;
+  float radius = 0, maxDistance = 0;
+  int layerMask = 0;
+  const BoxCollider* ignore = nullptr;
+  bool overlap = false;
+  int64_t cells[6] = {};  // the span of the physics world's change grid it looks into: low x y z, high x y z
+  std::optional<RaycastHit> hit;
+  std::vector<BoxCollider*> found;
+};
+std::optional<RaycastHit> SphereCast(QueryMemo& memo, const Vector3& origin, float radius, const Vector3& direction,
+                                     float maxDistance, const QueryFilter& filter = {});
+std::optional<RaycastHit> Raycast(QueryMemo& memo, const Vector3& origin, const Vector3& direction,
+                                  float maxDistance, const QueryFilter& filter = {});
+// Valid until the next call with the same memo (and the end of the frame).
+const std::vector<BoxCollider*>& OverlapSphere(QueryMemo& memo, const Vector3& center, float radius,
+                                               const QueryFilter& filter = {});
 
 // Colliders alive now, enabled or not.
 size_t ColliderCount();

@@ -30,4 +30,12 @@ struct BroadPhaseCounts {
 // Since the start of the run, and the tree as it stands.
 BroadPhaseCounts Counts();
 
+// Off: every cached query asks the world again (to compare both ways). On by default.
+void SetQueryMemos(bool on);
+struct MemoCounts {
+  uint64_t kept = 0;   // answers given from a memo
+  uint64_t asked = 0;  // cached queries that asked the world
+};
+MemoCounts Memos();
+
 }  // namespace engine::physics::detail

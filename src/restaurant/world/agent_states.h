@@ -17,4 +17,11 @@ enum class CustomerBackMode : int {
   BACK_UGPARK = 2,  // back to an underground-parked car
 };
 
+// The kinds of agent a collider's owner is tagged with, so a look-ahead's hit names its
+// agent without a type search.
+enum AgentKind : int {
+  kCustomerAgent = 1,
+  kCarAgent = 2,
+};
+
 }  // namespace Tovu::Restaurant

@@ -67,10 +67,10 @@ void CustomerControl::OnPhysicsStep() {
   engine::BoxCollider* col = bcollider.get();
   const engine::Vector3 origin = col ? col->worldBox().center : transform().position();
   const float reach = GlobalDataConf::Instance().queue_dis_char - kProbeShortening;
-  hit = engine::physics::SphereCast(origin, kProbeRadius, transform().forward(), reach,
+  hit = engine::physics::SphereCast(lookAhead_, origin, kProbeRadius, transform().forward(), reach,
                                     {engine::layers::Mask(engine::layers::kAgents), col});
   if (!hit) return;
-  if (const CustomerControl* other = hit->entity->GetComponent<CustomerControl>())
+  if (const CustomerControl* other = AgentOf<CustomerControl>(*hit->collider))
     block = other->cashierState != OccupyState::TO_SELECT;
 }
 

@@ -26,6 +26,7 @@ namespace Tovu::Restaurant {
 class CustomerControl : public PathFollower {
   ENGINE_COMPONENT(CustomerControl)
  public:
+  static constexpr int kAgentKind = kCustomerAgent;
   std::string id;  // "cutomer_", "cutomer_ugpark_" or "cutomer_bus_" + number
   bool block = false;
   bool enableRaycast = false;
@@ -69,6 +70,8 @@ class CustomerControl : public PathFollower {
   void BackUGPack();
   // The way home after eating, by backMode.
   void AddWayHome();
+
+  engine::physics::QueryMemo lookAhead_;
 };
 
 }  // namespace Tovu::Restaurant

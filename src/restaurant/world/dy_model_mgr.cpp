@@ -286,6 +286,7 @@ CustomerControl* DyModelMGR::CreateCustomer(const engine::Vector3& firstPos, con
   holder->setLayer(engine::layers::kAgents);
   auto* c = holder->AddComponent<CustomerControl>();
   c->bcollider = engine::Ref<engine::BoxCollider>(col);
+  col->setOwner(c, CustomerControl::kAgentKind);
   return c;
 }
 

@@ -88,6 +88,8 @@ class DyModelMGR {
     engine::Entity* holder = CreateCarHolder(firstPos, rot);
     Car* car = holder->AddComponent<Car>();
     car->bcollider = engine::Ref<engine::BoxCollider>(holder->GetComponent<engine::BoxCollider>());
+    if constexpr (requires { Car::kAgentKind; })
+      if (engine::BoxCollider* col = car->bcollider.get()) col->setOwner(car, Car::kAgentKind);
     return car;
   }
   template <class Bus>

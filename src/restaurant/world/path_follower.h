@@ -41,6 +41,28 @@ class PathFollower : public engine::Component {
   void FollowStep(float speed, float dt);
   // The agent has reached `node` (the new current node).
   virtual void AttachNode(const NodeConf& node) = 0;
+
+ private:
+  // What a segment's ends give, worked out when the agent enters it.
+  struct Segment {
+    const NodeConf* from = nullptr;
+    const NodeConf* to = nullptr;
+    engine::Vector3 fromPos, toPos;
+    bool reverse = false;
+    double dx = 0, dy = 0, dz = 0, length = 0;
+    bool measurable = false;
+    engine::Quaternion look;  // the facing along it (the current facing kept when there is none)
+    bool hasLook = false;
+  };
+  // The blend of the last frame: the same inputs give the same facing.
+  struct Blend {
+    bool valid = false;
+    engine::Quaternion from, to, result;
+    float t = 0;
+  };
+  const Segment& SegmentOf(const NodeConf& a, const NodeConf& b);
+  Segment segment_;
+  Blend blend_;
 };
 
 }  // namespace Tovu::Restaurant

@@ -4,6 +4,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/layers.h"
+#include "restaurant/world/agent_util.h"
 #include "restaurant/world/path_conf_mgr.h"
 #include "restaurant/world/vic_control.h"
 
@@ -13,12 +14,12 @@ void VicCheck::OnPhysicsStep() {
   isChecked = false;
   const engine::physics::QueryFilter agents{engine::layers::Mask(engine::layers::kAgents)};
   const engine::Vector3 origin = transform().position();
-  hit = engine::physics::Raycast(origin, transform().forward(), dis, agents);
-  if (hit && hit->entity->GetComponent<VicControl>()) isChecked = true;
+  hit = engine::physics::Raycast(ahead_, origin, transform().forward(), dis, agents);
+  if (hit && AgentOf<VicControl>(*hit->collider)) isChecked = true;
   if (isChecked) return;
   // The ray passes unseen out of a car standing over the probe itself.
-  for (const engine::BoxCollider* c : engine::physics::OverlapSphere(origin, 0.0f, agents))
-    if (c->entity().GetComponent<VicControl>()) isChecked = true;
+  for (const engine::BoxCollider* c : engine::physics::OverlapSphere(over_, origin, 0.0f, agents))
+    if (AgentOf<VicControl>(*c)) isChecked = true;
 }
 
 engine::Ref<VicCheck> PlaceVicCheck(engine::Entity& owner, engine::Ref<VicCheck> probe, const NodeList& path) {

@@ -26,6 +26,9 @@ class VicCheck : public engine::Component {
   void OnPhysicsStep() override;
   // Drops the hit: it names colliders that may be gone by the next frame.
   void OnFrame() override { hit.reset(); }
+
+ private:
+  engine::physics::QueryMemo ahead_, over_;
 };
 
 // A spawner's probe: made once as a child of `owner` at the spawn pose of `path`, and

@@ -50,13 +50,13 @@ void VicControl::OnPhysicsStep() {
   const float reach = GlobalDataConf::Instance().queue_dis_car - kProbeShortening;
   const engine::Vector3 forward = transform().forward();
   const engine::physics::QueryFilter agents{engine::layers::Mask(engine::layers::kAgents), col};
-  hit = engine::physics::SphereCast(origin, kProbeRadius, forward, reach, agents);
-  if (hit && hit->entity->GetComponent<VicControl>()) block = true;
+  hit = engine::physics::SphereCast(lookAhead_, origin, kProbeRadius, forward, reach, agents);
+  if (hit && AgentOf<VicControl>(*hit->collider)) block = true;
   // The sweep leaves out a car it starts inside: one that close ahead holds this car too
   // (one behind does not, or two cars would hold each other).
   if (block) return;
-  for (const engine::BoxCollider* c : engine::physics::OverlapSphere(origin, kProbeRadius, agents))
-    if (c->entity().GetComponent<VicControl>() && engine::Vector3::Dot(c->worldBox().center - origin, forward) > 0.0f)
+  for (const engine::BoxCollider* c : engine::physics::OverlapSphere(closeBy_, origin, kProbeRadius, agents))
+    if (AgentOf<VicControl>(*c) && engine::Vector3::Dot(c->worldBox().center - origin, forward) > 0.0f)
       block = true;
 }
 

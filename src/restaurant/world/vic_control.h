@@ -29,6 +29,7 @@ class VicControl : public PathFollower {
   static constexpr float kProbeRadius = 1.0f;
   // Reach of the look-ahead: queue_dis_car less the car's half length and the radius.
   static constexpr float kProbeShortening = 3.0f;
+  static constexpr int kAgentKind = kCarAgent;
 
   VicType vicType = VicType::DRIVE;
   std::string id;  // "drive_" or "park_" + number
@@ -68,6 +69,8 @@ class VicControl : public PathFollower {
   // Whether one of this car's customers is in the scene (a car nobody walks back to
   // would hold its place for ever).
   bool HasCustomer() const;
+
+  engine::physics::QueryMemo lookAhead_, closeBy_;
 };
 
 }  // namespace Tovu::Restaurant
