@@ -110,12 +110,18 @@ Entity* ObjectRegistry::NewEntity(std::string name, int scene) {
 
 const std::vector<std::unique_ptr<Entity>>& ObjectRegistry::Entities() { return R().entities; }
 
+void ObjectRegistry::MarkComponent(Component* c) {
+  if (c->destroying_) return;
+  c->destroying_ = true;
+  Routines::HostMarked(c);
+}
+
 void ObjectRegistry::RequestDestroy(Entity* e) {
   if (e->destroying_) return;
   struct Walk {
     static void Mark(Entity* x) {
       x->destroying_ = true;
-      for (auto& c : x->components_) c->destroying_ = true;
+      for (auto& c : x->components_) MarkComponent(c.get());
       for (Transform* ch : x->transform_.children_) Mark(&ch->entity());
     }
   };
@@ -125,7 +131,7 @@ void ObjectRegistry::RequestDestroy(Entity* e) {
 
 void ObjectRegistry::RequestDestroy(Component* c) {
   if (c->destroying_) return;
-  c->destroying_ = true;
+  MarkComponent(c);
   R().destroyQueue.push_back(c);
 }
 
