@@ -12,6 +12,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_internal.h"
+#include "platform/engine/object_arena.h"
 
 namespace engine {
 
@@ -22,6 +23,9 @@ enum class WaitKind { None, Seconds, Frame, Routine, Until };
 enum class Queued : uint8_t { No, Timed, Frame, Polled };
 
 struct RoutineTask {
+  static void* operator new(std::size_t size) { return ObjectArena::New(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { ObjectArena::Delete(p, size); }
+
   // What the scheduler reads for every due routine comes first.
   uint64_t id = 0;
   std::coroutine_handle<> leaf;  // innermost suspended frame
@@ -206,6 +210,10 @@ RoutineTask* TaskOf(Routine::Handle h) {
 
 // ---------------------------------------------------------------- coroutine glue
 
+void* Routine::promise_type::operator new(std::size_t size) { return detail::ObjectArena::New(size); }
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+  detail::ObjectArena::Delete(p, size);
+}
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
