@@ -3,6 +3,9 @@
 // per physics step from random points of the floor.
 // Frames are stepped at the fixed step, so every frame holds exactly one physics step.
 // It fails when an agent missed its frames or routine, or the casts hit nothing.
+// Beside the frame the same run measures its floor: N virtual calls on objects allocated
+// in one loop, plus as many bare coroutine resumes as the frame resumed routines;
+// "floor_us" is that floor and "vs_floor" the frame's multiple of it, both in CPU time.
 //
 // BM_CastStatic: casts against N static boxes (3 units apart on a square, turned, a few
 // under a parent), made from a physics step like the game's look-aheads; the "per_cast"
@@ -10,8 +13,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <coroutine>
 #include <cstdlib>
+#include <ctime>
+#include <exception>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -64,6 +71,68 @@ class Caster : public Component {
   }
 };
 
+// The floor: a bare virtual call per object and a bare coroutine resume per routine step.
+struct Ticker {
+  virtual ~Ticker() = default;
+  virtual void Tick(float dt) = 0;
+};
+struct WalkingTicker final : Ticker {
+  float walked = 0;
+  void Tick(float dt) override { walked += dt; }
+};
+
+struct BareRoutine {
+  struct promise_type {
+    BareRoutine get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { std::terminate(); }
+  };
+  std::coroutine_handle<promise_type> h;
+};
+
+BareRoutine Spin(int* ticks) {
+  for (;;) {
+    co_await std::suspend_always{};
+    ++*ticks;
+  }
+}
+
+// CPU time of this thread, so that a busy machine weighs on the frame and its floor alike.
+double ThreadMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
+// Microseconds of one floor frame: `objects` virtual calls and `resumes` resumes.
+double FloorMicros(int objects, int resumes) {
+  std::vector<std::unique_ptr<Ticker>> tickers;
+  std::vector<BareRoutine> routines;
+  int ticks = 0;
+  for (int i = 0; i < objects; ++i) {
+    tickers.push_back(std::make_unique<WalkingTicker>());
+    routines.push_back(Spin(&ticks));
+  }
+  for (auto& r : routines) r.h.resume();  // to the first wait
+  constexpr int kFrames = 1000;
+  size_t next = 0;
+  const double start = ThreadMicros();
+  for (int f = 0; f < kFrames; ++f) {
+    for (auto& t : tickers) t->Tick(kFixedStep);
+    for (int r = 0; r < resumes; ++r) {
+      routines[next].h.resume();
+      if (++next == routines.size()) next = 0;
+    }
+    benchmark::ClobberMemory();
+  }
+  const double micros = (ThreadMicros() - start) / kFrames;
+  benchmark::DoNotOptimize(ticks);
+  for (auto& r : routines) r.h.destroy();
+  return micros;
+}
+
 // An engine run on a fresh persistent folder, for the length of one benchmark.
 class BenchRun {
  public:
@@ -113,13 +182,27 @@ void BM_FrameStep(benchmark::State& state) {
   Engine::Run(10, kFixedStep);  // past the first frames
 
   const int hitsBefore = caster->hits;
+  int64_t ticksBefore = 0;
+  for (const Agent* a : agents) ticksBefore += a->ticks;
+  const double start = ThreadMicros();
   for (auto _ : state) Engine::Step(kFixedStep);
+  const double took = ThreadMicros() - start;
 
   bool allRan = true;
-  for (const Agent* a : agents) allRan &= a->walked > 0 && a->ticks > 0;
+  int64_t ticks = -ticksBefore;
+  for (const Agent* a : agents) {
+    allRan &= a->walked > 0 && a->ticks > 0;
+    ticks += a->ticks;
+  }
   bench::Require(state, allRan, "an agent missed its frame callbacks or its routine");
   if (casts > 0) bench::Require(state, caster->hits > hitsBefore, "the sphere casts hit no agent");
   state.counters["casts"] = casts;
+  const double iterations = static_cast<double>(state.iterations());
+  const int resumes = static_cast<int>(std::lround(static_cast<double>(ticks) / iterations));
+  const double floor = FloorMicros(n, resumes);
+  state.counters["resumes"] = resumes;
+  state.counters["floor_us"] = floor;
+  state.counters["vs_floor"] = took / iterations / floor;
 }
 
 // {objects, sphere casts per physics step}; the last shows the share of the casts.

@@ -44,6 +44,11 @@ bool FirstScreensShown() {
   return opened >= 0 && engine::time::FrameCount() > opened + 1;
 }
 
+const std::string* BuiltRestaurant() {
+  if (!R::SceneMGR::Exists() || !R::SceneMGR::Instance().IsBuilt()) return nullptr;
+  return &R::RestarantDataMGR::Instance().curID;
+}
+
 void FillGameSummary(Summary& s) {
   if (R::UIMGR::Exists())
     for (const auto& screen : R::UIMGR::Instance().uilist()) {
@@ -59,8 +64,9 @@ void FillGameSummary(Summary& s) {
     s.sales = wallet.sales;
   }
   // The restaurant counts once the scene flow has built it.
-  if (!R::SceneMGR::Exists() || !R::SceneMGR::Instance().IsBuilt()) return;
-  s.restaurant = R::RestarantDataMGR::Instance().curID;
+  const std::string* built = BuiltRestaurant();
+  if (!built) return;
+  s.restaurant = *built;
   if (const R::GuideData* guide = R::GuideDataMGR::Instance().curData) s.guide = R::EnumName(guide->type);
 }
 

@@ -1,11 +1,14 @@
 // hollowmere: boots the game headless, runs it for a number of game seconds and
 // prints a summary.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -58,9 +61,24 @@ int main(int argc, char** argv) {
   auto lastReport = start;
   std::unique_ptr<runner::PlayerBot> bot = options.bot ? std::make_unique<runner::PlayerBot>() : nullptr;
   std::optional<double> bootSeconds;
+  std::vector<runner::RestaurantFrames> frameTimes;  // meanMicros holds the sum until the end
+  size_t current = 0;                                 // of frameTimes, when not empty
   for (int64_t i = 0; i < frames && !engine::app::IsQuitting(); ++i) {
+    const auto frameStart = std::chrono::steady_clock::now();
     engine::Engine::Step(dt);
     if (bot) bot->Tick();
+    if (const std::string* restaurant = runner::BuiltRestaurant()) {
+      const double micros =
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - frameStart).count();
+      if (frameTimes.empty() || frameTimes[current].restaurant != *restaurant) {
+        auto seen = std::find_if(frameTimes.begin(), frameTimes.end(),
+                                 [&](const runner::RestaurantFrames& f) { return f.restaurant == *restaurant; });
+        current = static_cast<size_t>(seen - frameTimes.begin());
+        if (seen == frameTimes.end()) frameTimes.push_back({*restaurant});
+      }
+      ++frameTimes[current].frames;
+      frameTimes[current].meanMicros += micros;
+    }
     if (!bootSeconds && runner::FirstScreensShown())
       bootSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
     if ((i & 1023) == 0) {
@@ -82,6 +100,8 @@ int main(int argc, char** argv) {
   s.wallSeconds = std::chrono::duration<double>(end - start).count();
   s.framesPerWallSecond = s.wallSeconds > 0 ? s.frames / s.wallSeconds : 0;
   runner::FillGameSummary(s);
+  for (auto& f : frameTimes) f.meanMicros /= static_cast<double>(f.frames);
+  s.frameTimes = std::move(frameTimes);
   if (bot) s.bot = bot->report();
   engine::Engine::Shutdown();
   s.infoLines = engine::log::Count(engine::log::Level::Info);

@@ -111,6 +111,13 @@ std::string FormatText(const Summary& s) {
     o << "  first unlock:    " << minutes(b.firstUnlockMinutes) << "\n";
     o << "  2nd restaurant:  " << minutes(b.secondRestaurantMinutes) << "\n";
   }
+  if (!s.frameTimes.empty()) {
+    o << "mean frame:        ";
+    for (size_t i = 0; i < s.frameTimes.size(); ++i)
+      o << (i ? ", " : "") << s.frameTimes[i].restaurant << " " << s.frameTimes[i].meanMicros << " us ("
+        << s.frameTimes[i].frames << " frames)";
+    o << "\n";
+  }
   return o.str();
 }
 
@@ -143,6 +150,10 @@ std::string FormatJson(const Summary& s) {
                 {"firstUnlockMinutes", minutes(b.firstUnlockMinutes)},
                 {"secondRestaurantMinutes", minutes(b.secondRestaurantMinutes)}};
   }
+  // Wall-clock figures, like wallSeconds.
+  j["frameTimes"] = nlohmann::ordered_json::array();
+  for (const RestaurantFrames& f : s.frameTimes)
+    j["frameTimes"].push_back({{"restaurant", f.restaurant}, {"frames", f.frames}, {"meanMicros", f.meanMicros}});
   return j.dump();
 }
 

@@ -20,6 +20,14 @@ struct Options {
   bool json = false;
 };
 
+// The loop's wall time per frame (the engine's step and the bot's look) while one
+// restaurant was built.
+struct RestaurantFrames {
+  std::string restaurant;
+  int64_t frames = 0;
+  double meanMicros = 0;
+};
+
 struct Summary {
   double gameSeconds = 0;
   int64_t frames = 0;
@@ -37,6 +45,7 @@ struct Summary {
   std::optional<double> bootSeconds;    // wall time from the start to the first frame after the first screens
   uint64_t infoLines = 0, warningLines = 0, errorLines = 0;
   std::optional<BotReport> bot;         // with --bot: what the player bot did
+  std::vector<RestaurantFrames> frameTimes;  // in the order the restaurants were reached
 };
 
 // Parses the command line; an error text on bad arguments.
@@ -50,6 +59,8 @@ std::string FormatJson(const Summary& s);
 void PrepareGame(const Options& options);
 // A whole frame has run since the scene flow opened its first screens.
 bool FirstScreensShown();
+// The restaurant the scene flow has built, or none (valid until the next frame).
+const std::string* BuiltRestaurant();
 void FillGameSummary(Summary& s);
 
 }  // namespace runner

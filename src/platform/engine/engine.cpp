@@ -75,17 +75,25 @@ void Compact(Loop& l) {
   for (auto* list : {&l.firstFrameQueue, &l.frameList, &l.lateList, &l.physicsList}) std::erase(*list, nullptr);
 }
 
-void RunList(std::vector<Component*>& list, unsigned bit) {
+// How many components ahead a walk asks memory for.
+constexpr size_t kAhead = 16;
+
+// The walk reads only the list and each component: its flags sit beside its vtable pointer.
+template <unsigned kBit>
+void RunList(std::vector<Component*>& list) {
   Loop& l = *g_loop;
   ++l.walks;
   const size_t n = list.size();  // components added meanwhile start next time
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < list.size()) __builtin_prefetch(list[i + kAhead]);
     Component* c = list[i];
     if (!c || c->isDestroying() || !c->isActiveAndEnabled()) continue;
-    switch (bit) {
-      case detail::kCbFrame: ENGINE_GUARD("OnFrame", c->typeName(), c->OnFrame()); break;
-      case detail::kCbLate: ENGINE_GUARD("OnLateFrame", c->typeName(), c->OnLateFrame()); break;
-      case detail::kCbPhysics: ENGINE_GUARD("OnPhysicsStep", c->typeName(), c->OnPhysicsStep()); break;
+    if constexpr (kBit == detail::kCbFrame) {
+      ENGINE_GUARD("OnFrame", c->typeName(), c->OnFrame());
+    } else if constexpr (kBit == detail::kCbLate) {
+      ENGINE_GUARD("OnLateFrame", c->typeName(), c->OnLateFrame());
+    } else {
+      ENGINE_GUARD("OnPhysicsStep", c->typeName(), c->OnPhysicsStep());
     }
   }
   --l.walks;
@@ -101,7 +109,7 @@ void RunPhysics(float dt) {
     ++steps;
     l.delta = kFixedStep;
     RunHooks(FramePhase::BeforePhysicsStep, kFixedStep);
-    RunList(l.physicsList, detail::kCbPhysics);
+    RunList<detail::kCbPhysics>(l.physicsList);
   }
   // Time beyond the cap is dropped rather than carried into a spiral.
   if (steps == kMaxPhysicsSteps && l.physicsAccumulator > kFixedStep) l.physicsAccumulator = 0;
@@ -207,12 +215,12 @@ void Engine::Step(float dt) {
   detail::Scenes::RunPending();
   RunPhysics(dt);
   RunHooks(FramePhase::AfterPhysics, dt);
-  RunList(l.frameList, detail::kCbFrame);
+  RunList<detail::kCbFrame>(l.frameList);
   RunHooks(FramePhase::AfterFrame, dt);
   detail::Routines::RunDue();
   detail::Timers::RunDue();
   RunHooks(FramePhase::AfterTimers, dt);
-  RunList(l.lateList, detail::kCbLate);
+  RunList<detail::kCbLate>(l.lateList);
   RunHooks(FramePhase::AfterLateFrame, dt);
   detail::ObjectRegistry::RunDestroys();
   std::erase_if(l.hooks, [](const FrameHook& h) { return !h.fn; });

@@ -73,6 +73,8 @@ class ObjectRegistry {
   static void RunDestroys();
 
  private:
+  // Marked at the destroy request: no longer found or resumed.
+  static void MarkComponent(Component* c);
   static void TellDestroyed(Component* c);
   static std::vector<Entity*> TellSubtree(Entity* e);
 };
@@ -117,6 +119,8 @@ class Routines {
   static void KillHosted(Component* host);
   static void KillHosted(Component* host, std::string_view name);
   static void StopIfHostedBy(Component* host, const RoutineHandle& handle);
+  // The host was marked for destroy: its routines resume no more and end in their turn.
+  static void HostMarked(Component* host);
   // Resumes the routines whose wait is over, in start order.
   static void RunDue();
 };

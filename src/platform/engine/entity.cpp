@@ -64,6 +64,7 @@ void Entity::Attach(std::unique_ptr<Component> c, unsigned mask, bool create) {
   detail::RequireStarted();
   Component* raw = c.get();
   raw->entity_ = this;
+  raw->hierarchyActive_ = activeInHierarchy_;
   raw->callbacks_ = mask;
   components_.push_back(std::move(c));
   detail::EntityTree::Edited();
@@ -101,6 +102,7 @@ void Entity::RefreshActiveInHierarchy(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  for (auto& c : components_) c->hierarchyActive_ = now;  // before any callback can look
   if (Engine::IsStarted()) {
     for (size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {
       Component* c = components_[i].get();

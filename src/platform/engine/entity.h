@@ -166,6 +166,7 @@ class Component : public Object {
   friend class detail::Routines;
   Entity* entity_ = nullptr;
   bool enabled_ = true;
+  bool hierarchyActive_ = true;  // the entity's activeInHierarchy, kept here for the frame loop
   bool created_ = false;         // OnCreate began: before it, no OnEnable
   bool hadFirstFrame_ = false;
   bool inFirstFrameQueue_ = false;
@@ -282,7 +283,7 @@ class Entity : public Object {
 // Inline: the frame loop and the physics queries ask these of every component.
 inline Transform& Component::transform() const { return entity_->transform(); }
 inline const std::string& Component::name() const { return entity_->name(); }
-inline bool Component::isActiveAndEnabled() const { return enabled_ && entity_->activeInHierarchy(); }
+inline bool Component::isActiveAndEnabled() const { return enabled_ && hierarchyActive_; }
 
 // Requests the end-of-frame destroy of an entity (with its children) or a component.
 void Destroy(Entity* entity);

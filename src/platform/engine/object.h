@@ -2,7 +2,9 @@
 // Engine objects (entities and components) and the handles that reach them.
 // A handle compares as empty once its object has been destroyed; raw pointers to
 // engine objects are never kept across frames outside their owner.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -27,6 +29,13 @@ class Object {
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  // Entities and components of one size are allocated side by side (object_arena.h), so
+  // the frame loop walks components made one after another through memory in order.
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, std::align_val_t align);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
 
   // Unique for the run, never reused.
   uint64_t instanceId() const { return id_; }

@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_internal.h"
 #include "platform/engine/log.h"
+#include "platform/engine/object_arena.h"
 
 namespace engine {
 
@@ -32,6 +33,86 @@ void CollectSubtree(Entity* x, std::vector<Entity*>& out) {
   for (Transform* ch : x->transform().children()) CollectSubtree(&ch->entity(), out);
 }
 }  // namespace
+
+// ---------------------------------------------------------------- storage
+
+namespace detail {
+
+ObjectArena::~ObjectArena() {
+  for (char* c : chunks_) ::operator delete(c);
+}
+
+void* ObjectArena::Allocate(std::size_t size) {
+  if (size == 0) size = 1;
+  if (size > kMaxBlock) return ::operator new(size);
+  const std::size_t index = (size - 1) / kGrain;
+  const std::size_t block = (index + 1) * kGrain;
+  std::lock_guard lock(mutex_);
+  SizeClass& c = classes_[index];
+  if (FreeBlock* b = c.free) {
+    c.free = b->next;
+    return b;
+  }
+  if (c.next == c.end) {
+    const std::size_t bytes = std::max(kChunkBytes, block * 16) / block * block;
+    char* chunk = static_cast<char*>(::operator new(bytes));
+    chunks_.push_back(chunk);
+    c.next = chunk;
+    c.end = chunk + bytes;
+  }
+  void* p = c.next;
+  c.next += block;
+  return p;
+}
+
+void ObjectArena::Free(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  if (size == 0) size = 1;
+  if (size > kMaxBlock) {
+    ::operator delete(p);
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  SizeClass& c = classes_[(size - 1) / kGrain];
+  c.free = new (p) FreeBlock{c.free};
+}
+
+ObjectArena& ObjectArena::Objects() {
+  static ObjectArena* arena = new ObjectArena;  // never freed, see the header
+  return *arena;
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kArena = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kArena = false;
+#else
+constexpr bool kArena = true;
+#endif
+#else
+constexpr bool kArena = true;
+#endif
+
+void* ObjectArena::New(std::size_t size) { return kArena ? Objects().Allocate(size) : ::operator new(size); }
+
+void ObjectArena::Delete(void* p, std::size_t size) noexcept {
+  if (kArena)
+    Objects().Free(p, size);
+  else
+    ::operator delete(p, size);
+}
+
+}  // namespace detail
+
+void* Object::operator new(std::size_t size) { return detail::ObjectArena::New(size); }
+void* Object::operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+void Object::operator delete(void* p, std::size_t size) noexcept { detail::ObjectArena::Delete(p, size); }
+void Object::operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+  ::operator delete(p, size, align);
+}
+
+// ---------------------------------------------------------------- the life cycle
 
 namespace detail {
 // Disables the component and tells it, once, that it goes; its routines end.
@@ -110,12 +191,18 @@ Entity* ObjectRegistry::NewEntity(std::string name, int scene) {
 
 const std::vector<std::unique_ptr<Entity>>& ObjectRegistry::Entities() { return R().entities; }
 
+void ObjectRegistry::MarkComponent(Component* c) {
+  if (c->destroying_) return;
+  c->destroying_ = true;
+  Routines::HostMarked(c);
+}
+
 void ObjectRegistry::RequestDestroy(Entity* e) {
   if (e->destroying_) return;
   struct Walk {
     static void Mark(Entity* x) {
       x->destroying_ = true;
-      for (auto& c : x->components_) c->destroying_ = true;
+      for (auto& c : x->components_) MarkComponent(c.get());
       for (Transform* ch : x->transform_.children_) Mark(&ch->entity());
     }
   };
@@ -125,7 +212,7 @@ void ObjectRegistry::RequestDestroy(Entity* e) {
 
 void ObjectRegistry::RequestDestroy(Component* c) {
   if (c->destroying_) return;
-  c->destroying_ = true;
+  MarkComponent(c);
   R().destroyQueue.push_back(c);
 }
 

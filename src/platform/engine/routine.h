@@ -21,6 +21,7 @@
 // string) would be freed twice; WaitUntil does not compile with one. A lambda written in
 // place with plain captures (pointers, numbers) is fine.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -59,6 +60,10 @@ class [[nodiscard]] Routine {
     detail::RoutineTask* task = nullptr;
     std::coroutine_handle<> continuation;
     std::exception_ptr error;
+
+    // Frames sit with the engine's objects, side by side in the order routines are made.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
