@@ -10,6 +10,7 @@
 // "<save>.corrupt.5". Restored values that the game does not allow (levels past their
 // caps, unknown lock modes, impossible dates, negative amounts, a restaurant without an
 // unlocked machine) are brought into range with a warning.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -37,6 +38,8 @@ class DatabaseMGR {
   // the new restaurant at its start. It never throws: a record that cannot be written
   // is logged and the file keeps the last good save.
   void SaveSceneInfo();
+  // Saves of this run that found no way to the file.
+  size_t FailedSaveCount() const { return failedSaves_; }
 
  private:
   friend class LazySingleton<DatabaseMGR>;
@@ -45,6 +48,7 @@ class DatabaseMGR {
   void MoveAside(const std::string& file, const std::string& reason);
   void Restore(SceneSaveInfo& info) const;
   bool fileIsGood_ = false;  // the save file holds a usable record we may back up
+  size_t failedSaves_ = 0;
 };
 
 }  // namespace Tovu::Restaurant

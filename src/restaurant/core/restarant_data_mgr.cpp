@@ -47,7 +47,8 @@ void RestarantDataMGR::Init() {
     if (datas.count(db.sceneInfo.restarantID))
       curID = db.sceneInfo.restarantID;
     else
-      engine::log::Error("saved restaurant " + db.sceneInfo.restarantID + " is not in the table; starting at " + curID,
+      engine::log::Error("saved restaurant " + engine::log::Shorten(db.sceneInfo.restarantID) +
+                             " is not in the table; starting at " + curID,
                          kTag);
   }
   AddNextID(rows.front().ID);
