@@ -171,6 +171,7 @@ void RestarantDataMGR::Unlock() {
   switching_ = true;
   DatabaseMGR::Instance().SaveSceneInfo();
   AskEconomy().restaurantUnlocked(curID);
+  EventManager::Instance()->SendEventMessage(MESSAGE_ID::UNLOCKED, {Obj("restaurant"), Obj(curID)});
   EventManager::Instance()->SendEventMessage(MESSAGE_ID::GUIDE_ACTION, {Obj(GuideMessage::UNLOCK_RESTARANT)});
   AskSceneFlow().startRestaurantSwitch(curID);
 }
