@@ -36,9 +36,10 @@ inline bool RequireFolder(benchmark::State& state, const std::filesystem::path& 
                  "no '" + (folder / sub).string() + "': build the packaged data folder first");
 }
 
-// Runs the benchmarks the command line selects; the exit code is 1 when one failed.
-inline int Run() {
-  benchmark::RunSpecifiedBenchmarks();
+// Runs the benchmarks the command line selects, shown by `reporter` (the console when
+// null); the exit code is 1 when one failed.
+inline int Run(benchmark::BenchmarkReporter* reporter = nullptr) {
+  benchmark::RunSpecifiedBenchmarks(reporter);
   if (const int failed = Failures().load()) {
     std::fprintf(stderr, "%d benchmark(s) failed: what they measure is missing\n", failed);
     return 1;

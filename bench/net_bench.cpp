@@ -1,18 +1,28 @@
 // Server-client benchmarks: framing and decoding through the codec against the bare
 // libprotobuf serialise and parse of the same message, and reassembly throughput of one
-// 4 MiB frame by chunk size. Run: build/release/bench/net_bench
+// 4 MiB frame by chunk size. After the figures it prints each codec case's time ratio to
+// the bare case of the same message measured in the same run (of the medians and of the
+// minimums when repeated).
+// Run: build/release/bench/net_bench
+// On a busy machine: --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <ostream>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "bench_check.h"
 #include "framework/loom.h"
 #include "net/connection_message_handler.h"
 #include "net/frame.h"
+#include "net/messages/body_scan.h"
 #include "net/messages/messages.h"
 #include "net/messages/protocols.h"
 #include "platform/engine/engine.h"
@@ -55,6 +65,13 @@ const pb::Message& Mall() {
   return m;
 }
 
+// Every case runs for both messages. Beside the mean and median of repeated runs the
+// minimum is kept: on a busy machine it is the figure others disturb least.
+double Min(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+#define HM_NET_CASES(fn)                                                 \
+  BENCHMARK_CAPTURE(fn, login, &Login)->ComputeStatistics("min", Min); \
+  BENCHMARK_CAPTURE(fn, mall, &Mall)->ComputeStatistics("min", Min)
+
 Protocols::MESSAGE_TYPE IdOf(const pb::Message& m) {
   return &m == &Login() ? Protocols::LOGIN_ACK : Protocols::MINIMALL_CUSTOM_SHOPS_ACK;
 }
@@ -78,8 +95,7 @@ void BM_FrameEncode(benchmark::State& state, const pb::Message& (*message)()) {
   bench::Require(state, bytes == 8 + m.ByteSizeLong(), "the frame is not the message");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK_CAPTURE(BM_FrameEncode, login, &Login);
-BENCHMARK_CAPTURE(BM_FrameEncode, mall, &Mall);
+HM_NET_CASES(BM_FrameEncode);
 
 void BM_BareSerialize(benchmark::State& state, const pb::Message& (*message)()) {
   const pb::Message& m = message();
@@ -92,8 +108,7 @@ void BM_BareSerialize(benchmark::State& state, const pb::Message& (*message)()) 
   bench::Require(state, bytes == m.ByteSizeLong() && bytes > 0, "the message serialised to nothing");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK_CAPTURE(BM_BareSerialize, login, &Login);
-BENCHMARK_CAPTURE(BM_BareSerialize, mall, &Mall);
+HM_NET_CASES(BM_BareSerialize);
 
 // The message helpers every frame goes through, apart from the codec.
 void BM_ContractSerialize(benchmark::State& state, const pb::Message& (*message)()) {
@@ -106,9 +121,26 @@ void BM_ContractSerialize(benchmark::State& state, const pb::Message& (*message)
   }
   bench::Require(state, bytes == Tovu::Messages::Size(m) && bytes > 0, "the message serialised to nothing");
 }
-BENCHMARK_CAPTURE(BM_ContractSerialize, login, &Login);
-BENCHMARK_CAPTURE(BM_ContractSerialize, mall, &Mall);
+HM_NET_CASES(BM_ContractSerialize);
 
+// The pass over the wire bytes that bounds the decoded size before decoding; part of
+// every decode below.
+void BM_BodyScan(benchmark::State& state, const pb::Message& (*message)()) {
+  const pb::Message& m = message();
+  const std::string body = m.SerializeAsString();
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+  bool fits = true;
+  for (auto _ : state) {
+    const Tovu::Messages::BodyScan scan = Tovu::Messages::ScanBody(m, bytes, SIZE_MAX);
+    fits &= scan.verdict == Tovu::Messages::BodyScan::Verdict::Fits && !scan.unknownFields;
+    benchmark::DoNotOptimize(scan.decodedBytes);
+  }
+  bench::Require(state, fits, "the scan refused the body");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
+}
+HM_NET_CASES(BM_BodyScan);
+
+// The helpers' parse, scan included.
 void BM_ContractParse(benchmark::State& state, const pb::Message& (*message)()) {
   const pb::Message& m = message();
   const std::string body = m.SerializeAsString();
@@ -120,8 +152,7 @@ void BM_ContractParse(benchmark::State& state, const pb::Message& (*message)()) 
   }
   bench::Require(state, ok, "the body did not parse");
 }
-BENCHMARK_CAPTURE(BM_ContractParse, login, &Login);
-BENCHMARK_CAPTURE(BM_ContractParse, mall, &Mall);
+HM_NET_CASES(BM_ContractParse);
 
 // One whole frame through the receive entry (reassembly, the id log line, lookup,
 // decode, queue) and the dispatch that takes it off the queue.
@@ -138,8 +169,7 @@ void BM_FrameDecode(benchmark::State& state, const pb::Message& (*message)()) {
   bench::Require(state, decoded == static_cast<size_t>(state.iterations()), "a frame was not decoded");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frame.size()));
 }
-BENCHMARK_CAPTURE(BM_FrameDecode, login, &Login);
-BENCHMARK_CAPTURE(BM_FrameDecode, mall, &Mall);
+HM_NET_CASES(BM_FrameDecode);
 
 void BM_BareParse(benchmark::State& state, const pb::Message& (*message)()) {
   const pb::Message& m = message();
@@ -154,8 +184,7 @@ void BM_BareParse(benchmark::State& state, const pb::Message& (*message)()) {
   bench::Require(state, ok, "the body did not parse");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
 }
-BENCHMARK_CAPTURE(BM_BareParse, login, &Login);
-BENCHMARK_CAPTURE(BM_BareParse, mall, &Mall);
+HM_NET_CASES(BM_BareParse);
 
 // One frame with a 4 MiB body (the frame cap) fed in chunks of range(0) bytes; its id has
 // no parser, so this is reassembly alone.
@@ -174,16 +203,72 @@ void BM_Reassembly4MiB(benchmark::State& state) {
 }
 BENCHMARK(BM_Reassembly4MiB)->Arg(1)->Arg(64 << 10)->Unit(benchmark::kMillisecond);
 
+// The console figures, then each codec case against the bare case it stands beside.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const std::string& args = run.run_name.args;
+      Figures& f = figures_[run.run_name.function_name + (args.empty() ? "" : "/" + args)];
+      const double time = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Iteration)
+        f.last = time;
+      else if (run.aggregate_name == "median")
+        f.median = time;
+      else if (run.aggregate_name == "min")
+        f.min = time;
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    static const char* const kPairs[][2] = {
+        {"BM_FrameEncode", "BM_BareSerialize"}, {"BM_ContractSerialize", "BM_BareSerialize"},
+        {"BM_FrameDecode", "BM_BareParse"},     {"BM_ContractParse", "BM_BareParse"},
+        {"BM_BodyScan", "BM_BareParse"},
+    };
+    std::ostream& out = GetOutputStream();
+    out << "\nAgainst the bare library in this run (time ratio; when repeated, of the medians and of the minimums):\n";
+    for (const auto& pair : kPairs)
+      for (const char* message : {"login", "mall"}) {
+        const auto ours = figures_.find(std::string(pair[0]) + "/" + message);
+        const auto bare = figures_.find(std::string(pair[1]) + "/" + message);
+        if (ours == figures_.end() || bare == figures_.end()) continue;
+        const Figures& a = ours->second;
+        const Figures& b = bare->second;
+        char line[200];
+        if (a.median > 0 && b.median > 0 && a.min > 0 && b.min > 0)
+          std::snprintf(line, sizeof line, "  %-28s %6.2fx (min %.2fx)  %s\n", ours->first.c_str(), a.median / b.median,
+                        a.min / b.min, bare->first.c_str());
+        else if (a.last > 0 && b.last > 0)
+          std::snprintf(line, sizeof line, "  %-28s %6.2fx  %s\n", ours->first.c_str(), a.last / b.last,
+                        bare->first.c_str());
+        else
+          continue;
+        out << line;
+      }
+  }
+
+ private:
+  struct Figures {
+    double last = 0, median = 0, min = 0;
+  };
+  std::map<std::string, Figures> figures_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   engine::EngineOptions options;
   options.persistentPath = std::filesystem::temp_directory_path() / "hm-net-bench";
   engine::Engine::Start(options);
   engine::log::SetStderrEnabled(false);  // the receive road logs every frame's id
   Tovu::Loom::Initialize();
-  const int code = bench::Run();
+  RatioReporter reporter;
+  const int code = bench::Run(&reporter);
   engine::Engine::Shutdown();
   benchmark::Shutdown();
   return code;

@@ -255,46 +255,52 @@ void ClientSocket::DisconnectIfLive(const std::shared_ptr<Connection>& conn) {
 
 void ClientSocket::Send(std::vector<uint8_t> bData) noexcept {
   try {
-    std::lock_guard<std::recursive_mutex> lock(impl_->monitor);
-    try {
-      FireOnSend(bData);
-    } catch (...) {
-      LogFailure("Send abandoned: the OnSend handler failed");
-      return;
+    // A connect attempt this send ends; told once the endpoint's lock is released, as a
+    // failed connect is.
+    std::shared_ptr<Connection> abandoned;
+    if (!SendLocked(std::move(bData), abandoned) && abandoned) {
+      OnError.Raise(this, std::system_error(std::make_error_code(std::errc::no_buffer_space),
+                                            "Connect to " + abandoned->where + " abandoned"));
     }
-    Impl& s = *impl_;
-    // While a connect is under way every buffer waits for it.
-    if (s.m_PendingSend || (!s.live && s.connecting)) {
-      if (s.m_SendQueue.size() >= s.maxBuffers || s.queuedBytes + bData.size() > s.maxBytes) {
-        engine::log::Error("Send queue full (" + std::to_string(s.m_SendQueue.size()) + " buffers, " +
-                               std::to_string(s.queuedBytes) + " bytes waiting); disconnecting",
-                           kTag);
-        // An attempt dropped here ends as a failed connect does, so its caller hears of it.
-        const std::shared_ptr<Connection> attempt = s.live ? nullptr : s.connecting;
-        SafeDisconnect();
-        if (attempt) {
-          OnError.Raise(this, std::system_error(std::make_error_code(std::errc::no_buffer_space),
-                                                "Connect to " + attempt->where + " abandoned"));
-        }
-        return;
-      }
-      s.queuedBytes += bData.size();
-      s.m_SendQueue.push_back(std::move(bData));
-      return;
-    }
-    if (!s.live) {
-      engine::log::Error("Send failed: not connected", kTag);
-      SafeDisconnect();
-      return;
-    }
-    s.m_PendingSend = true;
-    StartWrite(s._socket, std::make_shared<std::vector<uint8_t>>(std::move(bData)));
   } catch (...) {
     try {
       LogFailure("Send failed");
     } catch (...) {
     }
   }
+}
+
+bool ClientSocket::SendLocked(std::vector<uint8_t> bData, std::shared_ptr<Connection>& abandoned) {
+  std::lock_guard<std::recursive_mutex> lock(impl_->monitor);
+  try {
+    FireOnSend(bData);
+  } catch (...) {
+    LogFailure("Send abandoned: the OnSend handler failed");
+    return false;
+  }
+  Impl& s = *impl_;
+  // While a connect is under way every buffer waits for it.
+  if (s.m_PendingSend || (!s.live && s.connecting)) {
+    if (s.m_SendQueue.size() >= s.maxBuffers || s.queuedBytes + bData.size() > s.maxBytes) {
+      engine::log::Error("Send queue full (" + std::to_string(s.m_SendQueue.size()) + " buffers, " +
+                             std::to_string(s.queuedBytes) + " bytes waiting); disconnecting",
+                         kTag);
+      if (!s.live) abandoned = s.connecting;
+      SafeDisconnect();
+      return false;
+    }
+    s.queuedBytes += bData.size();
+    s.m_SendQueue.push_back(std::move(bData));
+    return true;
+  }
+  if (!s.live) {
+    engine::log::Error("Send failed: not connected", kTag);
+    SafeDisconnect();
+    return false;
+  }
+  s.m_PendingSend = true;
+  StartWrite(s._socket, std::make_shared<std::vector<uint8_t>>(std::move(bData)));
+  return true;
 }
 
 void ClientSocket::StartWrite(const std::shared_ptr<Connection>& conn, std::shared_ptr<std::vector<uint8_t>> buffer) {

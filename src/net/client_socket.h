@@ -142,6 +142,9 @@ class ClientSocket {
   struct Connection;
   struct Impl;
 
+  // Send's work under the monitor; false when the buffer was not taken, with `abandoned`
+  // set to a connect attempt the refusal ended.
+  bool SendLocked(std::vector<uint8_t> bData, std::shared_ptr<Connection>& abandoned);
   void StartWrite(const std::shared_ptr<Connection>& conn, std::shared_ptr<std::vector<uint8_t>> buffer);
   void EndSend(const std::shared_ptr<Connection>& conn, const std::error_code& ec);
   // Writes the oldest waiting buffer; under the monitor, on the I/O thread.

@@ -19,24 +19,34 @@
 // reassembly is reset and the endpoint disconnected, and nothing of that frame is decoded.
 // Every connect and disconnect also starts the reassembly afresh.
 //
-// Dispatch (DispatchPacket, every frame through Loom): the queue is swapped out under its
-// lock; each packet's handlers then run outside it, in the order added. When a handler
-// throws, the packets after its packet go back to the front of the queue for the next
-// frame and the error goes on to Loom.
+// The reassembly belongs to the receive thread: resets (every connect and disconnect) and
+// new limits asked for from other threads are taken up before its next chunk, so a chunk
+// that completes no frame takes no lock; a reset frame counts as held no longer at once.
+//
+// Dispatch (DispatchPacket, every frame through Loom): the queue is swapped with the batch
+// of the last dispatch under its lock (both keep their storage); each packet's handlers
+// then run outside it, in the order added, from the snapshot of the id's handler list
+// that adding and removing replace. When a handler throws, the packets after its packet
+// go back to the front of the queue for the next frame and the error goes on to Loom. A
+// handler that dispatches again (pumping a frame itself) leaves the queue to the next frame.
 //
 // A message whose class carries a password is never sent over a connection without TLS:
 // SendMessage refuses it with an error and sends nothing.
 //
 // Notifications and limits are set on the main thread before connecting; receiveIdNotify
 // and frameNotify run on the receive thread and must not send.
+#include <google/protobuf/arena.h>
 #include <google/protobuf/message.h>
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -80,8 +90,10 @@ class ConnectionMessageHandler {
   using IdNotify = std::function<void(EMessageType id)>;
   struct Packet {
     EMessageType id;
-    std::shared_ptr<const google::protobuf::Message> message;  // null when the body failed to decode
-    size_t size = 0;                                           // what it takes, as the queue counts it
+    std::unique_ptr<google::protobuf::Message> owned;  // the message, unless an arena holds it
+    std::unique_ptr<google::protobuf::Arena> arena;
+    const google::protobuf::Message* message = nullptr;  // null when the body failed to decode
+    size_t size = 0;                                     // what it takes, as the queue counts it
   };
 
   Notify OnConnectedNotify;
@@ -116,12 +128,8 @@ class ConnectionMessageHandler {
   void SetLimits(const ConnectionLimits& limits) {
     {
       std::lock_guard<std::mutex> lock(receiveMutex_);
-      reassembly_.SetMaxBody(limits.maxFrameBody);
-      decodeBudget_ = limits.maxDecodedBody;
-    }
-    {
-      std::lock_guard<std::mutex> lock(locker);
-      limits_ = limits;
+      asked_.limits = limits;
+      asked_.changes.fetch_add(1, std::memory_order_release);
     }
     clientSocket->SetSendLimits(limits.maxSendBuffers, limits.maxSendBytes);
   }
@@ -139,8 +147,12 @@ class ConnectionMessageHandler {
     if (sendIdNotify) sendIdNotify(messageID);
     clientSocket->Send(Encode(messageID, message));
   }
+  // The body is sized once and written straight behind the header.
   static std::vector<uint8_t> Encode(EMessageType id, const google::protobuf::Message& message) {
-    return PacketEncode(id, Messages::Serialize(message));
+    const Messages::SizedBody body(message);
+    std::vector<uint8_t> frame = Frame::WithHeader(static_cast<int32_t>(id), body.size());
+    body.WriteTo(frame.data() + Frame::kHeaderSize);
+    return frame;
   }
   static std::vector<uint8_t> PacketEncode(EMessageType cmd, std::string_view data) {
     return Frame::Encode(static_cast<int32_t>(cmd), data);
@@ -166,16 +178,13 @@ class ConnectionMessageHandler {
 
   // The receive entry: one chunk, in stream order, never two at a time.
   void OnReceive(ClientSocket*, std::span<const uint8_t> data) {
-    std::string refusal;
-    {
-      std::lock_guard<std::mutex> lock(receiveMutex_);
-      const FrameReassembly::Status status =
-          reassembly_.Feed(data, [this](std::span<const uint8_t> frame) { return PushPacket(frame); });
-      if (status == FrameReassembly::Status::Ok) return;
-      refusal = status == FrameReassembly::Status::BadLength
-                    ? "Bad frame length: " + std::to_string(reassembly_.badLength())
-                    : std::move(refusal_);
-    }
+    if (asked_.changes.load(std::memory_order_acquire) != changesTaken_) TakeRequests();
+    const FrameReassembly::Status status = reassembly_.Feed(data, frameSink_);
+    buffered_.store(reassembly_.BufferedBytes(), std::memory_order_relaxed);
+    if (status == FrameReassembly::Status::Ok) return;
+    const std::string refusal = status == FrameReassembly::Status::BadLength
+                                    ? "Bad frame length: " + std::to_string(reassembly_.badLength())
+                                    : std::move(refusal_);
     ++protocolErrors_;
     engine::log::Error(refusal, detail::kNetTag);
     clientSocket->Disconnect();
@@ -183,45 +192,58 @@ class ConnectionMessageHandler {
 
   // ---- reply handlers and dispatch (main thread)
 
+  // Adding and removing replace the id's list; a dispatch under way keeps the one it took.
   void AddReplyReceiver(EMessageType messageID, ServerReplyHandler handler) {
     if (!handler) return;
-    m_replyHandlers[messageID].Add(std::move(handler));
+    std::shared_ptr<const ReplyHandlers>& slot = m_replyHandlers[messageID];
+    auto next = slot ? std::make_shared<ReplyHandlers>(*slot) : std::make_shared<ReplyHandlers>();
+    next->Add(std::move(handler));
+    slot = std::move(next);
   }
   void RemoveReplyReceiver(EMessageType messageID, const ServerReplyHandler& handler) {
     if (!handler) return;
     const auto it = m_replyHandlers.find(messageID);
-    if (it == m_replyHandlers.end()) return;
-    it->second.RemoveLast(handler);
-    if (it->second.Empty()) m_replyHandlers.erase(it);
+    if (it == m_replyHandlers.end() || !it->second->Contains(handler)) return;
+    auto next = std::make_shared<ReplyHandlers>(*it->second);
+    next->RemoveLast(handler);
+    if (next->Empty())
+      m_replyHandlers.erase(it);
+    else
+      it->second = std::move(next);
   }
   size_t HandlerCount(EMessageType messageID) const {
     const auto it = m_replyHandlers.find(messageID);
-    return it == m_replyHandlers.end() ? 0 : it->second.Count();
+    return it == m_replyHandlers.end() ? 0 : it->second->Count();
   }
 
   void DispatchPacket() {
-    std::deque<Packet> batch;
+    if (dispatching_) return;
     {
       std::lock_guard<std::mutex> lock(locker);
       if (receivePakcetQueue.empty()) return;
-      batch.swap(receivePakcetQueue);
-      dispatchingBytes_ = std::exchange(queuedBytes_, 0);
+      batch_.swap(receivePakcetQueue);
+      queuedPackets_.store(0, std::memory_order_relaxed);
+      dispatchingBytes_.store(queuedBytes_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+      queuedBytes_.store(0, std::memory_order_relaxed);
     }
-    while (!batch.empty()) {
-      const Packet packet = std::move(batch.front());
-      batch.pop_front();
-      const auto it = m_replyHandlers.find(packet.id);
-      if (it == m_replyHandlers.end()) continue;
-      const auto handlers = it->second;  // a handler may change the table
-      try {
-        handlers.Invoke(packet.message.get());
-      } catch (...) {
-        Requeue(std::move(batch));
-        throw;
+    dispatching_ = true;
+    size_t next = 0;
+    try {
+      while (next < batch_.size()) {
+        const Packet& packet = batch_[next++];
+        const auto it = m_replyHandlers.find(packet.id);
+        if (it == m_replyHandlers.end()) continue;
+        const std::shared_ptr<const ReplyHandlers> handlers = it->second;  // a handler may change the table
+        for (const ServerReplyHandler& handler : handlers->Handlers()) handler(packet.message);
       }
+    } catch (...) {
+      dispatching_ = false;
+      Requeue(next);
+      throw;
     }
-    std::lock_guard<std::mutex> lock(locker);
-    dispatchingBytes_ = 0;
+    dispatching_ = false;
+    batch_.clear();
+    dispatchingBytes_.store(0, std::memory_order_relaxed);
   }
 
   // ---- state, for tests and tools
@@ -233,7 +255,7 @@ class ConnectionMessageHandler {
   // Bytes the reassembly holds for a frame split over chunks.
   size_t BufferedBytes() const {
     std::lock_guard<std::mutex> lock(receiveMutex_);
-    return reassembly_.BufferedBytes();
+    return asked_.resets != resetsTaken_.load(std::memory_order_acquire) ? 0 : buffered_.load(std::memory_order_relaxed);
   }
   // Bad lengths, refused frames, full queues and bodies that failed to decode, since creation.
   uint64_t ProtocolErrors() const { return protocolErrors_.load(); }
@@ -241,8 +263,9 @@ class ConnectionMessageHandler {
   // (the one being decoded too) or being handed out, and the frame being gathered.
   size_t HeldBytes() const {
     size_t held = BufferedBytes();
-    std::lock_guard<std::mutex> lock(locker);
-    return held + queuedBytes_ + reservedBytes_ + dispatchingBytes_;
+    std::lock_guard<std::mutex> lock(locker);  // the counts as one moment has them
+    return held + queuedBytes_.load(std::memory_order_relaxed) + reservedBytes_.load(std::memory_order_relaxed) +
+           dispatchingBytes_.load(std::memory_order_relaxed);
   }
 
  private:
@@ -251,9 +274,9 @@ class ConnectionMessageHandler {
     const int32_t raw = Frame::ReadInt32(frame.data());
     const auto id = static_cast<EMessageType>(raw);
     if (receiveIdNotify) receiveIdNotify(id);
-    engine::log::Warning("Server ReturnMsg ID:" + std::to_string(raw), detail::kNetTag);
+    LogFrameId(raw);
     const std::span<const uint8_t> body = frame.subspan(4);
-    const auto protocol = protocols_->Get(id);
+    const ProtocolTable::Protocol* protocol = FindProtocol(raw);
     if (!protocol) {
       if (frameNotify) frameNotify(id, body.size(), FrameDecode::NoParser);
       return true;
@@ -265,39 +288,48 @@ class ConnectionMessageHandler {
       return Refuse(id, body.size(),
                     frameText() + " is longer than its id allows (" + std::to_string(protocol->maxBody) + ")");
     const google::protobuf::Message& prototype = *protocol->parser;
-    const Messages::BodyScan scan = Messages::ScanBody(*prototype.GetDescriptor(), body, decodeBudget_);
+    const Messages::BodyScan scan = Messages::ScanBody(prototype, body, decodeBudget_);
     if (scan.verdict == Messages::BodyScan::Verdict::OverBudget)
       return Refuse(id, body.size(),
                     frameText() + " would take over " + std::to_string(decodeBudget_) + " bytes decoded");
     const bool decodable = scan.verdict == Messages::BodyScan::Verdict::Fits;
     const size_t cost = sizeof(Packet) + (decodable ? scan.decodedBytes : 0);
-    {
-      std::lock_guard<std::mutex> lock(locker);
-      if (receivePakcetQueue.size() >= limits_.maxReceivePackets ||
-          queuedBytes_ + cost > limits_.maxReceiveBytes) {
-        refusal_ = "Receive queue full (" + std::to_string(limits_.maxReceivePackets) + " packets or " +
-                   std::to_string(limits_.maxReceiveBytes) + " bytes); disconnecting";
-        if (frameNotify) frameNotify(id, body.size(), FrameDecode::Refused);
-        return false;
-      }
-      reservedBytes_ = cost;
+    if (!QueueHasRoom(cost)) {
+      refusal_ = "Receive queue full (" + std::to_string(maxPackets_) + " packets or " + std::to_string(maxBytes_) +
+                 " bytes); disconnecting";
+      if (frameNotify) frameNotify(id, body.size(), FrameDecode::Refused);
+      return false;
     }
-    std::shared_ptr<const google::protobuf::Message> message;
+    reservedBytes_.store(cost, std::memory_order_relaxed);
+    Packet packet{id, nullptr, nullptr, nullptr, cost};
     if (decodable) {
-      message = Decode(body, prototype);
+      Decode(packet, body, prototype, scan);
     } else {
       // The runtime would refuse these bytes too; they are not handed to it.
       engine::log::Error("Parse failed for " + prototype.GetTypeName() + " (" + std::to_string(body.size()) +
                              " bytes): " + scan.error,
                          detail::kNetTag);
     }
-    if (!message) ++protocolErrors_;
-    if (frameNotify) frameNotify(id, body.size(), message ? FrameDecode::Decoded : FrameDecode::Failed);
+    if (!packet.message) ++protocolErrors_;
+    if (frameNotify) frameNotify(id, body.size(), packet.message ? FrameDecode::Decoded : FrameDecode::Failed);
     std::lock_guard<std::mutex> lock(locker);
-    reservedBytes_ = 0;
-    queuedBytes_ += cost;
-    receivePakcetQueue.push_back(Packet{id, std::move(message), cost});
+    receivePakcetQueue.push_back(std::move(packet));
+    queuedPackets_.store(receivePakcetQueue.size(), std::memory_order_relaxed);
+    queuedBytes_.store(queuedBytes_.load(std::memory_order_relaxed) + cost, std::memory_order_relaxed);
+    reservedBytes_.store(0, std::memory_order_relaxed);
     return true;
+  }
+
+  // Only the receive thread adds to the queue; others only take from it (a handler's
+  // failure puts back what was taken), so the counts read without the lock are no lower
+  // than the truth, and a refusal is confirmed under it.
+  bool QueueHasRoom(size_t cost) {
+    const auto room = [&](size_t packets) {
+      return packets < maxPackets_ && queuedBytes_.load(std::memory_order_relaxed) + cost <= maxBytes_;
+    };
+    if (room(queuedPackets_.load(std::memory_order_relaxed))) return true;
+    std::lock_guard<std::mutex> lock(locker);
+    return room(receivePakcetQueue.size());
   }
 
   bool Refuse(EMessageType id, size_t size, std::string why) {
@@ -306,43 +338,123 @@ class ConnectionMessageHandler {
     return false;
   }
 
-  static std::shared_ptr<const google::protobuf::Message> Decode(std::span<const uint8_t> bytes,
-                                                                 const google::protobuf::Message& prototype) {
-    std::shared_ptr<google::protobuf::Message> message(prototype.New());
-    if (const Messages::ParseResult r = Messages::Parse(*message, bytes); !r) {
-      engine::log::Error(r.error, detail::kNetTag);
-      return nullptr;
-    }
-    return message;
+  // Entries are never removed or replaced, so one found stays right: the receive thread
+  // keeps those it has found and asks the shared table only for an id it has not met.
+  const ProtocolTable::Protocol* FindProtocol(int32_t raw) {
+    for (const ProtocolTable::Protocol& p : foundProtocols_)
+      if (p.cmd == raw) return &p;
+    std::optional<ProtocolTable::Protocol> p = protocols_->Get(static_cast<EMessageType>(raw));
+    if (!p) return nullptr;
+    foundProtocols_.push_back(*p);
+    return &foundProtocols_.back();
   }
 
+  // Every frame logs its id: built on the stack, not on the heap.
+  static void LogFrameId(int32_t raw) {
+    constexpr std::string_view kText = "Server ReturnMsg ID:";
+    char text[kText.size() + 12];
+    kText.copy(text, kText.size());
+    const char* end = std::to_chars(text + kText.size(), std::end(text), raw).ptr;
+    engine::log::Warning(std::string_view(text, static_cast<size_t>(end - text)), detail::kNetTag);
+  }
+
+  // A message the scan expects to take more than this goes on an arena.
+  static constexpr size_t kArenaFrom = 16 << 10;
+
+  // A large message is decoded onto an arena whose first block is the scan's estimate of
+  // what it takes: decoding allocates once instead of once per record, and the packet
+  // frees it at once. A small one is cheaper on the heap than an arena is to set up.
+  static void Decode(Packet& packet, std::span<const uint8_t> bytes, const google::protobuf::Message& prototype,
+                     const Messages::BodyScan& scan) {
+    google::protobuf::Message* message;
+    if (scan.decodedBytes >= kArenaFrom) {
+      google::protobuf::ArenaOptions options;
+      options.start_block_size = scan.decodedBytes;
+      options.max_block_size = std::max(options.start_block_size, options.max_block_size);
+      packet.arena = std::make_unique<google::protobuf::Arena>(options);
+      message = prototype.New(packet.arena.get());
+    } else {
+      packet.owned.reset(prototype.New());
+      message = packet.owned.get();
+    }
+    if (const Messages::ParseResult r = Messages::Parse(*message, bytes, scan); !r) {
+      engine::log::Error(r.error, detail::kNetTag);
+      packet.owned.reset();
+      packet.arena.reset();
+      return;
+    }
+    packet.message = message;
+  }
+
+  // Asked from any thread; the receive entry starts afresh before its next chunk.
   void ResetReassembly() {
     std::lock_guard<std::mutex> lock(receiveMutex_);
+    ++asked_.resets;
+    asked_.changes.fetch_add(1, std::memory_order_release);
+  }
+
+  // On the receive thread: takes up the resets and limits asked for since the last chunk.
+  void TakeRequests() {
+    std::lock_guard<std::mutex> lock(receiveMutex_);
+    changesTaken_ = asked_.changes.load(std::memory_order_relaxed);
+    reassembly_.SetMaxBody(asked_.limits.maxFrameBody);
+    decodeBudget_ = asked_.limits.maxDecodedBody;
+    maxPackets_ = asked_.limits.maxReceivePackets;
+    maxBytes_ = asked_.limits.maxReceiveBytes;
+    if (asked_.resets == resetsTaken_.load(std::memory_order_relaxed)) return;
     reassembly_.Reset();
+    buffered_.store(0, std::memory_order_relaxed);
+    resetsTaken_.store(asked_.resets, std::memory_order_release);
   }
 
-  void Requeue(std::deque<Packet> rest) {
-    std::lock_guard<std::mutex> lock(locker);
-    dispatchingBytes_ = 0;
-    for (auto it = rest.rbegin(); it != rest.rend(); ++it) {
-      queuedBytes_ += it->size;
-      receivePakcetQueue.push_front(std::move(*it));
+  // The packets from `next` on go back to the front of the queue.
+  void Requeue(size_t next) {
+    {
+      std::lock_guard<std::mutex> lock(locker);
+      size_t bytes = queuedBytes_.load(std::memory_order_relaxed);
+      for (size_t i = next; i < batch_.size(); ++i) bytes += batch_[i].size;
+      queuedBytes_.store(bytes, std::memory_order_relaxed);
+      receivePakcetQueue.insert(receivePakcetQueue.begin(), std::make_move_iterator(batch_.begin() + next),
+                                std::make_move_iterator(batch_.end()));
+      queuedPackets_.store(receivePakcetQueue.size(), std::memory_order_relaxed);
+      dispatchingBytes_.store(0, std::memory_order_relaxed);
     }
+    batch_.clear();
   }
 
-  std::unordered_map<EMessageType, MulticastDelegate<void(const google::protobuf::Message*)>> m_replyHandlers;
+  using ReplyHandlers = MulticastDelegate<void(const google::protobuf::Message*)>;
+  std::unordered_map<EMessageType, std::shared_ptr<const ReplyHandlers>> m_replyHandlers;
+  std::vector<Packet> batch_;  // the packets DispatchPacket is handing out; main thread
+  bool dispatching_ = false;
 
-  mutable std::mutex locker;  // guards the queue, the byte counts and the limits
-  std::deque<Packet> receivePakcetQueue;
-  size_t queuedBytes_ = 0;
-  size_t reservedBytes_ = 0;     // the packet being decoded
-  size_t dispatchingBytes_ = 0;  // the batch DispatchPacket is handing out
-  ConnectionLimits limits_;
+  mutable std::mutex locker;  // guards the queue; its counts change under it, and are read without it
+  std::vector<Packet> receivePakcetQueue;
+  std::atomic<size_t> queuedPackets_{0};
+  std::atomic<size_t> queuedBytes_{0};
+  std::atomic<size_t> reservedBytes_{0};     // the packet being decoded
+  std::atomic<size_t> dispatchingBytes_{0};  // the batch DispatchPacket is handing out
 
-  mutable std::mutex receiveMutex_;  // guards the receive state against resets from other threads
+  // What other threads ask of the receive state, under receiveMutex_; `changes` moves with
+  // every request, so the receive entry sees one with a single load.
+  struct Requests {
+    std::atomic<uint64_t> changes{0};
+    uint64_t resets = 0;
+    ConnectionLimits limits;
+  };
+  mutable std::mutex receiveMutex_;
+  Requests asked_;
+  std::atomic<uint64_t> resetsTaken_{0};
+  std::atomic<size_t> buffered_{0};  // what the reassembly holds, as of its last chunk
+
+  // The receive thread's own.
+  uint64_t changesTaken_ = 0;
   FrameReassembly reassembly_;
+  const FrameReassembly::FrameSink frameSink_ = [this](std::span<const uint8_t> frame) { return PushPacket(frame); };
   size_t decodeBudget_ = ConnectionLimits{}.maxDecodedBody;
+  size_t maxPackets_ = ConnectionLimits{}.maxReceivePackets;
+  size_t maxBytes_ = ConnectionLimits{}.maxReceiveBytes;
   std::string refusal_;  // why PushPacket ended the connection
+  std::vector<ProtocolTable::Protocol> foundProtocols_;
 
   std::shared_ptr<const ProtocolTable> protocols_;
   std::atomic<uint64_t> protocolErrors_{0};

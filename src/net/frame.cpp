@@ -21,12 +21,17 @@ void WriteInt32(uint8_t* p, int32_t value) {
   p[3] = static_cast<uint8_t>(u);
 }
 
-std::vector<uint8_t> Encode(int32_t id, std::string_view body) {
-  if (body.size() > static_cast<size_t>(INT32_MAX))
-    throw std::length_error("a frame body of " + std::to_string(body.size()) + " bytes does not fit its length field");
-  std::vector<uint8_t> frame(kHeaderSize + body.size());
-  WriteInt32(frame.data(), static_cast<int32_t>(body.size()));
+std::vector<uint8_t> WithHeader(int32_t id, size_t bodySize) {
+  if (bodySize > static_cast<size_t>(INT32_MAX))
+    throw std::length_error("a frame body of " + std::to_string(bodySize) + " bytes does not fit its length field");
+  std::vector<uint8_t> frame(kHeaderSize + bodySize);
+  WriteInt32(frame.data(), static_cast<int32_t>(bodySize));
   WriteInt32(frame.data() + 4, id);
+  return frame;
+}
+
+std::vector<uint8_t> Encode(int32_t id, std::string_view body) {
+  std::vector<uint8_t> frame = WithHeader(id, body.size());
   if (!body.empty()) std::memcpy(frame.data() + kHeaderSize, body.data(), body.size());
   return frame;
 }
@@ -53,7 +58,7 @@ bool FrameReassembly::Open(int64_t bodyLength) {
   return true;
 }
 
-FrameReassembly::Status FrameReassembly::Feed(std::span<const uint8_t> chunk, const FrameSink& sink) {
+FrameReassembly::Status FrameReassembly::FeedFrames(std::span<const uint8_t> chunk, const FrameSink& sink) {
   const uint8_t* data = chunk.data();
   const size_t count = chunk.size();
   size_t pos = 0;

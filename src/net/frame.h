@@ -10,6 +10,7 @@
 // 0..maxBody ends the stream: the state is reset and Feed reports it.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <span>
@@ -24,6 +25,9 @@ int32_t ReadInt32(const uint8_t* p);
 void WriteInt32(uint8_t* p, int32_t value);
 // The frame of one body; std::length_error when the body does not fit the length field.
 std::vector<uint8_t> Encode(int32_t id, std::string_view body);
+// A frame whose header is written and whose `bodySize` body bytes, behind it, are left for
+// the caller to write; std::length_error as for Encode.
+std::vector<uint8_t> WithHeader(int32_t id, size_t bodySize);
 
 }  // namespace Tovu::Frame
 
@@ -36,7 +40,19 @@ class FrameReassembly {
   using FrameSink = std::function<bool(std::span<const uint8_t> frame)>;
   enum class Status { Ok, BadLength, Stopped };
 
-  Status Feed(std::span<const uint8_t> chunk, const FrameSink& sink);
+  Status Feed(std::span<const uint8_t> chunk, const FrameSink& sink) {
+    // The common call of a frame split over many chunks: more of it, not its end.
+    if (buffer_ && !chunk.empty() && static_cast<int64_t>(chunk.size()) < expectSize_) {
+      uint8_t* to = buffer_.get() + (totalSize_ - expectSize_);
+      if (chunk.size() == 1)
+        *to = chunk[0];  // a call to memcpy would cost more than the byte
+      else
+        std::memcpy(to, chunk.data(), chunk.size());
+      expectSize_ -= static_cast<int64_t>(chunk.size());
+      return Status::Ok;
+    }
+    return FeedFrames(chunk, sink);
+  }
   void Reset();
 
   void SetMaxBody(int64_t maxBody) { maxBody_ = maxBody; }
@@ -48,6 +64,7 @@ class FrameReassembly {
 
  private:
   bool Open(int64_t bodyLength);
+  Status FeedFrames(std::span<const uint8_t> chunk, const FrameSink& sink);
 
   int64_t maxBody_ = 4 << 20;
   uint8_t lengthBytes_[4] = {};

@@ -250,9 +250,9 @@ TEST_F(ClientSocket, AFullSendQueueDisconnects) {
   }
   ASSERT_TRUE(errors.WaitFor(errorsBefore + 1));
   EXPECT_EQ(CountLogged(Level::Error, "Send queue full"), ++overflows);
+  EXPECT_FALSE(socket->IsConnected());
   std::lock_guard<std::mutex> lock(errorMutex);
   EXPECT_NE(lastError.find("abandoned"), std::string::npos) << lastError;
-  EXPECT_FALSE(socket->IsConnected());
 }
 
 TEST_F(ClientSocket, AFailingOnSendHandlerAbandonsTheSend) {

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "messages/message_cases.h"
 #include "net_fixture.h"
 #include "support/loopback_peer.h"
 
@@ -148,6 +153,41 @@ TEST_F(ConnectionMessageHandler, ABodyThatFailsToDecodeReachesItsHandlersAsAbsen
   Feed(*codec, FrameBytes(kAck, "\xFF"));
   EXPECT_EQ(Dispatch(*codec), std::vector<std::string>{"2:absent"});
   EXPECT_EQ(codec->ProtocolErrors(), 1u);
+}
+
+TEST_F(ConnectionMessageHandler, NoHandlerSeesAFieldItsTypeDoesNotKnow) {
+  // A large body is decoded apart from the small ones (onto an arena); both drop them.
+  ::login_ack small = Ack(4);
+  ::login_ack large = Ack(5);
+  large.mutable_common()->set_message(std::string(40 << 10, 'm'));
+  large.mutable_player_info()->set_user_id("u");
+  const std::string unknownVarint = test::Varint(15 << 3) + test::Varint(7);
+  struct Case {
+    const char* name;
+    const ::login_ack& ack;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"small, at the top", small, Body(small) + unknownVarint},
+      {"small, in a record", small, test::Record(1, Body(small.common()) + unknownVarint)},
+      {"large, at the top and in a record", large,
+       unknownVarint + test::Record(1, Body(large.common()) + unknownVarint) +
+           test::Record(2, unknownVarint + Body(large.player_info()))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    size_t kept = 0, handled = 0;
+    codec->AddReplyReceiver(kAck, Codec::ServerReplyHandler([&, expected = &c.ack](const pb::Message* m) {
+                              ASSERT_NE(m, nullptr);
+                              kept += test::HoldsUnknownFields(*m);
+                              handled += Tovu::Messages::Equals(*m, *expected);
+                            }));
+    Feed(*codec, FrameBytes(kAck, c.body));
+    Dispatch(*codec);
+    EXPECT_EQ(handled, 1u);
+    EXPECT_EQ(kept, 0u);
+    codec = MakeCodec();
+  }
 }
 
 TEST_F(ConnectionMessageHandler, AHostileLengthClosesTheConnectionWithOneErrorLine) {
@@ -303,6 +343,39 @@ TEST_F(ConnectionMessageHandler, AFullReceiveQueueDisconnectsAndKeepsWhatItAccep
   EXPECT_EQ(CountLogged(Level::Error, "Receive queue full"), 2u);
 }
 
+// The reassembly takes resets and limits asked from other threads before its next chunk.
+// A stream of zero bytes is frames of no body wherever a reset cuts it, so the outcome
+// is known however the threads interleave.
+TEST_F(ConnectionMessageHandler, ResetsAndLimitsAskedFromAnotherThreadWhileReceiving) {
+  std::atomic<bool> fed{false};
+  std::atomic<int> resets{0};
+  std::thread other([&] {
+    const Tovu::ConnectionLimits limits;
+    while (!fed.load()) {
+      codec->OnClose(nullptr);
+      codec->SetLimits(limits);
+      EXPECT_LE(codec->BufferedBytes(), 8u);
+      EXPECT_LE(codec->HeldBytes(), 8u) << "frames of no body queue nothing";
+      resets.fetch_add(1);
+    }
+  });
+  std::mt19937 random(5);
+  const std::string zeros(32 << 10, '\0');
+  for (size_t at = 0; at < zeros.size();) {
+    const size_t n = std::min(zeros.size() - at, 1 + static_cast<size_t>(random() % 24));
+    Feed(*codec, zeros.substr(at, n));
+    at += n;
+  }
+  fed = true;
+  other.join();
+  EXPECT_GT(resets.load(), 0);
+  EXPECT_EQ(codec->ProtocolErrors(), 0u);
+  codec->OnClose(nullptr);
+  EXPECT_EQ(codec->BufferedBytes(), 0u);
+  Feed(*codec, FrameBytes(kAck, Body(Ack(6))));
+  EXPECT_EQ(Dispatch(*codec), std::vector<std::string>{"2:" + Body(Ack(6))});
+}
+
 TEST_F(ConnectionMessageHandler, AStreamCutMidFrameStartsAfreshOnTheNextConnection) {
   const std::string frame = FrameBytes(kAck, Body(Ack(5)));
   LoopbackPeer peer;
@@ -350,6 +423,44 @@ TEST_F(ConnectionMessageHandler, ReplyHandlersRunInTheOrderAddedAndRemoveTheirLa
   EXPECT_EQ(c.HandlerCount(kAck), 0u);
   EXPECT_TRUE(run().empty()) << "packets of an id without handlers are discarded";
   EXPECT_EQ(c.QueuedPackets(), 0u);
+}
+
+// A handler that, the first time it runs, swaps itself for `late` and runs a dispatch of
+// its own.
+struct Changer {
+  Codec* codec;
+  std::vector<std::string>* out;
+  Codec::ServerReplyHandler late;
+  std::function<void()> inside;
+  void A(const pb::Message*) {
+    out->push_back("A");
+    codec->RemoveReplyReceiver(kAck, Codec::ServerReplyHandler::Bind<&Changer::A>(this));
+    codec->AddReplyReceiver(kAck, late);
+    if (inside) std::exchange(inside, nullptr)();
+  }
+};
+
+TEST_F(ConnectionMessageHandler, HandlersChangedDuringADispatchApplyFromTheNextPacket) {
+  Codec c(protocols);
+  std::vector<std::string> calls;
+  Changer changer{&c, &calls, Codec::ServerReplyHandler([&](const pb::Message*) { calls.push_back("late"); }), {}};
+  c.AddReplyReceiver(kAck, Codec::ServerReplyHandler::Bind<&Changer::A>(&changer));
+  c.AddReplyReceiver(kAck, Codec::ServerReplyHandler([&](const pb::Message*) { calls.push_back("B"); }));
+  // A frame that comes in while a handler runs, and a dispatch that handler starts,
+  // wait for the next dispatch.
+  changer.inside = [&] {
+    Feed(c, FrameBytes(kAck, Body(Ack(3))));
+    c.DispatchPacket();
+    calls.push_back("inside");
+  };
+  for (int status : {1, 2}) Feed(c, FrameBytes(kAck, Body(Ack(status))));
+  c.DispatchPacket();
+  EXPECT_EQ(calls, (std::vector<std::string>{"A", "inside", "B", "B", "late"}));
+  EXPECT_EQ(c.QueuedPackets(), 1u);
+  calls.clear();
+  c.DispatchPacket();
+  EXPECT_EQ(calls, (std::vector<std::string>{"B", "late"}));
+  EXPECT_EQ(c.HandlerCount(kAck), 2u);
 }
 
 TEST_F(ConnectionMessageHandler, PacketsQueuedBetweenFramesAreHandledInArrivalOrderInOneFrame) {

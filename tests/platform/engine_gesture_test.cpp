@@ -236,6 +236,16 @@ TEST_F(EngineGesture, StateEndsWithTheEngine) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST_F(EngineGesture, ATokenFromAnEarlierRunNeverUnsubscribesOneOfThisRun) {
+  const gestures::Token old = gestures::Subscribe(GestureType::SimpleTap, [](const Gesture&) {});
+  Restart();
+  int calls = 0;
+  gestures::Subscribe(GestureType::SimpleTap, [&](const Gesture&) { ++calls; });
+  gestures::Unsubscribe(old);
+  gestures::Tap({1, 1}, nullptr);
+  EXPECT_EQ(calls, 1);
+}
+
 // Reads the pointer buttons the way a frame callback does.
 class ButtonWatch : public Component {
   ENGINE_COMPONENT(ButtonWatch)

@@ -116,6 +116,24 @@ TEST_F(EngineMath, LinePlaneIntersection) {
   EXPECT_FALSE(geom::LinePlaneIntersection({0, 1, 0}, {1, 0, 0}, Vector3::Up(), Vector3::Zero(), out)) << "parallel";
 }
 
+TEST_F(EngineMath, UnitVectorsOfEveryLengthAndNormalisedOnesOfOrdinaryLengths) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const Vector3 slant = Vector3(3, -4, 12) / 13.0f;
+  for (float length : {1e-40f, 1e-30f, 1e-6f, 1e-5f, 1.0f, 1e20f, 3e38f}) {
+    ExpectNear(Vector3(0, 0, -length).Unit(), Vector3::Back(), 0);
+    if (length > 1e-37f) ExpectNear((slant * length).Unit(), slant, 1e-6f);  // a subnormal slant is itself bent
+    if (length > 1e-5f && length < 1e19f)
+      ExpectNear((slant * length).Normalized(), slant, 1e-6f);
+    else
+      EXPECT_EQ((slant * length).Normalized().SqrMagnitude(), 0.0f) << length << ": too short or long to normalise";
+  }
+  for (const Vector3& none : {Vector3::Zero(), Vector3(inf, 0, 0), Vector3(1, std::nanf(""), 0)}) {
+    EXPECT_EQ(none.Unit().SqrMagnitude(), 0.0f) << none.ToString();
+    EXPECT_EQ(none.Normalized().SqrMagnitude(), 0.0f) << none.ToString();
+  }
+  EXPECT_EQ(Vector3(1, 2, 2).Unit().x, Vector3(1, 2, 2).Normalized().x) << "the same where both apply";
+}
+
 TEST_F(EngineMath, TextFormsHaveTwoDecimals) {
   EXPECT_EQ(Vector3(1, 2, 3).ToString(), "(1.00, 2.00, 3.00)");
   EXPECT_EQ(Vector3(-0.5f, 12.345f, 1e6f).ToString(), "(-0.50, 12.35, 1000000.00)");

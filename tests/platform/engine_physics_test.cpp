@@ -79,6 +79,21 @@ TEST_F(EnginePhysics, ReachIsClosedAndNonPositiveOrBrokenInputGivesNoHit) {
   for (const auto& c : cases) EXPECT_FALSE(physics::SphereCast(c.origin, c.radius, c.dir, c.reach)) << c.what;
 }
 
+TEST_F(EnginePhysics, ADirectionOfAnyNonZeroFiniteLengthAims) {
+  Box({0, 0, 5}, {1, 1, 1});
+  Box({3, 0, 0}, {1, 1, 1});
+  for (float length : {1e-5f, 1e-6f, 1e-30f, 1e-40f, 1e20f, 3e38f})
+    for (float radius : {0.0f, 0.25f}) {
+      auto ahead = physics::SphereCast({0, 0, 0}, radius, {0, 0, length}, 20);
+      ASSERT_TRUE(ahead) << length << " radius " << radius;
+      EXPECT_NEAR(ahead->distance, 4.5f - radius, 2e-3f) << length;
+      // Slanted: the same unit direction as (1, 0, 1), from every length.
+      auto slanted = physics::SphereCast({0, 0, -3}, radius, {length, 0, length}, 20);
+      ASSERT_TRUE(slanted) << length << " radius " << radius;
+      EXPECT_EQ(slanted->entity->name(), "box2") << length;
+    }
+}
+
 TEST_F(EnginePhysics, OnlyEnabledCollidersOfLiveActiveEntitiesOnTheMaskAreSeen) {
   BoxCollider* box = Box({0, 0, 5}, {1, 1, 1});
   Entity& e = box->entity();
@@ -379,6 +394,31 @@ TEST_F(EnginePhysics, BoxCollidersComeFromSceneData) {
   EXPECT_TRUE(box.center == Vector3(-1, 1, 0)) << box.center.ToString();
   EXPECT_TRUE(box.halfExtents == Vector3(1, 1, 2.5f));
   EXPECT_FALSE(e->components()[1]->enabled());
+}
+
+// Many colliders enter the broad phase at once as a scene loads: it splits them by their
+// centres, which overflow this far out.
+TEST_F(EnginePhysics, CollidersFarOutInABigSceneAreBuiltInAndHit) {
+  std::string objects;
+  for (int i = 0; i < 70; ++i)
+    objects += R"({"name":"b)" + std::to_string(i) + R"(","position":[)" + std::to_string(i * 3) +
+               R"(,0,10],"components":[{"type":"BoxCollider"}]},)";
+  const std::string huge = R"("components":[{"type":"BoxCollider","size":[1e37,1e37,1e37]}])";
+  objects += R"({"name":"far","position":[0,2e38,0],)" + huge + "},";
+  objects += R"({"name":"farther","position":[0,-3e38,0],)" + huge + "}";
+  const Json scene = json::Parse(R"({"objects":[)" + objects + "]}");
+  ASSERT_TRUE(scenes::LoadNowFromData("far", scene, scenes::LoadMode::Single));
+  auto up = physics::Raycast({0, 0, 0}, {0, 1, 0}, kInf);
+  ASSERT_TRUE(up);
+  EXPECT_EQ(up->entity->name(), "far");
+  auto down = physics::Raycast({0, 0, 0}, {0, -1, 0}, kInf);
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->entity->name(), "farther");
+  for (int i : {0, 33, 69}) {
+    auto hit = physics::Raycast({i * 3.0f, 0, 0}, {0, 0, 1}, 20);
+    ASSERT_TRUE(hit) << i;
+    EXPECT_EQ(hit->entity->name(), "b" + std::to_string(i));
+  }
 }
 
 TEST_F(EnginePhysics, LayersByNameAndMasks) {

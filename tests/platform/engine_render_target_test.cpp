@@ -170,4 +170,13 @@ TEST_F(InterfacePass, RunsOncePerFrameAndOnDemandForLiveEnabledOwners) {
   EXPECT_EQ(a->draws, 3);
 }
 
+TEST_F(InterfacePass, ATokenFromAnEarlierRunNeverUnsubscribesOneOfThisRun) {
+  const gui::Token old = Entity::Create("a")->AddComponent<Sketch>()->token;
+  Restart();
+  auto* fresh = Entity::Create("a")->AddComponent<Sketch>();
+  gui::Unsubscribe(old);
+  Frame();
+  EXPECT_EQ(fresh->draws, 1);
+}
+
 }  // namespace

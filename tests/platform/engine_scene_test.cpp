@@ -173,6 +173,68 @@ TEST_F(EngineScene, ReparentingKeepsTheWorldPoseUnlessAskedAndRefusesCycles) {
   EXPECT_EQ(p->transform().parent(), nullptr);
 }
 
+TEST_F(EngineScene, AnEntityTakesItsParentsSceneOnlyWhileThatSceneIsLoaded) {
+  const Json empty = json::Parse(R"({"objects":[]})");
+  ASSERT_TRUE(scenes::LoadNowFromData("A", json::Parse(R"({"objects":[{"name":"oldRoot"},{"name":"oldOther"}]})"),
+                                      scenes::LoadMode::Single));
+  Entity* oldRoot = find::ByName("oldRoot");
+  Entity* oldOther = find::ByName("oldOther");
+  ASSERT_TRUE(oldRoot && oldOther);
+  ASSERT_TRUE(scenes::LoadNowFromData("B", empty, scenes::LoadMode::Single));
+  const int b = scenes::ActiveScene();
+  Entity* moved = Entity::Create("moved");
+  moved->transform().SetParent(&oldRoot->transform());
+  auto tpl = Template::FromJson("T", json::Parse(R"({"name":"made","children":[{"name":"inner"}]})"));
+  ASSERT_TRUE(tpl);
+  Entity* made = tpl->Instantiate(&oldRoot->transform());
+  ASSERT_TRUE(made);
+  // Moving the old root, with them below it, under another old one changes no scene.
+  oldRoot->transform().SetParent(&oldOther->transform());
+  for (Entity* e : {moved, made, &made->transform().GetChild(0)->entity()})
+    EXPECT_EQ(e->scene(), b) << e->name() << ": scene A is no longer loaded";
+  moved->transform().SetParent(nullptr);
+  made->transform().SetParent(nullptr);
+  Frame();
+  Ref<Entity> movedRef = moved, madeRef = made;
+  ASSERT_TRUE(movedRef && madeRef) << "moved out before the old root went";
+  EXPECT_EQ(scenes::SceneName(moved->scene()), "B");
+
+  // A scene loaded beside it lends its entities' scene to what is put under them.
+  ASSERT_TRUE(
+      scenes::LoadNowFromData("C", json::Parse(R"({"objects":[{"name":"cRoot"}]})"), scenes::LoadMode::Additive));
+  Entity* cRoot = find::ByName("cRoot");
+  made->transform().SetParent(&cRoot->transform());
+  EXPECT_EQ(scenes::SceneName(made->scene()), "C");
+  EXPECT_EQ(scenes::SceneName(made->transform().GetChild(0)->entity().scene()), "C");
+
+  ASSERT_TRUE(scenes::LoadNowFromData("D", empty, scenes::LoadMode::Single));
+  Frame();
+  EXPECT_FALSE(movedRef) << "it went with its scene";
+  EXPECT_FALSE(madeRef);
+}
+
+TEST_F(EngineScene, ALoadAloneDestroysEveryEntityOfAnotherSceneEvenUnderOneThatAlreadyGoes) {
+  const Json empty = json::Parse(R"({"objects":[]})");
+  ASSERT_TRUE(
+      scenes::LoadNowFromData("A", json::Parse(R"({"objects":[{"name":"oldRoot"}]})"), scenes::LoadMode::Single));
+  Entity* oldRoot = find::ByName("oldRoot");
+  ASSERT_TRUE(scenes::LoadNowFromData("B", empty, scenes::LoadMode::Single));
+  // Put under the old root after its destroy was asked, it keeps scene B...
+  Entity* late = Entity::Create("late");
+  late->transform().SetParent(&oldRoot->transform());
+  Entity* kept = Entity::Create("kept");
+  scenes::KeepAcrossLoads(kept);
+  kept->transform().SetParent(&oldRoot->transform());
+  // ...which the next load alone unloads: it goes, wherever it is moved.
+  ASSERT_TRUE(scenes::LoadNowFromData("C", empty, scenes::LoadMode::Single));
+  late->transform().SetParent(nullptr);
+  kept->transform().SetParent(nullptr);
+  Ref<Entity> lateRef = late, keptRef = kept;
+  Frame();
+  EXPECT_FALSE(lateRef);
+  EXPECT_TRUE(keptRef) << "the persistent set stays";
+}
+
 TEST_F(EngineScene, ResourcesArePathCheckedAndTyped) {
   files::WriteTextAtomic(data.path() / "Resources" / "Cfg" / "A.json", R"({"$type":"Settings","x":1})");
   files::WriteTextAtomic(data.path() / "Resources" / "Cfg" / "Note.txt", "hello");

@@ -125,6 +125,19 @@ TEST_F(EngineTween, KillStopsWithoutTheCompletionCallback) {
   tween::Handle{}.Kill();  // an empty handle does nothing
 }
 
+TEST_F(EngineTween, AHandleFromAnEarlierRunNeverReachesATweenOfThisRun) {
+  auto* z = Entity::Create("z")->AddComponent<Zoom>();
+  const tween::Handle old = tween::FloatTo(*z, "size", &z->size, 0, 1.0f, {tween::Ease::Linear});
+  Restart();
+  z = Entity::Create("z")->AddComponent<Zoom>();
+  const tween::Handle fresh = tween::FloatTo(*z, "size", &z->size, 0, 1.0f, {tween::Ease::Linear});
+  EXPECT_FALSE(old.IsActive());
+  old.Kill();
+  EXPECT_TRUE(fresh.IsActive());
+  Frames(2, 0.25f);
+  EXPECT_FLOAT_EQ(z->size, 5.0f) << "the tween of this run went on";
+}
+
 TEST_F(EngineTween, TweensOfADestroyedEntityStopSilently) {
   Entity* e = Entity::Create("e");
   auto* z = e->AddComponent<Zoom>();

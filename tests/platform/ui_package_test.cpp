@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -190,6 +191,88 @@ TEST_F(UIToolkitPackage, HostilePackagesAreRefusedWithOneShortErrorLine) {
   ExpectError("'ui://P/a0' expands past 10000 objects");
   EXPECT_EQ(ui::Package::CreateObject("P", "a0"), nullptr);
   EXPECT_EQ(CountLogged(Level::Error, ""), 1u);
+}
+
+// Levels of a built element: 1 for one without children.
+int Levels(const ui::Object& o) {
+  int deepest = 0;
+  if (auto* c = dynamic_cast<const ui::Component*>(&o))
+    for (const auto& child : c->children()) deepest = std::max(deepest, Levels(*child));
+  return 1 + deepest;
+}
+
+// The components of package `name` for a nesting of `depth` elements from the root of "c1":
+// each link of the chain "c1", "c2", ... holds the next as an instance (within `hop`
+// containers), the last holds a text leaf, or containers alone make it all.
+std::string Nesting(const std::string& name, int depth, int hop, bool instances, const std::string& other = "") {
+  auto nested = [](int containers, const std::string& inner) {
+    std::string s = inner;
+    for (int i = 0; i < containers; ++i) s = R"({"type": "component", "children": [)" + s + "]}";
+    return s;
+  };
+  const std::string leaf = R"({"name": "leaf", "type": "text"})";
+  std::string out = R"({"$type": "UIPackage", "name": ")" + name + R"(", "components": {)";
+  if (!instances) return out + R"("c1": {"children": [)" + nested(depth - 2, leaf) + "]}}}";
+  // A link's root and its containers make hop + 1 levels, the last link's root and leaf 2.
+  const int links = (depth - 2) / (hop + 1) + 1;
+  int left = depth - (links - 1) * (hop + 1);  // for the last link: its root, containers, the leaf
+  for (int i = 1; i <= links; ++i) {
+    const bool last = i == links;
+    // Links alternate between this package and `other` when one is given.
+    const std::string next = other.empty() || i % 2 == 0 ? "c" + std::to_string(i + 1)
+                                                         : "ui://" + other + "/c" + std::to_string(i + 1);
+    const std::string body = last ? nested(left - 2, leaf) : nested(hop, R"({"src": ")" + next + R"("})");
+    out += (i > 1 ? ", " : "") + std::string(R"(")") + "c" + std::to_string(i) + R"(": {"children": [)" + body + "]}";
+  }
+  return out + "}}";
+}
+
+TEST_F(UIToolkitPackage, NestingCountsOneWayWhenCheckedAndBuiltThroughInstancesToo) {
+  struct Case {
+    const char* what;
+    int hop;
+    bool instances;
+    std::vector<int> depths;  // a file nesting 200 containers is past the JSON reader's limit
+  };
+  const Case cases[] = {
+      {"containers", 0, false, {32, 33}},
+      {"a chain of instances", 0, true, {32, 33, 200}},
+      {"instances inside containers", 2, true, {32, 33, 200}},
+  };
+  int n = 0;
+  for (const Case& c : cases)
+    for (int depth : c.depths) {
+      const std::string name = "N" + std::to_string(n++);
+      WriteResource("FGUI/" + name, Nesting(name, depth, c.hop, c.instances));
+      const std::string what = std::string(c.what) + ", " + std::to_string(depth);
+      if (depth > 32) {
+        ExpectAddRefused("FGUI/" + name, "nested deeper than 32");
+        continue;
+      }
+      ASSERT_TRUE(ui::Package::AddPackage("FGUI/" + name)) << what;
+      auto built = ui::Package::CreateObject(name, "c1");
+      ASSERT_TRUE(built) << what;
+      EXPECT_EQ(Levels(*built), depth) << what << ": built whole, the leaf too";
+    }
+
+  // Across packages the build counts, as the check counts within one.
+  for (int depth : {32, 33, 200}) {
+    const std::string p = "P" + std::to_string(depth), q = "Q" + std::to_string(depth);
+    WriteResource("FGUI/" + p, Nesting(p, depth, 0, true, q));
+    WriteResource("FGUI/" + q, Nesting(q, depth, 0, true, p));
+    ASSERT_TRUE(ui::Package::AddPackage("FGUI/" + p)) << depth;
+    ASSERT_TRUE(ui::Package::AddPackage("FGUI/" + q)) << depth;
+    ClearLog();
+    auto built = ui::Package::CreateObject(p, "c1");
+    if (depth <= 32) {
+      ASSERT_TRUE(built);
+      EXPECT_EQ(Levels(*built), depth);
+      continue;
+    }
+    ExpectError("'ui://" + p + "/c1' nests deeper than 32; not built");
+    EXPECT_FALSE(built) << depth;
+    EXPECT_EQ(CountLogged(Level::Error, ""), 1u) << depth;
+  }
 }
 
 TEST_F(UIToolkitPackage, AFolderIsOnePackageWithItsItemsFromEveryFile) {

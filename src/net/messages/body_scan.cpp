@@ -1,17 +1,13 @@
 #include "net/messages/body_scan.h"
 
 #include <google/protobuf/io/coded_stream.h>
-#include <google/protobuf/message.h>
 #include <google/protobuf/wire_format_lite.h>
 
 #include <algorithm>
 #include <climits>
-#include <memory>
-#include <mutex>
-#include <shared_mutex>
-#include <unordered_map>
 #include <utility>
-#include <vector>
+
+#include "net/messages/message_shape.h"
 
 namespace pb = google::protobuf;
 using WireType = pb::internal::WireFormatLite::WireType;
@@ -38,92 +34,22 @@ constexpr size_t kUnknownSet = Block(48);
 constexpr size_t kUnknownEntry = 2 * 16;
 constexpr size_t kUnknownGroup = Block(24);
 
-enum class Kind : uint8_t { Message, String, Scalar };
+using detail::FieldKind;
+using detail::FieldShape;
+using detail::MessageShape;
 
-struct Shape;
-struct FieldShape {
-  int number = 0;
-  Kind kind = Kind::Scalar;
-  WireType wire = WFL::WIRETYPE_VARINT;  // how a single value travels
-  bool repeated = false;
-  uint8_t valueSize = 0;  // a scalar's size in memory
-  const Shape* sub = nullptr;
-};
+// The object itself and the arrays of its lists.
+size_t ObjectCost(const MessageShape& shape) { return Block(shape.objectBytes) + shape.lists * kListArray; }
 
-// What the scan needs of a message type, derived once from its descriptor.
-struct Shape {
-  size_t objectCost = 0;  // the object itself and the arrays of its lists
-  std::vector<FieldShape> fields;  // by number
-  const FieldShape* Find(int number) const {
-    const auto it = std::lower_bound(fields.begin(), fields.end(), number,
-                                     [](const FieldShape& f, int n) { return f.number < n; });
-    return it != fields.end() && it->number == number ? &*it : nullptr;
-  }
-};
-
-class Shapes {
- public:
-  const Shape& Of(const pb::Descriptor& type) {
-    {
-      std::shared_lock<std::shared_mutex> lock(mutex_);
-      if (const auto it = shapes_.find(&type); it != shapes_.end()) return *it->second;
-    }
-    std::unique_lock<std::shared_mutex> lock(mutex_);
-    return Build(type);
-  }
-
- private:
-  // Under the lock; a type that holds itself finds its own entry already there.
-  const Shape& Build(const pb::Descriptor& type) {
-    if (const auto it = shapes_.find(&type); it != shapes_.end()) return *it->second;
-    Shape& shape = *shapes_.emplace(&type, std::make_unique<Shape>()).first->second;
-    const pb::Message* prototype = pb::MessageFactory::generated_factory()->GetPrototype(&type);
-    // An empty instance's own count is its object size; a type without a generated class
-    // is given a generous one.
-    size_t object = prototype ? prototype->SpaceUsedLong() : 64 + 48 * static_cast<size_t>(type.field_count());
-    size_t lists = 0;
-    for (int k = 0; k < type.field_count(); ++k) {
-      const pb::FieldDescriptor& f = *type.field(k);
-      FieldShape fs;
-      fs.number = f.number();
-      fs.repeated = f.is_repeated();
-      fs.wire = WFL::WireTypeForFieldType(static_cast<WFL::FieldType>(f.type()));
-      if (fs.repeated) ++lists;
-      switch (f.cpp_type()) {
-        case pb::FieldDescriptor::CPPTYPE_MESSAGE:
-          fs.kind = Kind::Message;
-          fs.sub = &Build(*f.message_type());
-          break;
-        case pb::FieldDescriptor::CPPTYPE_STRING: fs.kind = Kind::String; break;
-        case pb::FieldDescriptor::CPPTYPE_INT64:
-        case pb::FieldDescriptor::CPPTYPE_UINT64:
-        case pb::FieldDescriptor::CPPTYPE_DOUBLE: fs.valueSize = 8; break;
-        case pb::FieldDescriptor::CPPTYPE_BOOL: fs.valueSize = 1; break;
-        default: fs.valueSize = 4; break;
-      }
-      shape.fields.push_back(fs);
-    }
-    std::sort(shape.fields.begin(), shape.fields.end(),
-              [](const FieldShape& a, const FieldShape& b) { return a.number < b.number; });
-    shape.objectCost = Block(object) + lists * kListArray;
-    return shape;
-  }
-
-  std::shared_mutex mutex_;
-  std::unordered_map<const pb::Descriptor*, std::unique_ptr<Shape>> shapes_;
-};
-
-Shapes& AllShapes() {
-  static Shapes shapes;
-  return shapes;
-}
-
+// Records are followed by their end positions rather than by the reader's limits, which
+// it keeps out of line: a field that runs past the end of its record shows when the
+// record's loop ends.
 class Scanner {
  public:
-  Scanner(const uint8_t* data, int size, size_t budget) : in_(data, size), budget_(budget) { in_.PushLimit(size); }
+  Scanner(const uint8_t* data, int size, size_t budget) : in_(data, size), size_(size), budget_(budget) {}
 
-  void Run(const Shape& top) {
-    if (Charge(top.objectCost)) Message(top, 0);
+  void Run(const MessageShape& top) {
+    if (Charge(ObjectCost(top))) Message(top, 0, size_);
   }
   BodyScan result;
 
@@ -143,48 +69,45 @@ class Scanner {
   bool Deeper(int depth) {
     return depth <= pb::io::CodedInputStream::GetDefaultRecursionLimit() || Bad("nesting too deep");
   }
-  // Reads a length and checks it stays inside the enclosing record.
-  bool Length(int& length) {
+  // Reads a length and checks it stays inside the record that ends at byte `end`.
+  bool Length(int& length, int end) {
     if (!in_.ReadVarintSizeAsInt(&length)) return Bad("bad length");
-    if (length > in_.BytesUntilLimit()) return Bad("length past the end");
+    if (length > end - in_.CurrentPosition()) return Bad("length past the end");
     return true;
   }
   bool Skip(int count) { return in_.Skip(count) || Bad("truncated value"); }
 
-  // Fields until the enclosing record ends.
-  bool Message(const Shape& shape, int depth) {
+  // Fields until the record ends at byte `end`.
+  bool Message(const MessageShape& shape, int depth, int end) {
     bool holdsUnknown = false;
-    while (in_.BytesUntilLimit() > 0) {
+    while (in_.CurrentPosition() < end) {
       const uint32_t tag = in_.ReadTagNoLastTag();
       if (tag == 0) return Bad("bad tag");
       const FieldShape* f = shape.Find(static_cast<int>(WFL::GetTagFieldNumber(tag)));
       const WireType wire = WFL::GetTagWireType(tag);
-      const bool packed = f && f->repeated && f->kind == Kind::Scalar && wire == WFL::WIRETYPE_LENGTH_DELIMITED;
-      const bool ok = f && (wire == f->wire || packed) ? Known(*f, packed, depth) : Unknown(tag, holdsUnknown, depth);
+      const bool packed = f && f->repeated && f->kind == FieldKind::Scalar && wire == WFL::WIRETYPE_LENGTH_DELIMITED;
+      const bool ok = f && (wire == f->wire || packed) ? Known(*f, packed, depth, end)
+                                                       : Unknown(tag, holdsUnknown, depth, end);
       if (!ok) return false;
     }
-    return true;
+    return in_.CurrentPosition() == end || Bad("a field runs past the end of its record");
   }
 
-  bool Known(const FieldShape& f, bool packed, int depth) {
+  bool Known(const FieldShape& f, bool packed, int depth, int end) {
     const size_t slot = f.repeated ? kPointerSlot : 0;
     int length = 0;
     switch (f.kind) {
-      case Kind::Message: {
-        if (!Length(length) || !Charge(f.sub->objectCost + slot) || !Deeper(depth + 1)) return false;
-        const auto limit = in_.PushLimit(length);
-        if (!Message(*f.sub, depth + 1)) return false;
-        in_.PopLimit(limit);
-        return true;
-      }
-      case Kind::String:
-        return Length(length) && Charge(StringCost(static_cast<size_t>(length)) + slot) && Skip(length);
-      case Kind::Scalar: break;
+      case FieldKind::Message:
+        return Length(length, end) && Charge(ObjectCost(*f.sub) + slot) && Deeper(depth + 1) &&
+               Message(*f.sub, depth + 1, in_.CurrentPosition() + length);
+      case FieldKind::String:
+        return Length(length, end) && Charge(StringCost(static_cast<size_t>(length)) + slot) && Skip(length);
+      case FieldKind::Scalar: break;
     }
     const size_t value = f.repeated ? 2 * size_t{f.valueSize} : 0;
     if (packed) {
       // At most one value per byte for varints, one per 4 or 8 bytes for the fixed kinds.
-      if (!Length(length)) return false;
+      if (!Length(length, end)) return false;
       const size_t width = f.wire == WFL::WIRETYPE_FIXED32 ? 4 : f.wire == WFL::WIRETYPE_FIXED64 ? 8 : 1;
       return Charge(static_cast<size_t>(length) / width * value) && Skip(length);
     }
@@ -202,7 +125,7 @@ class Scanner {
     }
   }
 
-  bool Unknown(uint32_t tag, bool& holdsUnknown, int depth) {
+  bool Unknown(uint32_t tag, bool& holdsUnknown, int depth, int end) {
     const auto number = static_cast<int>(WFL::GetTagFieldNumber(tag));
     if (number == 0) return Bad("field number 0");
     result.unknownFields = true;
@@ -211,33 +134,37 @@ class Scanner {
     int length = 0;
     switch (WFL::GetTagWireType(tag)) {
       case WFL::WIRETYPE_LENGTH_DELIMITED:
-        return Length(length) && Charge(StringCost(static_cast<size_t>(length))) && Skip(length);
-      case WFL::WIRETYPE_START_GROUP: return Charge(kUnknownGroup) && Deeper(depth + 1) && Group(number, depth + 1);
+        return Length(length, end) && Charge(StringCost(static_cast<size_t>(length))) && Skip(length);
+      case WFL::WIRETYPE_START_GROUP:
+        return Charge(kUnknownGroup) && Deeper(depth + 1) && Group(number, depth + 1, end);
       case WFL::WIRETYPE_END_GROUP: return Bad("end of a group that was not opened");
       default: return Value(WFL::GetTagWireType(tag));
     }
   }
 
-  // An unknown group's fields, up to its end tag.
-  bool Group(int number, int depth) {
+  // An unknown group's fields, up to its end tag, inside the record that ends at `end`.
+  bool Group(int number, int depth, int end) {
     bool holdsUnknown = true;  // the group's set was charged with it
     for (;;) {
-      if (in_.BytesUntilLimit() <= 0) return Bad("group not closed");
+      if (in_.CurrentPosition() >= end) return Bad("group not closed");
       const uint32_t tag = in_.ReadTagNoLastTag();
       if (tag == 0) return Bad("bad tag");
       if (WFL::GetTagWireType(tag) == WFL::WIRETYPE_END_GROUP)
         return static_cast<int>(WFL::GetTagFieldNumber(tag)) == number || Bad("group closed by another number");
-      if (!Unknown(tag, holdsUnknown, depth)) return false;
+      if (!Unknown(tag, holdsUnknown, depth, end)) return false;
     }
   }
 
   pb::io::CodedInputStream in_;
+  const int size_;
   const size_t budget_;
 };
 
 }  // namespace
 
-BodyScan ScanBody(const pb::Descriptor& type, std::span<const uint8_t> body, size_t budget) {
+namespace {
+
+BodyScan Scan(const MessageShape& shape, std::span<const uint8_t> body, size_t budget) {
   if (body.size() > static_cast<size_t>(INT_MAX)) {
     BodyScan tooLarge;
     tooLarge.verdict = BodyScan::Verdict::Malformed;
@@ -245,12 +172,22 @@ BodyScan ScanBody(const pb::Descriptor& type, std::span<const uint8_t> body, siz
     return tooLarge;
   }
   Scanner scanner(body.data(), static_cast<int>(body.size()), budget);
-  scanner.Run(AllShapes().Of(type));
+  scanner.Run(shape);
   return std::move(scanner.result);
+}
+
+}  // namespace
+
+BodyScan ScanBody(const pb::Descriptor& type, std::span<const uint8_t> body, size_t budget) {
+  return Scan(detail::ShapeOf(type), body, budget);
 }
 
 BodyScan ScanBody(const pb::Descriptor& type, std::string_view body, size_t budget) {
   return ScanBody(type, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(body.data()), body.size()), budget);
+}
+
+BodyScan ScanBody(const pb::Message& message, std::span<const uint8_t> body, size_t budget) {
+  return Scan(detail::ShapeOf(message), body, budget);
 }
 
 }  // namespace Tovu::Messages

@@ -16,6 +16,7 @@
 // nesting past the runtime's limit) are Malformed; what the scan lets through the
 // runtime may still refuse (invalid UTF-8, for one).
 #include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -40,5 +41,9 @@ struct BodyScan {
 [[nodiscard]] BodyScan ScanBody(const google::protobuf::Descriptor& type, std::span<const uint8_t> body,
                                 size_t budget);
 [[nodiscard]] BodyScan ScanBody(const google::protobuf::Descriptor& type, std::string_view body, size_t budget);
+// For a body of the type of `message` (a parser's default instance, say); a generated class
+// is known without asking it for its descriptor.
+[[nodiscard]] BodyScan ScanBody(const google::protobuf::Message& message, std::span<const uint8_t> body,
+                                size_t budget);
 
 }  // namespace Tovu::Messages

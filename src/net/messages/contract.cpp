@@ -8,11 +8,13 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <type_traits>
 
+#include "net/messages/body_scan.h"
+#include "net/messages/message_shape.h"
 #include "platform/engine/log.h"
 
 namespace Tovu::Messages {
@@ -20,6 +22,9 @@ namespace {
 
 using google::protobuf::FieldDescriptor;
 using google::protobuf::Reflection;
+using detail::FieldShape;
+using detail::MessageShape;
+using detail::ShapeOf;
 
 // Calls `visit` with the value of a singular field (index < 0) or of one list element:
 // an arithmetic value, a const std::string&, or a const Message* for a sub-message.
@@ -55,11 +60,6 @@ auto VisitValue(const Message& m, const FieldDescriptor* f, int index, Visit&& v
   throw std::logic_error("unknown field kind");
 }
 
-bool IsFloat(const FieldDescriptor* f) {
-  return f->cpp_type() == FieldDescriptor::CPPTYPE_FLOAT ||
-         f->cpp_type() == FieldDescriptor::CPPTYPE_DOUBLE;
-}
-
 // A proto3 scalar counts as set when its bits are not all zero, which -0.0 passes.
 bool AtDefault(const Message& m, const FieldDescriptor* f) {
   const Reflection* r = m.GetReflection();
@@ -93,64 +93,68 @@ size_t ValueHash(const Message& m, const FieldDescriptor* f, int index) {
   });
 }
 
-// Visits every present sub-message of `m`, `m` first; stops when `visit` returns true.
-template <class M, class Visit>
-bool AnyMessage(M& m, Visit&& visit) {
-  if (visit(m)) return true;
-  const auto* d = m.GetDescriptor();
+// Visits every present sub-message of `m`, `m` first.
+template <class Visit>
+void EveryMessage(Message& m, Visit&& visit) {
+  visit(m);
   const Reflection* r = m.GetReflection();
-  for (int k = 0; k < d->field_count(); ++k) {
-    const FieldDescriptor* f = d->field(k);
-    if (f->cpp_type() != FieldDescriptor::CPPTYPE_MESSAGE) continue;
-    if (f->is_repeated()) {
-      for (int i = 0; i < r->FieldSize(m, f); ++i) {
-        auto& sub = [&]() -> M& {
-          if constexpr (std::is_const_v<M>) return r->GetRepeatedMessage(m, f, i);
-          else return *r->MutableRepeatedMessage(&m, f, i);
-        }();
-        if (AnyMessage(sub, visit)) return true;
-      }
-    } else if (r->HasField(m, f)) {
-      auto& sub = [&]() -> M& {
-        if constexpr (std::is_const_v<M>) return r->GetMessage(m, f);
-        else return *r->MutableMessage(&m, f);
-      }();
-      if (AnyMessage(sub, visit)) return true;
+  for (const FieldShape* f : ShapeOf(m).messages) {
+    if (f->repeated) {
+      for (int i = 0; i < r->FieldSize(m, f->field); ++i) EveryMessage(*r->MutableRepeatedMessage(&m, f->field, i), visit);
+    } else if (r->HasField(m, f->field)) {
+      EveryMessage(*r->MutableMessage(&m, f->field), visit);
     }
+  }
+}
+
+bool NegativeZero(const Message& m, const Reflection* r, const FieldDescriptor* f) {
+  if (f->cpp_type() == FieldDescriptor::CPPTYPE_FLOAT) {
+    const float v = r->GetFloat(m, f);
+    return v == 0 && std::signbit(v);
+  }
+  const double v = r->GetDouble(m, f);
+  return v == 0 && std::signbit(v);
+}
+
+// Whether `m` or a message it holds has a singular -0.0. Only the fields the shape names
+// are looked at, and only where a float can be: a type that can hold none is not searched.
+bool HoldsNegativeZero(const Message& m, const Reflection* r, const MessageShape& shape) {
+  for (const FieldShape* f : shape.singularFloats)
+    if (NegativeZero(m, r, f->field)) return true;
+  for (const FieldShape* f : shape.messages) {
+    if (!f->sub->holdsFloat) continue;
+    if (!f->repeated) {
+      if (!r->HasField(m, f->field)) continue;
+      const Message& sub = r->GetMessage(m, f->field);
+      if (HoldsNegativeZero(sub, sub.GetReflection(), *f->sub)) return true;
+      continue;
+    }
+    const int n = r->FieldSize(m, f->field);
+    if (n == 0) continue;
+    // The elements of one list are of one class, so they share its reflection.
+    const Reflection* elements = r->GetRepeatedMessage(m, f->field, 0).GetReflection();
+    for (int i = 0; i < n; ++i)
+      if (HoldsNegativeZero(r->GetRepeatedMessage(m, f->field, i), elements, *f->sub)) return true;
   }
   return false;
 }
 
-// Whether `x` holds a singular -0.0 float; a mutable `x` has those fields cleared.
-template <class M>
-bool NegativeZeros(M& x) {
-  const auto* d = x.GetDescriptor();
-  const Reflection* r = x.GetReflection();
-  bool found = false;
-  for (int k = 0; k < d->field_count(); ++k) {
-    const FieldDescriptor* f = d->field(k);
-    if (f->is_repeated() || !IsFloat(f) || !r->HasField(x, f) || !AtDefault(x, f)) continue;
-    found = true;
-    if constexpr (std::is_const_v<M>) break;
-    else r->ClearField(&x, f);
-  }
-  return found;
-}
-
-// The generated code writes and merges -0.0 and keeps unknown fields; both must go first.
+// The generated code writes and merges -0.0, which the wire body must not carry. Unknown
+// fields are dropped where they come in (Parse), so no message holds one to write.
 bool NeedsCleaning(const Message& m) {
-  return AnyMessage(m, [](const Message& x) {
-    return NegativeZeros(x) || !x.GetReflection()->GetUnknownFields(x).empty();
-  });
+  const MessageShape& shape = ShapeOf(m);
+  return shape.holdsFloat && HoldsNegativeZero(m, m.GetReflection(), shape);
 }
 
+// A copy without -0.0 and unknown fields.
 std::unique_ptr<Message> CleanCopy(const Message& m) {
   std::unique_ptr<Message> copy(m.New());
   copy->CopyFrom(m);
   copy->DiscardUnknownFields();
-  AnyMessage(*copy, [](Message& x) {
-    NegativeZeros(x);
-    return false;
+  EveryMessage(*copy, [](Message& x) {
+    const Reflection* r = x.GetReflection();
+    for (const FieldShape* f : ShapeOf(x).singularFloats)
+      if (NegativeZero(x, r, f->field)) r->ClearField(&x, f->field);
   });
   return copy;
 }
@@ -222,16 +226,19 @@ size_t Hash(const Message& message) {
   return hash;
 }
 
-std::string Serialize(const Message& message) {
+SizedBody::SizedBody(const Message& message) : message_(&Cleaned(message, keep_)) {
   RouteRuntimeLog();
-  std::unique_ptr<Message> keep;
-  const Message& m = Cleaned(message, keep);
-  const size_t size = m.ByteSizeLong();
-  if (size > static_cast<size_t>(INT_MAX))
-    throw std::length_error(m.GetTypeName() + " is too large to write: " + std::to_string(size) +
-                            " bytes");
-  std::string out;
-  m.SerializeToString(&out);
+  size_ = message_->ByteSizeLong();
+  if (size_ > static_cast<size_t>(INT_MAX))
+    throw std::length_error(message_->GetTypeName() + " is too large to write: " + std::to_string(size_) + " bytes");
+}
+
+void SizedBody::WriteTo(uint8_t* out) const { message_->SerializeWithCachedSizesToArray(out); }
+
+std::string Serialize(const Message& message) {
+  const SizedBody body(message);
+  std::string out(body.size(), '\0');
+  body.WriteTo(reinterpret_cast<uint8_t*>(out.data()));
   return out;
 }
 
@@ -249,7 +256,12 @@ void Merge(Message& into, const Message& from) {
   into.MergeFrom(&into == &from ? *(keep = CleanCopy(from)) : Cleaned(from, keep));
 }
 
-ParseResult MergeFromBody(Message& out, std::string_view body) {
+namespace {
+
+// Runs the runtime's reading of `body` (`read` gets its size); its log lines become the
+// error text.
+template <class F>
+ParseResult ReadBody(const Message& out, std::string_view body, F&& read) {
   RouteRuntimeLog();
   ParseResult result;
   std::string notes;
@@ -257,29 +269,53 @@ ParseResult MergeFromBody(Message& out, std::string_view body) {
     notes = "too large";
   } else {
     t_parseNotes = &notes;
-    google::protobuf::io::ArrayInputStream input(body.data(), static_cast<int>(body.size()));
-    result.ok = out.MergeFromBoundedZeroCopyStream(&input, static_cast<int>(body.size()));
+    result.ok = read(static_cast<int>(body.size()));
     t_parseNotes = nullptr;
   }
-  if (result.ok) {
-    out.DiscardUnknownFields();
-    return result;
-  }
-  result.error = "Parse failed for " + out.GetTypeName() + " (" + std::to_string(body.size()) +
-                 " bytes)";
+  if (result.ok) return result;
+  result.error = "Parse failed for " + out.GetTypeName() + " (" + std::to_string(body.size()) + " bytes)";
   if (!notes.empty()) result.error += ": " + notes;
   return result;
 }
 
-ParseResult Parse(Message& out, std::string_view body) {
-  out.Clear();
-  ParseResult result = MergeFromBody(out, body);
-  if (!result.ok) out.Clear();
+// Into a cleared `out`; unknown fields are dropped when the scan found some.
+ParseResult ParseBody(Message& out, std::string_view body, const BodyScan& scan) {
+  ParseResult result = ReadBody(out, body, [&](int size) { return out.ParseFromArray(body.data(), size); });
+  if (!result.ok)
+    out.Clear();
+  else if (scan.verdict != BodyScan::Verdict::Fits || scan.unknownFields)
+    out.DiscardUnknownFields();
   return result;
 }
 
-ParseResult Parse(Message& out, std::span<const uint8_t> body) {
-  return Parse(out, std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+std::string_view Chars(std::span<const uint8_t> body) {
+  return std::string_view(reinterpret_cast<const char*>(body.data()), body.size());
+}
+
+BodyScan ScanAll(const Message& out, std::string_view body) {
+  return ScanBody(out, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(body.data()), body.size()),
+                  std::numeric_limits<size_t>::max());
+}
+
+}  // namespace
+
+ParseResult MergeFromBody(Message& out, std::string_view body) {
+  const BodyScan scan = ScanAll(out, body);
+  ParseResult result = ReadBody(out, body, [&](int size) {
+    google::protobuf::io::ArrayInputStream input(body.data(), size);
+    return out.MergeFromBoundedZeroCopyStream(&input, size);
+  });
+  if (result.ok && (scan.verdict != BodyScan::Verdict::Fits || scan.unknownFields)) out.DiscardUnknownFields();
+  return result;
+}
+
+// The one pass over the bytes says whether there is anything to drop.
+ParseResult Parse(Message& out, std::string_view body) { return ParseBody(out, body, ScanAll(out, body)); }
+
+ParseResult Parse(Message& out, std::span<const uint8_t> body) { return Parse(out, Chars(body)); }
+
+ParseResult Parse(Message& out, std::span<const uint8_t> body, const BodyScan& scan) {
+  return ParseBody(out, Chars(body), scan);
 }
 
 std::string ToString(const Message& message) {
@@ -292,7 +328,7 @@ std::string ToString(const Message& message) {
 std::string DebugDump(const Message& message) {
   std::unique_ptr<Message> copy(message.New());
   copy->CopyFrom(message);
-  AnyMessage(*copy, [](Message& x) {
+  EveryMessage(*copy, [](Message& x) {
     const auto* d = x.GetDescriptor();
     const Reflection* r = x.GetReflection();
     for (int k = 0; k < d->field_count(); ++k) {
@@ -301,7 +337,6 @@ std::string DebugDump(const Message& message) {
       if (f->name() != "password" && f->name() != "email" && f->name() != "uuid") continue;
       if (!r->GetString(x, f).empty()) r->SetString(&x, f, "***");
     }
-    return false;
   });
   return ToString(*copy);
 }
@@ -324,8 +359,11 @@ std::string MemberName(const google::protobuf::EnumDescriptor* type, int value) 
 }
 
 void RouteRuntimeLog() {
-  static std::once_flag once;
-  std::call_once(once, [] { google::protobuf::SetLogHandler(&RuntimeLogLine); });
+  // A function-local static: std::call_once would touch thread-local storage on every call.
+  [[maybe_unused]] static const bool routed = [] {
+    google::protobuf::SetLogHandler(&RuntimeLogLine);
+    return true;
+  }();
 }
 
 }  // namespace Tovu::Messages

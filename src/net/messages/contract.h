@@ -1,8 +1,10 @@
 #pragma once
 // What every wire message offers beyond the generated class: value equality and hash,
-// writing without -0.0 floats or kept unknown fields, parsing with an error text, names
-// for logs. Code that writes, reads or compares messages goes through these, never through
-// SerializeAsString, ParseFromArray or MessageDifferencer directly.
+// writing without -0.0 floats, parsing that keeps no unknown fields and gives an error
+// text, names for logs. Code that writes, reads or compares messages goes through these,
+// never through SerializeAsString, ParseFromArray or MessageDifferencer directly: unknown
+// fields are dropped as a body is read, so a message that only these helpers have read
+// holds none, and writing does not look for them.
 //
 // Generated names: the field `user_id` is read with user_id(), set with set_user_id(),
 // numbered by kUserIdFieldNumber; a list is changed through mutable_x() or add_x(). A
@@ -14,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +25,7 @@
 namespace Tovu::Messages {
 
 using google::protobuf::Message;
+struct BodyScan;
 
 // Same type and every field equal, in field order: floats by IEEE == (0 equals -0, a NaN
 // equals nothing), a present sub-message never equals an absent one, lists element by
@@ -33,10 +37,31 @@ bool Equals(const Message& a, const Message& b);
 size_t Hash(const Message& message);
 
 // The wire body: ascending field order, defaults and -0.0 left out, present sub-messages
-// always written, unknown fields dropped. Throws std::length_error past 2 GiB.
+// always written. Only a type that can hold a float is searched for -0.0 (whether it can
+// is learnt once per type). Throws std::length_error past 2 GiB.
 std::string Serialize(const Message& message);
 // Exactly the byte count Serialize gives.
 size_t Size(const Message& message);
+
+// The body Serialize gives, sized once and written into the caller's buffer (behind a
+// frame header, say). The message must stay as it is, and alive, until WriteTo is done.
+//
+//   const SizedBody body(message);
+//   std::vector<uint8_t> out(8 + body.size());
+//   body.WriteTo(out.data() + 8);
+class SizedBody {
+ public:
+  // Throws std::length_error past 2 GiB.
+  explicit SizedBody(const Message& message);
+  size_t size() const { return size_; }
+  // Writes exactly size() bytes at `out`.
+  void WriteTo(uint8_t* out) const;
+
+ private:
+  std::unique_ptr<Message> keep_;  // the cleaned copy, when the message needed one
+  const Message* message_;
+  size_t size_ = 0;
+};
 
 // Non-default scalars of `from` replace those of `into` (-0.0 counts as default),
 // sub-messages merge, lists append. Both must be of one type (std::invalid_argument).
@@ -48,9 +73,13 @@ struct ParseResult {
   explicit operator bool() const { return ok; }
 };
 // Reads a body into a cleared `out`; on failure `out` is left cleared. Fields the type does
-// not know are skipped and gone. Strings holding invalid UTF-8 fail the whole body.
+// not know are skipped and gone: one pass over the bytes (ScanBody) tells whether there
+// are any to drop. Strings holding invalid UTF-8 fail the whole body.
 [[nodiscard]] ParseResult Parse(Message& out, std::string_view body);
 [[nodiscard]] ParseResult Parse(Message& out, std::span<const uint8_t> body);
+// The same for a body ScanBody has read through (verdict Fits): what the scan found says
+// whether unknown fields are there to drop, so the message is not looked through again.
+[[nodiscard]] ParseResult Parse(Message& out, std::span<const uint8_t> body, const BodyScan& scan);
 // Reads a body over what `out` holds: scalars replace, sub-messages merge, lists append.
 // On failure `out` may hold part of the body.
 [[nodiscard]] ParseResult MergeFromBody(Message& out, std::string_view body);

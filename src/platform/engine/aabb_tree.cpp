@@ -95,9 +95,11 @@ size_t Split(std::vector<AabbTree::Entry>& entries, size_t begin, size_t end) {
     return mid;
   };
   const float scale = static_cast<float>(kBins) / d[axis];
-  if (!(d[axis] > 0.0f) || !std::isfinite(scale)) return middle();
+  if (!(d[axis] > 0.0f) || !std::isfinite(d[axis]) || !std::isfinite(scale)) return middle();
+  // Checked before it becomes an index: a centre that overflowed gives no number to bin.
   auto bin = [&](const AabbTree::Entry& e) {
-    return std::min(kBins - 1, static_cast<int>((centre(e)[axis] - lo[axis]) * scale));
+    const float at = (centre(e)[axis] - lo[axis]) * scale;
+    return at > 0.0f ? (at < static_cast<float>(kBins - 1) ? static_cast<int>(at) : kBins - 1) : 0;
   };
   size_t count[kBins] = {};
   Aabb box[kBins];

@@ -25,16 +25,19 @@ AppState& A() {
   return *g_app;
 }
 
-// To every active, enabled component, each reached through a handle: a callback may
-// destroy the others.
+// To every active, enabled component (one told so by OnEnable: not one built from data
+// that waits for its OnCreate), each reached through a handle: a callback may destroy or
+// disable the others.
 void Broadcast(const std::function<void(Component*)>& fn, const char* what) {
   std::vector<Ref<Component>> targets;
   for (auto& e : detail::ObjectRegistry::Entities())
     if (!e->isDestroying() && e->activeInHierarchy())
       for (auto& comp : e->components())
-        if (!comp->isDestroying() && comp->enabled()) targets.emplace_back(comp.get());
+        if (!comp->isDestroying() && detail::EntityTree::ToldEnabled(comp.get()))
+          targets.emplace_back(comp.get());
   for (auto& r : targets)
-    if (Component* comp = r.getLive()) ENGINE_GUARD(what, comp->typeName(), fn(comp));
+    if (Component* comp = r.getLive(); comp && detail::EntityTree::ToldEnabled(comp))
+      ENGINE_GUARD(what, comp->typeName(), fn(comp));
 }
 }  // namespace
 

@@ -126,6 +126,8 @@ void AtNextShutdown(std::function<void()> reset) { Engine::AddResetHook(std::mov
 
 uint32_t RunGeneration() { return g_generation; }
 
+uint64_t RunScopedId(uint64_t count) { return (static_cast<uint64_t>(g_generation) << 32) | (count & 0xffffffffu); }
+
 void RequireStarted() {
   if (!g_loop) throw std::logic_error("the engine is not started");
 }
@@ -262,7 +264,7 @@ void Engine::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(s
 
 uint64_t Engine::AddFrameHook(FramePhase phase, std::function<void(float)> hook) {
   Loop& l = L();
-  const uint64_t id = l.nextHookId++;
+  const uint64_t id = detail::RunScopedId(l.nextHookId++);
   l.hooks.push_back({id, phase, std::move(hook)});
   return id;
 }

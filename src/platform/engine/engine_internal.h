@@ -32,6 +32,10 @@ void RequireStarted();
 // Counts engine starts, from 1. Routine and timer handles carry the run they were made
 // in, so a handle from an earlier run reaches nothing.
 uint32_t RunGeneration();
+// An id of this run for a handle that is a plain number (gesture tokens, frame hooks):
+// the run's generation above the run's own count (below 2^32), so an id kept from an
+// earlier run matches none of this one, and ids of one run keep the order of their counts.
+uint64_t RunScopedId(uint64_t count);
 
 // The frame loop and the game clock (engine.cpp).
 class FrameLoop {
@@ -60,6 +64,10 @@ class ObjectRegistry {
   static const std::vector<std::unique_ptr<Entity>>& Entities();
   static void RequestDestroy(Entity* e);
   static void RequestDestroy(Component* c);
+  // A marked entity that moves is queued on its own: it dies wherever it went.
+  static void MarkedEntityMoved(Entity* e);
+  // At once, unless a create or enable-state callback runs: then (with an error line)
+  // at the end of the frame, like Destroy.
   static void DestroyNow(Entity* e);
   // Destroys everything queued, including what the destroy callbacks queue in turn.
   static void RunDestroys();
@@ -76,6 +84,14 @@ class EntityTree {
   static void FinishCreate(Component* c);
   static void NotifyEnable(Component* c);
   static void NotifyDisable(Component* c);
+  // Counts the changes that can put entities or components where they were not (new
+  // parents, new components), so a walk can tell that its callbacks changed nothing.
+  static uint64_t Edits();
+  static void Edited();
+  // Told it is enabled (OnEnable delivered, no OnDisable since).
+  static bool ToldEnabled(const Component* c);
+  // "OnCreate", "OnEnable" or "OnDisable" while one runs (the innermost), else none.
+  static const char* RunningStateCallback();
   static void MoveSubtreeToScene(Entity* e, int scene);
 };
 
@@ -119,6 +135,8 @@ class Scenes {
   static void Begin();
   static void End();
   static void RunPending();
+  // An entity put under another takes that one's scene only while it is loaded.
+  static bool IsLoaded(int scene);
 };
 
 // The application around the game (app.cpp).

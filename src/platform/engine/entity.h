@@ -166,6 +166,7 @@ class Component : public Object {
   friend class detail::Routines;
   Entity* entity_ = nullptr;
   bool enabled_ = true;
+  bool created_ = false;         // OnCreate began: before it, no OnEnable
   bool hadFirstFrame_ = false;
   bool inFirstFrameQueue_ = false;
   bool enableNotified_ = false;  // OnEnable delivered, OnDisable owed
@@ -286,7 +287,9 @@ inline bool Component::isActiveAndEnabled() const { return enabled_ && entity_->
 // Requests the end-of-frame destroy of an entity (with its children) or a component.
 void Destroy(Entity* entity);
 void Destroy(Component* component);
-// Destroys at once; for tear-down and tests.
+// Destroys at once; for tear-down and tests. From OnCreate, OnEnable or OnDisable (which
+// run inside calls that still walk the tree) it is refused with an error line and the
+// entity goes at the end of the frame, as with Destroy.
 void DestroyNow(Entity* entity);
 
 }  // namespace engine

@@ -131,7 +131,7 @@ std::string_view Name(GestureType type) {
 
 Token Subscribe(GestureType type, Handler handler) {
   State& s = S();
-  const Token t = s.nextToken++;
+  const Token t = detail::RunScopedId(s.nextToken++);
   if (handler) s.subs.emplace(t, Subscription{type, std::make_shared<Handler>(std::move(handler))});
   return t;
 }

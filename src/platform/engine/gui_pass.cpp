@@ -36,7 +36,7 @@ void Install(State& s) {
 Token Subscribe(Component* owner, std::function<void()> draw) {
   State& s = S();
   Install(s);
-  const Token t = s.next++;
+  const Token t = detail::RunScopedId(s.next++);
   if (owner && draw) s.entries.push_back({t, Ref<Component>(owner), std::move(draw)});
   return t;
 }

@@ -14,9 +14,29 @@ bool Vector3::operator==(const Vector3& o) const {
   return (*this - o).SqrMagnitude() < kVectorEpsilon * kVectorEpsilon;
 }
 
+namespace {
+// Divided by its largest component first, so the squares neither overflow nor underflow.
+// Kept out of Unit's plain path: every cast takes that one.
+[[gnu::noinline, gnu::cold]] Vector3 ScaledUnit(const Vector3& v) {
+  if (!v.IsFinite()) return Vector3::Zero();
+  const float big = std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+  if (!(big > 0.0f)) return Vector3::Zero();
+  const Vector3 s = v / big;
+  return s / s.Magnitude();
+}
+// From this length up the sum of squares is a normal float: the plain length serves.
+constexpr float kPlainLength = 1e-18f;
+}  // namespace
+
 Vector3 Vector3::Normalized() const {
   const float m = Magnitude();
   if (!(m > 1e-5f) || !std::isfinite(m)) return Zero();
+  return *this / m;
+}
+
+Vector3 Vector3::Unit() const {
+  const float m = Magnitude();
+  if (!(m > kPlainLength) || !std::isfinite(m)) return ScaledUnit(*this);
   return *this / m;
 }
 

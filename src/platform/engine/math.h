@@ -68,8 +68,11 @@ struct Vector3 {
 
   float SqrMagnitude() const { return x * x + y * y + z * z; }
   float Magnitude() const { return std::sqrt(SqrMagnitude()); }
-  // A vector too short to normalise gives zero.
+  // A vector too short to normalise (length 1e-5 or less), or too long to square, gives zero.
   Vector3 Normalized() const;
+  // The unit vector along any non-zero finite vector, however short or long; zero for a
+  // zero or non-finite one.
+  Vector3 Unit() const;
   bool IsFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 
   static float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }

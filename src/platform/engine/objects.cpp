@@ -5,17 +5,19 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_internal.h"
+#include "platform/engine/log.h"
 
 namespace engine {
 
 namespace {
+constexpr const char* kTag = "engine";
 std::atomic<uint64_t> g_nextObjectId{1};  // never reset: ids stay unique across runs
 
 constexpr int kDestroyRounds = 64;  // of destroys that destroy callbacks request in turn
 
 struct Registry {
   std::vector<std::unique_ptr<Entity>> entities;  // creation order
-  std::vector<Object*> destroyQueue;
+  std::vector<Object*> destroyQueue;  // never holds a freed object
   bool destroying = false;  // RunDestroys is on the stack
 };
 std::unique_ptr<Registry> g_registry;
@@ -43,22 +45,25 @@ void ObjectRegistry::TellDestroyed(Component* c) {
 }
 
 // The dying entity's subtree, every component told. A destroy callback may parent new
-// entities under a dying one: they are told in turn and die with it.
+// entities under a dying one: they are told in turn and die with it. All of a round's
+// are marked before any is told, so one a callback moves out goes on its own. Once the
+// callbacks of a round moved nothing and added nothing, its subtree is the whole one.
 std::vector<Entity*> ObjectRegistry::TellSubtree(Entity* e) {
   std::vector<Entity*> subtree;
   for (int round = 0; round < kDestroyRounds; ++round) {
     subtree.clear();
     CollectSubtree(e, subtree);
+    const uint64_t edits = EntityTree::Edits();
     bool told = false;
+    for (Entity* x : subtree) x->destroying_ = true;
     for (Entity* x : subtree) {
-      x->destroying_ = true;
       for (size_t i = 0; i < x->components_.size(); ++i) {
         Component* c = x->components_[i].get();
         told |= !c->destroyTold_;
         TellDestroyed(c);
       }
     }
-    if (!told) return subtree;
+    if (!told || EntityTree::Edits() == edits) return subtree;
   }
   subtree.clear();
   CollectSubtree(e, subtree);
@@ -124,7 +129,18 @@ void ObjectRegistry::RequestDestroy(Component* c) {
   R().destroyQueue.push_back(c);
 }
 
+// Queued again when it is still in its subtree's queue too: the first to run frees it, the
+// other finds it freed.
+void ObjectRegistry::MarkedEntityMoved(Entity* e) { R().destroyQueue.push_back(e); }
+
 void ObjectRegistry::DestroyNow(Entity* e) {
+  if (const char* running = EntityTree::RunningStateCallback()) {
+    log::Error("DestroyNow of '" + e->name() + "' inside " + running +
+                   " is refused; it is destroyed at the end of the frame",
+               kTag);
+    RequestDestroy(e);
+    return;
+  }
   RequestDestroy(e);
   RunDestroys();
 }
@@ -169,6 +185,8 @@ void ObjectRegistry::RunDestroys() {
       }
     }
     if (deadComponents.empty() && deadEntities.empty()) continue;
+    // Requests the callbacks made meanwhile for what this round frees go with it.
+    std::erase_if(r.destroyQueue, [](const Object* o) { return !o->life()->alive; });
     FrameLoop::DropFreed();
     // Components destroyed alone leave their (living) entity.
     for (Component* c : deadComponents) {

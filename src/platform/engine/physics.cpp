@@ -86,7 +86,7 @@ struct alignas(64) Proxy {
   bool linked : 1 = false;          // on its transform's list
   bool off : 1 = false;             // disabled, inactive or dying: out of the tree
   bool held : 1 = false;            // in the tree
-  bool wide : 1 = false;            // a box too large for float bounds: tested by every query
+  bool wide : 1 = false;            // too large or too far out for float bounds: tested by every query
 };
 static_assert(sizeof(Proxy) == 64);
 
@@ -207,7 +207,8 @@ void Place(World& w, uint32_t s, Proxy& p) {
   const Aabb tight{b.center - e, b.center + e};
   const float room = kMargin + pad;
   const Aabb fat{tight.lo - Vector3(room, room, room), tight.hi + Vector3(room, room, room)};
-  if (!fat.IsFinite()) {
+  // The tree splits by the sum of a box's bounds (twice its centre): that must be a number too.
+  if (!fat.IsFinite() || !(fat.lo + fat.hi).IsFinite()) {
     if (p.wide) return;
     Leave(w, p);
     p.wide = true;
@@ -443,7 +444,7 @@ Vector3 Aim(const Vector3& origin, float radius, const Vector3& direction, float
   if (!origin.IsFinite() || !direction.IsFinite() || !std::isfinite(radius) || radius < 0.0f ||
       std::isnan(maxDistance) || !(maxDistance > 0.0f))
     return Vector3::Zero();
-  return direction.Normalized();
+  return direction.Unit();
 }
 
 std::optional<RaycastHit> Finish(const Cast& q) {

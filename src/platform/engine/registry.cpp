@@ -86,6 +86,12 @@ Entity* BuildOne(const Json& data, Transform* parent, int scene, int depth, std:
     for (const Json& ch : *children) BuildOne(ch, &t, scene, depth + 1, created);
   return e;
 }
+
+// The scene of entities built under `parent`: its own while that is loaded, else the active one.
+int SceneUnder(const Transform* parent) {
+  return parent && detail::Scenes::IsLoaded(parent->entity().scene()) ? parent->entity().scene()
+                                                                     : scenes::ActiveScene();
+}
 }  // namespace
 
 namespace registry {
@@ -182,14 +188,14 @@ void Template::SetRootLayer(int layer) { root_["layer"] = layer; }
 
 Entity* Template::Instantiate(Transform* parent) const {
   detail::RequireStarted();
-  const int scene = parent ? parent->entity().scene() : scenes::ActiveScene();
+  const int scene = SceneUnder(parent);
   auto roots = Build(root_, parent, scene, nullptr);
   return roots.empty() ? nullptr : roots.front();
 }
 
 Entity* Template::Instantiate(const Vector3& position, const Quaternion& rotation, Transform* parent) const {
   detail::RequireStarted();
-  const int scene = parent ? parent->entity().scene() : scenes::ActiveScene();
+  const int scene = SceneUnder(parent);
   const Pose pose{position, rotation, Vector3::One()};
   auto roots = Build(root_, parent, scene, &pose);
   return roots.empty() ? nullptr : roots.front();

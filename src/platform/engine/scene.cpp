@@ -74,9 +74,14 @@ bool BuildScene(const std::string& name, const Json& data, scenes::LoadMode mode
     return false;
   }
   if (mode == scenes::LoadMode::Single) {
-    for (auto& e : detail::ObjectRegistry::Entities())
-      if (e->scene() != scenes::kPersistentScene && !e->transform().parent())
+    // Every entity outside the persistent set goes: the top of each run of them is marked
+    // with what is below it, one under an entity that already waits for its destroy too.
+    for (auto& e : detail::ObjectRegistry::Entities()) {
+      if (e->scene() == scenes::kPersistentScene || e->isDestroying()) continue;
+      const Transform* p = e->transform().parent();
+      if (!p || p->entity().isDestroying() || p->entity().scene() == scenes::kPersistentScene)
         detail::ObjectRegistry::RequestDestroy(e.get());
+    }
     std::erase_if(s.loaded, [](const SceneRecord& r) { return r.id != scenes::kPersistentScene; });
   }
   const int id = s.nextId++;
@@ -102,6 +107,13 @@ void Scenes::Begin() {
 }
 
 void Scenes::End() { g_scenes.reset(); }
+
+bool Scenes::IsLoaded(int scene) {
+  if (g_scenes)
+    for (const SceneRecord& r : g_scenes->loaded)
+      if (r.id == scene) return true;
+  return false;
+}
 
 void Scenes::RunPending() {
   SceneList& s = *g_scenes;

@@ -110,6 +110,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  detail::EntityTree::Edited();
   if (worldPositionStays) {
     if (parent_) {
       const Pose p = parent_->worldPose();
@@ -124,7 +125,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
   }
   Changed();
-  if (parent_ && Engine::IsStarted()) detail::EntityTree::MoveSubtreeToScene(entity_, parent_->entity_->scene());
+  if (Engine::IsStarted()) {
+    // Under an entity of a scene no longer loaded (it waits for its destroy) each keeps its own.
+    if (parent_ && detail::Scenes::IsLoaded(parent_->entity_->scene()))
+      detail::EntityTree::MoveSubtreeToScene(entity_, parent_->entity_->scene());
+    if (entity_->isDestroying()) detail::ObjectRegistry::MarkedEntityMoved(entity_);
+  }
   entity_->RefreshActiveInHierarchy(parent_ ? parent_->entity_->activeInHierarchy() : true);
 }
 

@@ -117,9 +117,17 @@ Handle Start(std::unique_ptr<Tween> t, Object& owner) {
   if (auto it = s.byKey.find(t->key); it != s.byKey.end()) End(s, it->second);
   s.byKey[t->key] = t.get();
   s.byId[t->id] = t.get();
-  const Handle h(t->id);
+  const Handle h(t->id, detail::RunGeneration());
   s.list.push_back(std::move(t));
   return h;
+}
+
+// The tween of a handle of this run, or none.
+Tween* Find(const Handle& h) {
+  if (h.generation() != detail::RunGeneration()) return nullptr;
+  State& s = S();
+  auto it = s.byId.find(h.id());
+  return it == s.byId.end() ? nullptr : it->second;
 }
 }  // namespace
 
@@ -142,14 +150,10 @@ float Apply(Ease ease, float t) {
   return t;
 }
 
-bool Handle::IsActive() const {
-  const State& s = S();
-  return id_ != 0 && s.byId.count(id_) != 0;
-}
+bool Handle::IsActive() const { return id_ != 0 && Find(*this); }
 
 void Handle::Kill() const {
-  State& s = S();
-  if (auto it = s.byId.find(id_); it != s.byId.end()) End(s, it->second);
+  if (Tween* t = Find(*this)) End(S(), t);
 }
 
 Handle MoveTo(Transform& target, const Vector3& to, float duration, Options options) {

@@ -30,11 +30,14 @@ struct Options {
   Options(Ease e, std::function<void()> done = {}) : ease(e), onComplete(std::move(done)) {}
 };
 
+// Ids restart with every engine run; the generation (the run) keeps a handle from an
+// earlier run from reaching a tween of this one.
 class Handle {
  public:
   Handle() = default;
-  explicit Handle(uint64_t id) : id_(id) {}
+  Handle(uint64_t id, uint32_t generation) : id_(id), generation_(generation) {}
   uint64_t id() const { return id_; }
+  uint32_t generation() const { return generation_; }
   bool valid() const { return id_ != 0; }
   bool IsActive() const;
   // Stops the tween where it is, without its completion callback.
@@ -43,6 +46,7 @@ class Handle {
 
  private:
   uint64_t id_ = 0;
+  uint32_t generation_ = 0;
 };
 
 // Property name of position tweens.

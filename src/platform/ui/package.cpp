@@ -16,6 +16,7 @@ using engine::Json;
 namespace json = engine::json;
 
 namespace {
+// Elements from a component's root (1) to its deepest leaf, through instances too.
 constexpr int kMaxDepth = 32;
 constexpr int kMaxPages = 1000;
 constexpr uint64_t kMaxObjects = Package::kMaxObjectsPerComponent;
@@ -107,7 +108,7 @@ class Checker {
         const std::string type = json::GetString(v, "type", "component");
         if (!kItemTypes.count(type)) return Fail(at, "unknown component type '" + type + "'");
         current_ = k;
-        if (!Definition(v, at, 0)) return false;
+        if (!Definition(v, at, 1)) return false;
       }
       if (!Sizes()) return false;
     }
@@ -166,8 +167,8 @@ class Checker {
     return names;
   }
 
+  // `depth`: of the element the definition is the body of (a component's root is 1).
   bool Definition(const Json& def, const std::string& where, int depth) {
-    if (depth > kMaxDepth) return Fail(where, "nested deeper than " + std::to_string(kMaxDepth));
     if (const Json* s = json::Find(def, "size"); s && !IsNumberPair(*s)) return Fail(where, "bad size");
     std::vector<int> pageCounts;
     const auto controllers = Controllers(def, where, pageCounts);
@@ -181,7 +182,7 @@ class Checker {
       for (size_t i = 0; i < kids->size(); ++i) {
         const Json& el = (*kids)[i];
         const std::string at = where + ".children[" + std::to_string(i) + "]";
-        if (!Element(el, at, depth, scope)) return false;
+        if (!Element(el, at, depth + 1, scope)) return false;
         const std::string name = json::GetString(el, "name", "n" + std::to_string(i));
         childNames.insert(name);
         if (json::GetString(el, "type") == "group") groups.insert(name);
@@ -199,11 +200,11 @@ class Checker {
       if (const Json* items = json::Find(def, "items"); items && !items->is_null()) {
         if (!items->is_array()) return Fail(where + ".items", "must be an array");
         for (size_t i = 0; i < items->size(); ++i)
-          if (!Element((*items)[i], where + ".items[" + std::to_string(i) + "]", depth, scope)) return false;
+          if (!Element((*items)[i], where + ".items[" + std::to_string(i) + "]", depth + 1, scope)) return false;
       }
       if (const Json* d = json::Find(def, "defaultItem"); d && !d->is_null()) {
         if (!d->is_string()) return Fail(where, "defaultItem must be a URL");
-        if (!Reference(d->get<std::string>(), where + ".defaultItem", false)) return false;
+        if (!Reference(d->get<std::string>(), where + ".defaultItem", 0)) return false;
       }
     }
 
@@ -281,7 +282,8 @@ class Checker {
     return true;
   }
 
-  bool Reference(const std::string& src, const std::string& at, bool recordEdge) {
+  // An instance at `depth` is recorded for the counts; a default item (depth 0) is not.
+  bool Reference(const std::string& src, const std::string& at, int depth) {
     std::string_view pkg, item;
     std::string name = src;
     if (src.rfind(Package::kUrlPrefix, 0) == 0) {
@@ -290,13 +292,21 @@ class Checker {
       name = std::string(item);
     }
     if (!components_.count(name)) return Fail(at, "no component named '" + name + "'");
-    if (recordEdge) ++uses_[current_][name];
+    if (depth > 0) {
+      ++uses_[current_][name];
+      int& deepest = instanceDepth_[current_][name];
+      deepest = std::max(deepest, depth);
+    }
     return true;
   }
 
+  // `depth`: the element's own, its component's root being 1.
   bool Element(const Json& el, const std::string& where, int depth, const Scope& scope) {
     const std::string at = where + QuotedName(el);
+    if (depth > kMaxDepth) return Fail(at, "nested deeper than " + std::to_string(kMaxDepth));
     if (!el.is_object()) return Fail(at, "an element must be an object");
+    int& height = localHeight_[current_];
+    height = std::max(height, depth);
     if (!json::Find(el, "src")) ++local_[current_];
     if (const Json* n = json::Find(el, "name"); n && !n->is_string()) return Fail(at, "name must be a text");
     const Json* src = json::Find(el, "src");
@@ -306,7 +316,7 @@ class Checker {
     std::string t;
     if (src) {
       if (!src->is_string()) return Fail(at, "src must be a name or a URL");
-      if (!Reference(src->get<std::string>(), at, true)) return false;
+      if (!Reference(src->get<std::string>(), at, depth)) return false;
       for (const char* key : {"children", "controllers", "transitions", "items"})
         if (json::Find(el, key)) return Fail(at, std::string("an instance cannot set ") + key);
     } else {
@@ -340,16 +350,18 @@ class Checker {
     }
     if (t == "input")
       if (const Json* r = json::Find(el, "restrict"); r && !r->is_string()) return Fail(at, "restrict must be a text");
-    if (!t.empty() && IsContainerType(t)) return Definition(el, at, depth + 1);
+    if (!t.empty() && IsContainerType(t)) return Definition(el, at, depth);
     return true;
   }
 
   // A component that contains itself, through any chain of instances, cannot be built;
-  // nor one that would build more than kMaxObjects objects. Walked without recursion: a
-  // file may chain any number of components.
+  // nor one that would build more than kMaxObjects objects, or nest deeper than kMaxDepth
+  // counted through its instances. Walked without recursion: a file may chain any number
+  // of components.
   bool Sizes() {
     std::map<std::string, int, std::less<>> state;  // 1 visiting, 2 sized
     std::map<std::string, uint64_t, std::less<>> size;
+    std::map<std::string, int, std::less<>> height;  // elements from the root to the deepest leaf
     using Uses = std::map<std::string, uint64_t>;
     static const Uses kNone;
     auto usesOf = [&](const std::string& n) -> const Uses& {
@@ -378,6 +390,14 @@ class Checker {
         for (const auto& [m, times] : uses) total = SaturatedAdd(total, SaturatedMul(size[m], times));
         if (total > kMaxObjects)
           return Fail("components." + json::Clip(n), "it expands past " + std::to_string(kMaxObjects) + " objects");
+        // An instance at depth d is the root of its component: that one's height, from d on.
+        int h = std::max(1, localHeight_[n]);
+        if (auto it = instanceDepth_.find(n); it != instanceDepth_.end())
+          for (const auto& [m, d] : it->second) h = std::max(h, d - 1 + height[m]);
+        if (h > kMaxDepth)
+          return Fail("components." + json::Clip(n), "nested deeper than " + std::to_string(kMaxDepth) +
+                                                         " through its instances");
+        height[n] = h;
         size[n] = total;
         state[n] = 2;
         stack.pop_back();
@@ -392,6 +412,8 @@ class Checker {
   std::set<std::string> images_, components_;
   std::map<std::string, std::map<std::string, uint64_t>> uses_;  // instances of this package's components
   std::map<std::string, uint64_t> local_;  // elements other than instances, by component
+  std::map<std::string, int> localHeight_;  // the depth of the deepest element, instances as one
+  std::map<std::string, std::map<std::string, int>> instanceDepth_;  // the deepest instance of each
   engine::Color dummy_;
   std::string error_;
 };
@@ -401,21 +423,24 @@ class Checker {
 
 class PackageBuilder {
  public:
-  // What one build may still make; spent once past kMaxObjects.
+  // What one build may still make; spent once past kMaxObjects or kMaxDepth.
   struct Budget {
     uint64_t made = 0;
+    bool tooDeep = false;
     bool Take() { return ++made <= kMaxObjects; }
-    bool spent() const { return made > kMaxObjects; }
+    bool spent() const { return made > kMaxObjects || tooDeep; }
   };
 
   // The component at `item` with everything inside it; none, with one error line, when
-  // it would make more than kMaxObjects objects.
+  // it would make more than kMaxObjects objects or nest deeper than kMaxDepth (instances
+  // of other packages are counted here only).
   static std::shared_ptr<Object> Build(const PackageItem& item, const ItemCreator* creator) {
     Budget budget;
-    auto root = BuildItem(item, creator, 0, budget);
+    auto root = BuildItem(item, creator, 1, budget);
     if (!budget.spent()) return root;
-    engine::log::Error("UI package '" + item.owner->name() + "': '" + item.url + "' expands past " +
-                           std::to_string(kMaxObjects) + " objects; not built",
+    const std::string what = budget.tooDeep ? "nests deeper than " + std::to_string(kMaxDepth)
+                                            : "expands past " + std::to_string(kMaxObjects) + " objects";
+    engine::log::Error("UI package '" + item.owner->name() + "': '" + item.url + "' " + what + "; not built",
                        detail::kTag);
     return nullptr;
   }
@@ -451,6 +476,7 @@ class PackageBuilder {
     return dynamic_cast<const Component*>(o);
   }
 
+  // `depth`: of the element the item's root is (1 for a component built alone).
   static std::shared_ptr<Object> BuildItem(const PackageItem& item, const ItemCreator* creator, int depth,
                                            Budget& budget) {
     if (item.type != ItemType::Component || !item.definition) {
@@ -542,7 +568,8 @@ class PackageBuilder {
 
   static std::shared_ptr<Object> BuildElement(const Json& el, int index, const Package& pkg, int depth,
                                               Budget& budget) {
-    if (depth > kMaxDepth || budget.spent()) return nullptr;
+    if (depth > kMaxDepth) budget.tooDeep = true;
+    if (budget.spent()) return nullptr;
     std::shared_ptr<Object> obj;
     if (const Json* src = json::Find(el, "src"); src && src->is_string()) {
       const std::string ref = src->get<std::string>();

@@ -79,8 +79,11 @@
 // bad entry (unknown type, unknown "src", controller or transition target, a component
 // that contains itself, nesting deeper than 32, a component that would build more than
 // kMaxObjectsPerComponent objects) logs one error line naming the first problem, and no
-// package is added. The line describes a bad value by its kind and cuts names short; it
-// never holds the whole input. Later screens add a file of their own to the folder.
+// package is added. Nesting counts the elements from a component's root (1) to its
+// deepest leaf, through instances: an instance is the root of the component it builds.
+// Instances of other packages are counted as a component is built, by the same rules.
+// The line describes a bad value by its kind and cuts names short; it never holds the
+// whole input. Later screens add a file of their own to the folder.
 #include <functional>
 #include <memory>
 #include <string>
@@ -124,7 +127,8 @@ class Package {
   static std::vector<std::shared_ptr<Package>> Packages();
 
   // A new element built from a component of an added package; none (with an error line)
-  // when the package or the component is missing.
+  // when the package or the component is missing, or when, through instances of other
+  // packages, it would nest deeper than 32 or build too many objects.
   static std::shared_ptr<Object> CreateObject(std::string_view packageName, std::string_view componentName);
   static std::shared_ptr<Object> CreateObjectFromURL(std::string_view url);
   // Builds the component as an instance of T (whatever class is registered for it).

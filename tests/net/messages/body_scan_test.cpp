@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <google/protobuf/descriptor.h>
+#include <google/protobuf/stubs/logging.h>
+#include <google/protobuf/unknown_field_set.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,31 @@ size_t RuntimeCount(const pb::Descriptor& type, const std::string& body) {
   std::unique_ptr<pb::Message> m(pb::MessageFactory::generated_factory()->GetPrototype(&type)->New());
   EXPECT_TRUE(m->ParseFromString(body)) << type.full_name();
   return m->SpaceUsedLong();
+}
+
+// Puts fields of every wire type that the type does not know (the schemas number their
+// fields up to 10) into each message `depth` levels below `m`.
+void AddUnknownFields(pb::Message& m, int depth) {
+  const pb::Reflection* r = m.GetReflection();
+  if (depth == 0) {
+    pb::UnknownFieldSet* unknown = r->MutableUnknownFields(&m);
+    unknown->AddVarint(15, 7);
+    unknown->AddLengthDelimited(14, "xy");
+    unknown->AddFixed32(13, 1);
+    unknown->AddFixed64(12, 2);
+    unknown->AddGroup(11)->AddVarint(1, 1);
+    return;
+  }
+  std::vector<const pb::FieldDescriptor*> fields;
+  r->ListFields(m, &fields);
+  for (const pb::FieldDescriptor* f : fields) {
+    if (f->cpp_type() != pb::FieldDescriptor::CPPTYPE_MESSAGE) continue;
+    if (!f->is_repeated()) {
+      AddUnknownFields(*r->MutableMessage(&m, f), depth - 1);
+      continue;
+    }
+    for (int i = 0; i < r->FieldSize(m, f); ++i) AddUnknownFields(*r->MutableRepeatedMessage(&m, f, i), depth - 1);
+  }
 }
 
 std::vector<const pb::Descriptor*> EveryType() {
@@ -141,4 +169,49 @@ TEST_F(BodyScan, BytesTheRuntimeRefusesAreMalformed) {
     ::login_ack ack;
     EXPECT_FALSE(msg::Parse(ack, c.body)) << "the runtime refuses it as well";
   }
+}
+
+// The codec and Parse drop unknown fields only when the scan saw one, so the scan must see
+// every one the runtime would keep, and refuse nothing the runtime reads.
+TEST_F(BodyScan, FindsUnknownFieldsExactlyWhereTheRuntimeKeepsThem) {
+  std::mt19937 random(32);
+  size_t withUnknown = 0, without = 0, refused = 0;
+  for (const pb::Descriptor* type : EveryType()) {
+    SCOPED_TRACE(type->full_name());
+    const pb::Message* prototype = pb::MessageFactory::generated_factory()->GetPrototype(type);
+    std::vector<std::string> bodies;
+    for (int depth = -1; depth <= 2; ++depth) {
+      std::unique_ptr<pb::Message> m(prototype->New());
+      test::Fill(*m, 3);
+      if (depth >= 0) AddUnknownFields(*m, depth);
+      bodies.push_back(m->SerializeAsString());
+      for (int flip = 0; flip < 8 && !bodies.back().empty(); ++flip) {
+        std::string flipped = m->SerializeAsString();
+        flipped[random() % flipped.size()] = static_cast<char>(random() % 256);
+        bodies.push_back(std::move(flipped));
+      }
+    }
+    for (const std::string& body : bodies) {
+      std::unique_ptr<pb::Message> m(prototype->New());
+      bool read;
+      {
+        const pb::LogSilencer quiet;  // the runtime's own line on invalid UTF-8
+        read = m->ParseFromString(body);
+      }
+      const msg::BodyScan scan = msg::ScanBody(*type, body, kNoBudget);
+      if (scan.verdict == Verdict::Malformed) {
+        ++refused;
+        EXPECT_FALSE(read) << "refused what the runtime reads: " << scan.error << " in " << test::Hex(body);
+        continue;
+      }
+      ASSERT_EQ(scan.verdict, Verdict::Fits);
+      if (!read) continue;  // the runtime refuses more (invalid UTF-8, a cut packed value)
+      const bool kept = test::HoldsUnknownFields(*m);
+      EXPECT_EQ(scan.unknownFields, kept) << test::Hex(body);
+      ++(kept ? withUnknown : without);
+    }
+  }
+  EXPECT_GT(withUnknown, 400u);
+  EXPECT_GT(without, 150u);
+  EXPECT_GT(refused, 100u);
 }

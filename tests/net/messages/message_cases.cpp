@@ -102,6 +102,13 @@ void Fill(pb::Message& m, int depth) {
   }
 }
 
+bool HoldsUnknownFields(const pb::Message& m) {
+  std::unique_ptr<pb::Message> known(m.New());
+  known->CopyFrom(m);
+  known->DiscardUnknownFields();
+  return known->SerializeAsString() != m.SerializeAsString();
+}
+
 void CheckWrites(const std::vector<WriteCase>& cases) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type + " { " + c.text + " }");
@@ -128,6 +135,7 @@ void CheckReads(const std::vector<ReadCase>& cases) {
     const auto result = msg::Parse(*read, Bytes(c.hex));
     ASSERT_TRUE(result) << result.error;
     EXPECT_TRUE(msg::Equals(*read, *expected)) << read->ShortDebugString();
+    EXPECT_FALSE(HoldsUnknownFields(*read));
     const std::string rewritten = c.rewritten.empty() ? msg::Serialize(*expected) : Bytes(c.rewritten);
     EXPECT_EQ(Hex(msg::Serialize(*read)), Hex(rewritten));
   }

@@ -43,6 +43,9 @@ void CheckPlaces(const std::string& fileName, size_t count,
 // `depth` levels down. The schemas repeat only int32, strings and records.
 void Fill(google::protobuf::Message& m, int depth);
 
+// Whether the runtime kept fields the type does not know anywhere in `m`.
+bool HoldsUnknownFields(const google::protobuf::Message& m);
+
 // Writing `text` gives `hex`; Size agrees; reading `hex` back gives an equal message that
 // writes the same bytes again.
 struct WriteCase {
@@ -50,8 +53,8 @@ struct WriteCase {
 };
 void CheckWrites(const std::vector<WriteCase>& cases);
 
-// Reading `hex` gives the message `text` describes, which writes as `rewritten`
-// (the canonical form of `text` when empty).
+// Reading `hex` gives the message `text` describes, without a field the type does not
+// know, which writes as `rewritten` (the canonical form of `text` when empty).
 struct ReadCase {
   std::string type, hex, text, rewritten;
 };

@@ -114,6 +114,7 @@ TEST_F(MessageContract, WritesOnlyWhatIsNotAtItsDefault) {
       {"building_info", "pos_x: -0", ""},
       {"set_buildings_req", "buildings { pos_x: -0 pos_y: 1 }", "0A 05 25 00 00 80 3F"},
       {"building_info", "pos_y: nan", "25 00 00 C0 7F"},
+      {"get_space_ack", "space { rank { thumb_up: 1 } buildings { pos_x: -0 } }", "1A 06 1A 02 08 01 22 00"},
       {"heart_beat", "time_stamp: -1", "08 FF FF FF FF FF FF FF FF FF 01"},
       {"common_ack", "time_stamp: 4294967295", "10 FF FF FF FF 0F"},
       // Lists: a record or string per element, empty ones included; int32 lists packed.
@@ -130,6 +131,8 @@ TEST_F(MessageContract, ReadsAnyOrderAndDropsFieldsItDoesNotKnow) {
       {"login_req", "48 07 0A 01 75 52 02 01 02 5D 01 02 03 04 61 01 02 03 04 05 06 07 08 7B 08 01 7C",
        "user_id: 'u'", "0A 01 75"},
       {"login_ack", "0A 02 48 01", "common {}", "0A 00"},
+      {"login_ack", "12 04 12 02 78 01", "player_info { avatar {} }", "12 02 12 00"},
+      {"get_rank_list_ack", "12 03 7A 01 61 12 00", "rank_list {} rank_list {}", "12 00 12 00"},
       // A scalar given twice keeps the last value; a record given twice merges.
       {"login_req", "0A 01 61 0A 01 62", "user_id: 'b'", ""},
       {"login_ack", "0A 02 08 03 0A 02 10 05", "common { status: 3 time_stamp: 5 }", ""},
@@ -138,6 +141,12 @@ TEST_F(MessageContract, ReadsAnyOrderAndDropsFieldsItDoesNotKnow) {
       {"minimall_get_design_infos_ack", "22 01 01 20 02", "thumbed_slots_index: [1, 2]", ""},
       {"login_ack", "", "", ""},
   });
+  // Reading over a message drops them as well.
+  ::login_ack over;
+  over.set_is_new(true);
+  ASSERT_TRUE(msg::MergeFromBody(over, test::Bytes("0A 02 48 01")));
+  EXPECT_FALSE(test::HoldsUnknownFields(over));
+  EXPECT_EQ(test::Hex(msg::Serialize(over)), "0A 00 18 01");
 }
 
 TEST_F(MessageContract, EqualityGoesFieldByFieldAndHashFollowsIt) {
