@@ -6,12 +6,14 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/root.h"
 #include "platform/ui/toolkit.h"
+#include "restaurant/core/data_mgr.h"
 #include "restaurant/core/economy_tables.h"
 #include "restaurant/core/global_tables.h"
 #include "restaurant/core/num_tool.h"
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/economy/ad_data_mgr.h"
+#include "restaurant/economy/machine_data_mgr.h"
 #include "restaurant/flow/scene_mgr.h"
 #include "restaurant/progress/guide_data_mgr.h"
 #include "restaurant/progress/task_data_mgr.h"
@@ -195,6 +197,11 @@ void PlayerBot::Observe() {
     guidesBefore_ = GuidesFinished();
     claimsBefore_ = ClaimedTasks();
     if (firstDone) report_.milestones.push_back({"first guide", std::nullopt});
+    // A restaurant starts with one machine unlocked; a later one was reached by unlocking.
+    const auto& machines = R::MachineDataMGR::Instance().datas;
+    const auto unlocked = std::count_if(machines.begin(), machines.end(),
+                                        [](const R::MachineData& m) { return m.lockMode == R::LockMode::UNLOCKED; });
+    if (unlocked > 1 || Place(id) > 0) report_.milestones.push_back({"first unlock", std::nullopt});
     // The current restaurant and those before it in the chain were reached by an earlier
     // run (the first one by none).
     const size_t at = Place(id);
@@ -222,9 +229,9 @@ bool PlayerBot::Look() {
   const std::string top = TopScreen();
   if (top == "MainUI") return OnMainScreen();
   if (top == "MachineUI" || top == "DeptUI") return InUpgradeScreen(top);
-  if (top == "ManageUI") return InManageScreen();
-  if (top == "ExpandUI") return InExpandScreen();
-  if (top == "ImproveUI") return InImproveScreen();
+  if (top == "ManageUI") return InListScreen("ManageUI", "ScrollList", "button_unlock");
+  if (top == "ExpandUI") return InListScreen("ExpandUI", "scroll", "button_build");
+  if (top == "ImproveUI") return InListScreen("ImproveUI", "list", "button_up");
   if (top == "WatchAdUI") return InBoostScreen();
   if (top == "SettingUI") return Press(UIDriver::Screen("SettingUI"), "button_exit");
   return false;  // e.g. only the resource bar: the main screen is on its way
@@ -252,8 +259,9 @@ bool PlayerBot::FollowGuide() {
 bool PlayerBot::Collect() {
   const UIView back = UIDriver::Screen("ReturnUI");
   if (!back.valid()) return false;
+  const int diamonds = R::DataMGR::Instance().diamond;
   if (Press(back, "button_triple")) {
-    ++report_.tripleCollects;
+    report_.tripleCollects += R::DataMGR::Instance().diamond < diamonds;
     return true;
   }
   return Press(back, "button_double") || Press(back, "button_continue");
@@ -311,8 +319,9 @@ bool PlayerBot::TapTips() {
   R::TipsUI* tips = jar && jar->activeInHierarchy() ? jar->GetComponent<R::TipsUI>() : nullptr;
   if (!tips || !tips->_mainView) return false;
   const UIView view(tips->_mainView, "tips");
+  const double money = R::DataMGR::Instance().dollar;
   if (view.Page("c1") != 0 || !Press(view, "button_tips")) return false;
-  ++report_.tips;
+  report_.tips += R::DataMGR::Instance().dollar > money;
   return true;
 }
 
@@ -336,26 +345,14 @@ bool PlayerBot::InUpgradeScreen(const std::string& screen) {
   return Press(view, "button_exit");
 }
 
-bool PlayerBot::InManageScreen() {
-  const UIView manage = UIDriver::Screen("ManageUI");
-  for (int i = 0, n = manage.ListCount("ScrollList"); i < n; ++i)
-    if (Press(manage.Row("ScrollList", i), "button_unlock")) return true;
-  return Press(manage, "button_exit");
-}
-
-bool PlayerBot::InExpandScreen() {
-  const UIView expand = UIDriver::Screen("ExpandUI");
-  for (int i = 0, n = expand.ListCount("scroll"); i < n; ++i)
-    if (Press(expand.Row("scroll", i), "button_build")) return true;
-  return Press(expand, "button_exit");
-}
-
-// Every improvement the diamonds buy, one a look (a purchase rebuilds the rows).
-bool PlayerBot::InImproveScreen() {
-  const UIView improve = UIDriver::Screen("ImproveUI");
-  for (int i = 0, n = improve.ListCount("list"); i < n; ++i)
-    if (Press(improve.Row("list", i), "button_up")) return true;
-  return Press(improve, "button_exit");
+// The first row of the screen's list whose button can be pressed, else the screen's exit:
+// machines to unlock, restaurants to build, improvements the diamonds buy (one a look, a
+// purchase rebuilds the rows).
+bool PlayerBot::InListScreen(const char* screen, const char* list, const char* button) {
+  const UIView view = UIDriver::Screen(screen);
+  for (int i = 0, n = view.ListCount(list); i < n; ++i)
+    if (Press(view.Row(list, i), button)) return true;
+  return Press(view, "button_exit");
 }
 
 // The boost of each tab once a visit when it can be taken, and the daily reward when it

@@ -71,9 +71,7 @@ class PlayerBot {
   bool OnMainScreen();
   bool TapTips();
   bool InUpgradeScreen(const std::string& screen);
-  bool InManageScreen();
-  bool InExpandScreen();
-  bool InImproveScreen();
+  bool InListScreen(const char* screen, const char* list, const char* button);
   bool InBoostScreen();
   bool InOfferDialog();
   bool TapNextObject();

@@ -20,7 +20,7 @@ std::string Usage() {
          "                  [--log-level error|warning|info] [--version] [--help]\n"
          "  --data DIR        packaged data folder (default: the one the build laid out)\n"
          "  --save-dir DIR    persistent data folder (default: $XDG_DATA_HOME/hollowmere or ~/.local/share/hollowmere)\n"
-         "  --seconds N       game seconds to run, above 0, at 60 frames per game second (default 60)\n"
+         "  --seconds N       game seconds to run, above 0 and at most 10000000, at 60 frames each (default 60)\n"
          "  --seed N          seed of the random source, 0 to 18446744073709551615 (default 1)\n"
          "  --no-network      report no network reachability\n"
          "  --bot             let a player bot play: follow the guide, upgrade, claim, unlock\n"
