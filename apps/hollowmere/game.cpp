@@ -5,6 +5,8 @@
 #include "platform/engine/routine.h"
 #include "resources/asset_bundle_manager.h"
 #include "restaurant/core/data_mgr.h"
+#include "restaurant/core/database_mgr.h"
+#include "restaurant/core/num_tool.h"
 #include "restaurant/core/restarant_data_mgr.h"
 #include "restaurant/core/ui_mgr.h"
 #include "restaurant/flow/game_components.h"
@@ -50,6 +52,7 @@ const std::string* BuiltRestaurant() {
 }
 
 void FillGameSummary(Summary& s) {
+  if (R::Instances::Exists<R::DatabaseMGR>()) s.failedSaves = R::DatabaseMGR::Instance().FailedSaveCount();
   if (R::UIMGR::Exists())
     for (const auto& screen : R::UIMGR::Instance().uilist()) {
       s.screens.push_back(screen->name);
@@ -68,6 +71,17 @@ void FillGameSummary(Summary& s) {
   if (!built) return;
   s.restaurant = *built;
   if (const R::GuideData* guide = R::GuideDataMGR::Instance().curData) s.guide = R::EnumName(guide->type);
+}
+
+std::string ProgressText() {
+  std::string text = R::SceneMGR::Exists() && R::SceneMGR::Instance().IsBuilt()
+                         ? R::RestarantDataMGR::Instance().curID
+                         : std::string("no restaurant yet");
+  if (R::Instances::Exists<R::DataMGR>()) {
+    const R::DataMGR& wallet = R::DataMGR::Instance();
+    text += ", money " + R::NumTool::ToStr(wallet.dollar, 1) + ", sales " + std::to_string(wallet.sales);
+  }
+  return text;
 }
 
 }  // namespace runner

@@ -8,17 +8,50 @@
 # MODE bot:         the player bot from an empty save finishes the first guide, upgrades,
 #                   claims, unlocks a machine and leaves a save; two runs with one seed print
 #                   the same summary.
+# MODE run_sh:      through run.sh (on this build, -DBUILD), standard output is the JSON summary alone.
+# MODE save_failed: a save that cannot be written gives exit code 4.
+# MODE signal:      a SIGTERM in the middle of a bot run saves what the summary prints; a second
+#                   signal ends the run at once.
+# MODE arguments:   each bad argument is refused with exit code 2; --version names the save file.
+# MODE log_level:   --log-level picks the game's lines on stderr; the progress line comes at the end.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
-# Runs the game on save folder `dir`; its JSON summary goes into `out`.
+# Runs the game on save folder `dir`; its JSON summary goes into `out`, its stderr into
+# `out`_err. It must exit with `expect_rc` (0 unless set).
 function(run_game dir out)
+  if(NOT DEFINED expect_rc)
+    set(expect_rc 0)
+  endif()
   execute_process(COMMAND "${RUNNER}" --save-dir "${dir}" --json ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE json
                   ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "hollowmere failed (${rc}): ${err}")
+  if(NOT rc EQUAL expect_rc)
+    message(FATAL_ERROR "hollowmere exited with ${rc}, expected ${expect_rc}: ${json}${err}")
+  endif()
+  string(JSON code GET "${json}" exitCode)
+  if(NOT code EQUAL expect_rc)
+    message(FATAL_ERROR "the summary says exit code ${code}, the process ${rc}: ${json}")
   endif()
   set(${out} "${json}" PARENT_SCOPE)
+  set(${out}_err "${err}" PARENT_SCOPE)
+endfunction()
+
+# Fails unless the save in folder `dir` holds the money the summary printed.
+function(expect_saved_money json dir)
+  string(JSON money GET "${json}" money)
+  file(GLOB files "${dir}/brackenfold*.json")
+  file(READ "${files}" saved)
+  string(JSON written GET "${saved}" data dollar)
+  if(NOT written EQUAL money)
+    message(FATAL_ERROR "the save holds ${written}, the summary says ${money}")
+  endif()
+endfunction()
+
+# Fails unless `text` matches `regex`.
+function(expect_match text regex what)
+  if(NOT "${text}" MATCHES "${regex}")
+    message(FATAL_ERROR "${what}: no match for '${regex}' in:\n${text}")
+  endif()
 endfunction()
 
 # The save fixture in `dir`, taken just now (so no return screen opens).
@@ -38,6 +71,7 @@ function(place_save dir)
   string(JSON version GET "${text}" version)
   file(MAKE_DIRECTORY "${dir}")
   file(WRITE "${dir}/brackenfold${version}.json" "${text}")
+  set(save_file "${dir}/brackenfold${version}.json" PARENT_SCOPE)
 endfunction()
 
 function(expect json key want)
@@ -117,14 +151,9 @@ elseif(MODE STREQUAL "saved")
   expect("${s}" guide null)
   expect_above("${s}" sales 0)
   expect_above("${s}" money ${saved})
-  string(JSON money GET "${s}" money)
-  file(GLOB files "${WORK}/save/brackenfold*.json")
-  file(READ "${files}" after)
-  string(JSON written GET "${after}" data dollar)
-  if(NOT written EQUAL money)
-    message(FATAL_ERROR "the save holds ${written}, the game ended with ${money}")
-  endif()
+  expect_saved_money("${s}" "${WORK}/save")
 elseif(MODE STREQUAL "no_network")
+  set(expect_rc 3)
   run_game("${WORK}/save" s --seconds 5 --no-network)
   expect_screens("${s}" UpdaterUI)
   expect("${s}" updaterPage 1)
@@ -146,6 +175,132 @@ elseif(MODE STREQUAL "bot")
   string(JSON first GET "${saved}" firstGuideFinished)
   if(NOT first)
     message(FATAL_ERROR "the save does not record the first guide as finished")
+  endif()
+elseif(MODE STREQUAL "run_sh")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env HM_BUILD_DIR=${BUILD} HM_JOBS=1 "${RUN_SH}" --save-dir "${WORK}/save"
+                          --seconds 2 --json
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "run.sh exited with ${rc}: ${out}${err}")
+  endif()
+  # One line, one JSON object: string(JSON) stops on anything else.
+  string(STRIP "${out}" line)
+  if(line MATCHES "\n" OR NOT line MATCHES "^{.*}$")
+    message(FATAL_ERROR "standard output is not one JSON object:\n${out}")
+  endif()
+  string(JSON type TYPE "${line}")
+  expect("${line}" restaurant R1)
+elseif(MODE STREQUAL "save_failed")
+  place_save("${WORK}/save")
+  # A folder where the save's temporary file goes: no save can be written.
+  file(MAKE_DIRECTORY "${save_file}.tmp/in-the-way")
+  set(expect_rc 4)
+  run_game("${WORK}/save" s --seconds 2)
+  expect_above("${s}" failedSaves 0)
+  expect_match("${s_err}" "SaveSceneInfo failed" "the failed save is not logged")
+elseif(MODE STREQUAL "signal")
+  # The runner's stderr comes through a FIFO; at the first save (the end of the first
+  # guide) it gets SIGTERM, later in the run an INT and a TERM together.
+  foreach(run once twice)
+    set(dir "${WORK}/${run}")
+    file(MAKE_DIRECTORY "${dir}")
+    execute_process(COMMAND sh -c [=[
+      runner=$1; dir=$2; run=$3
+      mkfifo "$dir/err"
+      "$runner" --save-dir "$dir/save" --json --bot --seconds 3600 --seed 3 --log-level info >"$dir/out.json" 2>"$dir/err" &
+      pid=$!
+      sent=
+      while IFS= read -r line; do
+        printf '%s\n' "$line" >>"$dir/err.log"
+        case "$line" in
+          *"SaveSceneInfo...."*)
+            if [ -z "$sent" ]; then
+              sent=1
+              if [ "$run" = once ]; then kill -TERM "$pid"; else kill -INT "$pid"; kill -TERM "$pid"; fi
+            fi;;
+        esac
+      done <"$dir/err"
+      wait "$pid"
+    ]=] sh "${RUNNER}" "${dir}" "${run}" RESULT_VARIABLE rc)
+    file(READ "${dir}/out.json" json)
+    file(READ "${dir}/err.log" err)
+    if(run STREQUAL "once")
+      if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "after one SIGTERM hollowmere exited with ${rc}: ${json}${err}")
+      endif()
+      expect("${json}" stoppedBy SIGTERM)
+      expect("${json}" restaurant R1)
+      string(JSON seconds GET "${json}" gameSeconds)
+      if(NOT seconds LESS 3600)
+        message(FATAL_ERROR "the run was not stopped: ${json}")
+      endif()
+      expect_match("${err}" "hollowmere: SIGTERM: saving and stopping" "the stop is not said")
+      expect_saved_money("${json}" "${dir}/save")
+    elseif(rc EQUAL 0 OR NOT json STREQUAL "")
+      message(FATAL_ERROR "a second signal did not end the run at once (${rc}): ${json}")
+    endif()
+  endforeach()
+elseif(MODE STREQUAL "arguments")
+  file(WRITE "${WORK}/a-file" "")
+  # Each case: the arguments separated by '|', '=', the start of the error line.
+  set(cases
+      "--seconds|nan=--seconds needs a number of game seconds above 0"
+      "--seconds|0=--seconds needs a number"
+      "--seconds|-5=--seconds needs a number"
+      "--seconds|inf=--seconds needs a number"
+      "--seconds|1e400=--seconds needs a number"
+      "--seconds=--seconds needs a number"
+      "--seed|18446744073709551616=--seed needs a whole number from 0 to 18446744073709551615"
+      "--seed|-1=--seed needs a whole number"
+      "--seed|1.5=--seed needs a whole number"
+      "--seed|1e3=--seed needs a whole number"
+      "--save-dir|${WORK}/a-file=--save-dir ${WORK}/a-file is a file, not a folder"
+      "--save-dir|${WORK}/a-file/below=--save-dir ${WORK}/a-file/below: ${WORK}/a-file is a file, not a folder"
+      "--log-level|loud=--log-level needs error, warning or info, not loud"
+      "--bogus=unknown argument: --bogus")
+  foreach(case ${cases})
+    string(REGEX REPLACE "=.*" "" args "${case}")
+    string(REGEX REPLACE "^[^=]*=" "" want "${case}")
+    string(REPLACE "|" ";" args "${args}")
+    execute_process(COMMAND "${RUNNER}" ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT rc EQUAL 2 OR NOT out STREQUAL "")
+      message(FATAL_ERROR "'${args}' gave ${rc}: ${out}${err}")
+    endif()
+    string(FIND "${err}" "hollowmere: ${want}" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "'${args}' did not say '${want}': ${err}")
+    endif()
+  endforeach()
+  execute_process(COMMAND "${RUNNER}" --save-dir "" RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2)
+    message(FATAL_ERROR "an empty --save-dir gave ${rc}: ${err}")
+  endif()
+  expect_match("${err}" "--save-dir needs a folder" "an empty --save-dir")
+  # The largest seed is taken whole, and a seed past 2^53 is read exactly.
+  run_game("${WORK}/save" s --seconds 1 --seed 18446744073709551615)
+  expect("${s}" seed 18446744073709551615)
+  run_game("${WORK}/save" s --seconds 1 --seed 9007199254740993)
+  expect("${s}" seed 9007199254740993)
+  execute_process(COMMAND "${RUNNER}" --version RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "--version gave ${rc}")
+  endif()
+  expect_match("${out}" "^hollowmere [0-9.]+\nsave file: brackenfold[0-9.]+[.]json\n$" "--version")
+  execute_process(COMMAND "${RUNNER}" --help RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+  expect_match("${out}" "exit codes:.*  3  the game never left the updater screen\n  4  a save failed" "--help")
+elseif(MODE STREQUAL "log_level")
+  set(progress "hollowmere: 0:00:05 game time, R1, money 40[.0-9]*, sales 0\n")
+  run_game("${WORK}/quiet" s --seconds 5 --log-level error)
+  if(s_err MATCHES "\\[[IW]\\]")
+    message(FATAL_ERROR "--log-level error let through:\n${s_err}")
+  endif()
+  expect_match("${s_err}" "${progress}$" "no progress line at the end")
+  run_game("${WORK}/loud" s --seconds 5 --log-level info)
+  expect_match("${s_err}" "\\[I\\] " "--log-level info shows no info line")
+  expect_match("${s_err}" "${progress}$" "no progress line at the end")
+  run_game("${WORK}/default" s --seconds 5)
+  if(s_err MATCHES "\\[I\\]")
+    message(FATAL_ERROR "the default level shows info lines:\n${s_err}")
   endif()
 else()
   message(FATAL_ERROR "unknown MODE ${MODE}")

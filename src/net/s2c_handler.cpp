@@ -6,6 +6,7 @@
 #include "net/net_links.h"
 #include "net/network_manager.h"
 #include "net/network_protocol_map.h"
+#include "platform/engine/log.h"
 #include "resources/loading_manager.h"
 
 namespace Tovu::Restaurant {
@@ -16,20 +17,8 @@ constexpr size_t kServerTextMax = 80;
 // one is a broken or hostile server.
 constexpr size_t kLoginAckMaxBody = 64 << 10;
 
-// Server text made fit for one log line: control characters (newlines too) dropped, at
-// most kServerTextMax bytes, never cut inside a UTF-8 sequence.
-std::string LogSafe(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u != 0x7F) out += c;
-  }
-  if (out.size() <= kServerTextMax) return out;
-  size_t cut = kServerTextMax;
-  while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
-  out.resize(cut);
-  return out + "...";
-}
+// Server text made fit for one log line.
+std::string LogSafe(std::string_view text) { return engine::log::Shorten(text, kServerTextMax); }
 
 void Warn(const std::string& text) { engine::log::Warning(text, detail::kNetTag); }
 }  // namespace

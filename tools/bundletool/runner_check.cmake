@@ -4,7 +4,7 @@ file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
 function(run_game)
-  execute_process(COMMAND "${RUNNER}" --save-dir "${WORK}" --seconds 5 RESULT_VARIABLE rc OUTPUT_QUIET
+  execute_process(COMMAND "${RUNNER}" --save-dir "${WORK}" --seconds 5 --log-level info RESULT_VARIABLE rc OUTPUT_QUIET
                   ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "hollowmere failed (${rc}): ${err}")

@@ -46,6 +46,20 @@ void Write(Level level, std::string_view text, std::string_view tag) {
   }
 }
 
+std::string Shorten(std::string_view text, size_t max) {
+  std::string out;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7F) out += c;
+    if (out.size() > max) break;
+  }
+  if (out.size() <= max) return out;
+  size_t cut = max;
+  while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+  out.resize(cut);
+  return out + "...";
+}
+
 uint64_t Count(Level level) { return g_counts[static_cast<int>(level)].load(); }
 
 void ResetCounts() {

@@ -4,6 +4,7 @@
 // Thread-safe; the log's lock is never held while anything else is locked by it.
 #include <cstdint>
 #include <functional>
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ void Write(Level level, std::string_view text, std::string_view tag = {});
 inline void Info(std::string_view text, std::string_view tag = {}) { Write(Level::Info, text, tag); }
 inline void Warning(std::string_view text, std::string_view tag = {}) { Write(Level::Warning, text, tag); }
 inline void Error(std::string_view text, std::string_view tag = {}) { Write(Level::Error, text, tag); }
+
+// Outside text (a server's, a save's, a table's) made fit for one line: control characters
+// (newlines too) dropped, at most `max` bytes, never cut inside a UTF-8 sequence, "..."
+// where it was cut.
+std::string Shorten(std::string_view text, size_t max = 80);
 
 // Lines written since start (or the last ResetCounts), by level.
 uint64_t Count(Level level);

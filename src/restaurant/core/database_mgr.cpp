@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,21 @@ constexpr int32_t kMaxOfflineSeconds = 600 * 60;
 constexpr int kKeptBrokenSaves = 5;
 
 void Warn(const std::string& text) { engine::log::Warning("save: " + text, kTag); }
+
+// Text read from the save, fit for a log line.
+std::string Shown(std::string_view text) { return engine::log::Shorten(text); }
+
+// What lies at a save's place when it is no file.
+std::string FileKind(std::filesystem::file_type kind) {
+  switch (kind) {
+    case std::filesystem::file_type::directory: return "a directory";
+    case std::filesystem::file_type::fifo: return "a FIFO";
+    case std::filesystem::file_type::socket: return "a socket";
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character: return "a device";
+    default: return "something unreadable";
+  }
+}
 
 void ClampInt(int32_t& v, int32_t lo, int32_t hi, const std::string& what) {
   const int32_t c = std::clamp(v, lo, hi);
@@ -183,10 +199,18 @@ void DatabaseMGR::LoadSceneInfo() {
 }
 
 bool DatabaseMGR::TryLoad(const std::string& file) {
-  if (!engine::files::Exists(file)) return false;
+  std::error_code ec;
+  const std::filesystem::file_type kind = std::filesystem::status(file, ec).type();
+  if (kind == std::filesystem::file_type::not_found) return false;
+  if (kind != std::filesystem::file_type::regular) {
+    MoveAside(file, FileKind(kind) + ", not a file");
+    return false;
+  }
   const int64_t size = engine::files::Size(file);
   if (size < 0 || static_cast<uint64_t>(size) > kMaxSaveBytes) {
-    MoveAside(file, "larger than " + std::to_string(kMaxSaveBytes) + " bytes");
+    MoveAside(file, size < 0 ? "its size cannot be read"
+                             : "a file of " + std::to_string(size) + " bytes, larger than " +
+                                   std::to_string(kMaxSaveBytes));
     return false;
   }
   const std::string text = StrTool::LoadText(file, kMaxSaveBytes);
@@ -223,7 +247,7 @@ void DatabaseMGR::MoveAside(const std::string& file, const std::string& reason) 
 void DatabaseMGR::Restore(SceneSaveInfo& s) const {
   // Wallet: never negative.
   if (NumTool::TryToDouble(s.data.dollar).value < 0) {
-    Warn("data.dollar " + s.data.dollar + " is negative, restored as 0");
+    Warn("data.dollar " + Shown(s.data.dollar) + " is negative, restored as 0");
     s.data.dollar = "0";
   }
   ClampInt(s.data.diamond, 0, INT32_MAX, "data.diamond");
@@ -256,17 +280,17 @@ void DatabaseMGR::Restore(SceneSaveInfo& s) const {
     const MachineConf& c = *it;
     const size_t row = static_cast<size_t>(it - machines.begin());
     const int32_t cap = std::max(1, c.segList[static_cast<size_t>(c.segLevelMax)].seg_max);
-    ClampInt(m.level, 1, cap, "machine " + m.id + " level");
+    ClampInt(m.level, 1, cap, "machine " + Shown(m.id) + " level");
     int32_t seg = 1;
     while (seg < c.segLevelMax && m.level >= c.segList[static_cast<size_t>(seg)].seg_max) ++seg;
     if (m.segLevel != seg) {
-      Warn("machine " + m.id + " segLevel " + std::to_string(m.segLevel) + " does not match level " +
+      Warn("machine " + Shown(m.id) + " segLevel " + std::to_string(m.segLevel) + " does not match level " +
            std::to_string(m.level) + ", restored as " + std::to_string(seg));
       m.segLevel = seg;
     }
     if (!IsEnumValue<LockMode>(static_cast<int32_t>(m.lockMode))) {
       const LockMode def = DefaultLockMode(row);
-      Warn("machine " + m.id + " lockMode " + std::to_string(static_cast<int32_t>(m.lockMode)) +
+      Warn("machine " + Shown(m.id) + " lockMode " + std::to_string(static_cast<int32_t>(m.lockMode)) +
            " is unknown, restored as " + EnumName(def));
       m.lockMode = def;
     }
@@ -297,10 +321,10 @@ void DatabaseMGR::Restore(SceneSaveInfo& s) const {
 
   for (auto& t : s.taskInfos.infos) {
     if (!IsEnumValue<TaskMode>(static_cast<int32_t>(t.mode))) {
-      Warn("task " + t.ID + " mode " + std::to_string(static_cast<int32_t>(t.mode)) + " is unknown, restored as DISABLE");
+      Warn("task " + Shown(t.ID) + " mode " + std::to_string(static_cast<int32_t>(t.mode)) + " is unknown, restored as DISABLE");
       t.mode = TaskMode::DISABLE;
     }
-    ClampInt(t.taskNum, 0, INT32_MAX, "task " + t.ID + " taskNum");
+    ClampInt(t.taskNum, 0, INT32_MAX, "task " + Shown(t.ID) + " taskNum");
   }
 
   auto& guides = s.multiGuideInfos.infos;

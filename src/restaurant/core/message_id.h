@@ -16,6 +16,10 @@ struct MESSAGE_ID {
   static constexpr const char* GUIDE_ACTION = "GUIDE_ACTION";                  // GuideMessage
   static constexpr const char* UI_FADE_OUT = "UI_FADE_OUT";                    // no array
   static constexpr const char* FX_ACTION = "FX_ACTION";                        // FxType
+  // After a bought level: text kind ("machine", "department", "improvement"), text id.
+  static constexpr const char* LEVEL_UP = "LEVEL_UP";
+  // After an unlock: text kind ("machine", "restaurant"), text id.
+  static constexpr const char* UNLOCKED = "UNLOCKED";
 };
 
 }  // namespace Tovu::Restaurant

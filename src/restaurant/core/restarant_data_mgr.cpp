@@ -47,7 +47,8 @@ void RestarantDataMGR::Init() {
     if (datas.count(db.sceneInfo.restarantID))
       curID = db.sceneInfo.restarantID;
     else
-      engine::log::Error("saved restaurant " + db.sceneInfo.restarantID + " is not in the table; starting at " + curID,
+      engine::log::Error("saved restaurant " + engine::log::Shorten(db.sceneInfo.restarantID) +
+                             " is not in the table; starting at " + curID,
                          kTag);
   }
   AddNextID(rows.front().ID);
@@ -170,6 +171,7 @@ void RestarantDataMGR::Unlock() {
   switching_ = true;
   DatabaseMGR::Instance().SaveSceneInfo();
   AskEconomy().restaurantUnlocked(curID);
+  EventManager::Instance()->SendEventMessage(MESSAGE_ID::UNLOCKED, {Obj("restaurant"), Obj(curID)});
   EventManager::Instance()->SendEventMessage(MESSAGE_ID::GUIDE_ACTION, {Obj(GuideMessage::UNLOCK_RESTARANT)});
   AskSceneFlow().startRestaurantSwitch(curID);
 }

@@ -73,6 +73,7 @@ void DeptData::UpLevel() {
   if (cost > wallet.dollar) return;
   wallet.AddDollar(-cost);
   ++level;
+  EventManager::Instance()->SendEventMessage(MESSAGE_ID::LEVEL_UP, {Obj("department"), Obj(conf->ID)});
   if (!AskProgress().guidesFinished())
     EventManager::Instance()->SendEventMessage(MESSAGE_ID::GUIDE_ACTION, {Obj(GuideMessage::DEPT_UP_LEVEL)});
   WorldAnswers& world = AskWorld();

@@ -5,6 +5,7 @@
 #include "platform/engine/log.h"
 #include "restaurant/core/data_mgr.h"
 #include "restaurant/core/database_mgr.h"
+#include "restaurant/core/event_manager.h"
 #include "restaurant/core/global_tables.h"
 
 namespace Tovu::Restaurant {
@@ -34,6 +35,7 @@ void ImproveData::UpLevel() {
   if (level >= conf->max_level) return;
   ++level;
   wallet.AddDiamond(-cost);
+  EventManager::Instance()->SendEventMessage(MESSAGE_ID::LEVEL_UP, {Obj("improvement"), Obj(conf->ID)});
 }
 
 float ImproveData::GetProgress() const {

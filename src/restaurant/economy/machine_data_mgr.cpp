@@ -87,6 +87,7 @@ void MachineData::UpLevel() {
   ++level;
   if (level >= GetCurSeg().seg_max && segLevel < conf->segLevelMax) ++segLevel;
   MachineMGR::Instance().PlayFx(conf->ID);
+  EventManager::Instance()->SendEventMessage(MESSAGE_ID::LEVEL_UP, {Obj("machine"), Obj(conf->ID)});
 }
 
 float MachineData::GetProgress() const {
@@ -165,6 +166,7 @@ void MachineDataMGR::Unlock() {
   wallet.AddDollar(-cost);
   m->lockMode = LockMode::UNLOCKED;
   MachineMGR::Instance().Generate(toUnlockID);
+  EventManager::Instance()->SendEventMessage(MESSAGE_ID::UNLOCKED, {Obj("machine"), Obj(toUnlockID)});
   const auto next = at + 1;
   toUnlockID.clear();
   if (next != ids.end()) {

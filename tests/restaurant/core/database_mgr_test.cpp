@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -215,6 +216,7 @@ TEST_F(DatabaseMGR, AFailedWriteKeepsTheOldFile) {
   db.WaitForSave();
   fs::create_directories(Save().string() + ".tmp");  // the temporary file cannot be made
   R::DataMGR::Instance().dollar = 2;
+  EXPECT_EQ(db.FailedSaveCount(), 0u);
   db.SaveSceneInfo();
   const auto deadline = std::chrono::steady_clock::now() + kDeadline;
   while (db.FailedSaveCount() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
@@ -224,6 +226,7 @@ TEST_F(DatabaseMGR, AFailedWriteKeepsTheOldFile) {
   Frame();
   EXPECT_TRUE(Logged(engine::log::Level::Error, "SaveSceneInfo failed: cannot write"));
   EXPECT_EQ(Read(Save()).data.dollar, "1");
+  EXPECT_EQ(db.FailedSaveCount(), 1u);
 }
 
 // The frame takes the snapshot and the game reads it at once; a worker writes it. A
@@ -419,6 +422,45 @@ TEST_F(DatabaseMGR, BrokenSavesNeverCrashAndNeverLoseTheBackup) {
     }
     ClearLog();
   }
+}
+
+// What lies at the save's place and is no save is named in the log line: a directory, a
+// FIFO (never opened, so the start does not hang), a file too large by its size. Text
+// from the save is shortened there.
+TEST_F(DatabaseMGR, TheLogSaysWhatLiesAtTheSavesPlace) {
+  const std::string valid = hmtest::ValidRecord().ToJson();
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* log;
+  } cases[] = {
+      {"directory", [](const fs::path& p) { fs::create_directories(p / "inside"); }, "(a directory, not a file)"},
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "(a FIFO, not a file)"},
+      {"two megabytes", [](const fs::path& p) { hmtest::WriteFile(p, std::string(2 << 20, ' ')); },
+       "(a file of 2097152 bytes, larger than 1048576)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectError(c.log);
+    ExpectWarning("save: reading the backup");
+    fs::remove_all(Aside());
+    fs::remove_all(Save());
+    c.make(Save());
+    WriteBackup(valid);
+    Restart();
+    EXPECT_TRUE(R::DatabaseMGR::Instance().hasDB);
+    EXPECT_TRUE(fs::exists(Aside()));
+    ClearLog();
+  }
+
+  auto record = hmtest::ValidRecord();
+  record.taskInfos.infos = {{"T" + std::string(900000, 'x'), static_cast<R::TaskMode>(9), 0}};
+  ExpectWarning("save: task T" + std::string(79, 'x') + "... mode 9 is unknown, restored as DISABLE");
+  fs::remove_all(Save());
+  WriteSave(record.ToJson());
+  Restart();
+  EXPECT_TRUE(R::DatabaseMGR::Instance().hasDB);
+  for (const auto& line : LogLines()) EXPECT_LT(line.text.size(), 200u) << line.text.substr(0, 200);
 }
 
 TEST_F(DatabaseMGR, WithoutAUsableBackupTheGameStartsAfresh) {

@@ -71,6 +71,14 @@ TEST_F(RestarantDataMGR, AnUnknownSavedRestaurantStartsAtTheFirst) {
   EXPECT_EQ(R::RestarantDataMGR::Instance().curID, "R1");
 }
 
+// A damaged save's id reaches the log line shortened, never whole.
+TEST_F(RestarantDataMGR, AnUnknownSavedRestaurantIsLoggedShortened) {
+  SaveAt("R9" + std::string(900000, 'x'));
+  ExpectError("saved restaurant R9" + std::string(78, 'x') + "... is not in the table; starting at R1");
+  EXPECT_EQ(R::RestarantDataMGR::Instance().curID, "R1");
+  for (const auto& line : LogLines()) EXPECT_LT(line.text.size(), 200u) << line.text.substr(0, 200);
+}
+
 TEST_F(RestarantDataMGR, RatioIsTheProductAlongTheChain) {
   auto& c = R::RestarantDataMGR::Instance();
   EXPECT_DOUBLE_EQ(c.GetRatio(), 1);

@@ -2,13 +2,16 @@
 // content.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "bot.h"
 #include "platform/engine/json.h"
 #include "restaurant/core/data_mgr.h"
+#include "restaurant/core/event_manager.h"
 #include "restaurant/core/num_tool.h"
+#include "restaurant/core/progress_records.h"
 #include "restaurant/economy/offline_data_mgr.h"
 #include "restaurant/progress/guide_data_mgr.h"
 #include "support/game_fixture.h"
@@ -58,6 +61,59 @@ TEST_F(Playthrough, TheBotFinishesTheFirstGuideAndTwoHoursLaterTheReturnScreenPa
   EXPECT_DOUBLE_EQ(R::DataMGR::Instance().dollar, before + profits);
   RunFor(1);
   EXPECT_EQ(Stack(), (Names{"ResourceBarUI", "MainUI"}));
+}
+
+// A bot hour from an empty save, paused once and resumed two game hours later: the bot
+// opens every screen a player meets in that time, finishes the tips guide, claims tasks
+// past the first three, and reports what the game recorded.
+TEST_F(Playthrough, ABotHourWithAPauseOpensEveryScreenAndReportsWhatTheGameDid) {
+  ASSERT_TRUE(Boot());
+  runner::PlayerBot bot;
+  R::EventOwner listener;
+  int levelUps = 0, improvements = 0;
+  R::EventManager::Instance()->RegisterEvent(R::MESSAGE_ID::LEVEL_UP, listener,
+                                             [&](const std::vector<Tovu::Obj>* args) {
+                                               ASSERT_TRUE(args && !args->empty());
+                                               ++((*args)[0].As<std::string>() == "improvement" ? improvements
+                                                                                                : levelUps);
+                                             });
+  std::set<std::string> opened;
+  // The coarsest frame the world still plays honestly at keeps the hour cheap.
+  constexpr float kDt = 1.0f / 10;
+  auto play = [&](double seconds) {
+    const double until = engine::time::NowPrecise() + seconds;
+    while (engine::time::NowPrecise() < until) {
+      Frame(kDt);
+      bot.Tick();
+      for (const std::string& name : Stack()) opened.insert(name);
+    }
+  };
+  play(1800);
+  Pause();
+  AdvanceClock(2 * 3600);
+  Resume();
+  play(1800);
+
+  // The task screen is left out: only a guide step opens it, and no step of the shipped
+  // guides does.
+  for (const char* screen : {"MainUI", "MachineUI", "DeptUI", "ManageUI", "ImproveUI", "ExpandUI", "NewSceneUI",
+                             "SettingUI", "WatchAdUI", "ReturnUI", "AccelerateUI", "ExtraUI", "VipUI"})
+    EXPECT_TRUE(opened.count(screen)) << screen << " never opened";
+  const R::GuideDataMGR& guides = R::GuideDataMGR::Instance();
+  ASSERT_TRUE(guides.multiDatas.count(R::GuideType::TIPS));
+  EXPECT_TRUE(guides.multiDatas.at(R::GuideType::TIPS).finished);
+  const runner::BotReport report = bot.report();
+  EXPECT_GT(report.claims, 3);
+  EXPECT_EQ(report.upgrades, levelUps);
+  EXPECT_EQ(report.improvements, improvements);
+  EXPECT_GT(report.improvements, 0);
+
+  Quit();
+  int claimed = 0;
+  const engine::Json save = engine::Json::parse(ReadSave());
+  for (const auto& task : save.at("taskInfos").at("infos"))
+    claimed += task.at("mode").get<int>() == static_cast<int>(R::TaskMode::CLAIM);
+  EXPECT_EQ(report.claims, claimed);
 }
 
 }  // namespace
