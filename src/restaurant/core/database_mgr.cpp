@@ -137,6 +137,18 @@ struct DatabaseMGR::Writer {
   std::vector<std::pair<engine::log::Level, std::string>> lines_;
 };
 
+// Notes a snapshot that a newer one replaced before any worker took it.
+struct DatabaseMGR::Handed {
+  explicit Handed(std::shared_ptr<Writer> w) : writer(std::move(w)) {}
+  ~Handed() {
+    if (!written) writer->Note(engine::log::Level::Info, "SaveSceneInfo: replaced unwritten by a newer snapshot");
+  }
+  Handed(const Handed&) = delete;
+  Handed& operator=(const Handed&) = delete;
+  std::shared_ptr<Writer> writer;
+  std::atomic<bool> written{false};
+};
+
 void DatabaseMGR::Writer::Write(const SceneSaveInfo& info, const std::string& file) {
   std::string text;
   try {
@@ -357,9 +369,16 @@ void DatabaseMGR::SaveSceneInfo() {
   sceneInfo = std::move(info);
   if (!sceneInfo.firstGuideFinished) return;
 
+  // Every snapshot handed over gets its line, written or replaced unwritten by a newer
+  // one, so the log doesn't depend on how fast the worker was.
+  auto handed = std::make_shared<Handed>(writer_);
   try {
-    writer_->jobs.Post([w = writer_, snapshot = sceneInfo, file = GetPath(false)] { w->Write(snapshot, file); });
+    writer_->jobs.Post([w = writer_, handed, snapshot = sceneInfo, file = GetPath(false)] {
+      handed->written = true;
+      w->Write(snapshot, file);
+    });
   } catch (const std::exception& e) {
+    handed->written = true;
     // No worker to take it (no thread could be started): nothing else writes now, so this
     // thread does, rather than lose the save.
     engine::log::Warning(std::string("SaveSceneInfo: written on the main thread (") + e.what() + ")", kTag);

@@ -55,6 +55,7 @@ class DatabaseMGR {
  private:
   friend class Instances;
   struct Writer;
+  struct Handed;
   DatabaseMGR();
   bool TryLoad(const std::string& file);
   void MoveAside(const std::string& file, const std::string& reason);

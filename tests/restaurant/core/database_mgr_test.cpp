@@ -254,6 +254,8 @@ TEST_F(DatabaseMGR, TheWorkerWritesOneSnapshotAtATimeTheNewestWaiting) {
   EXPECT_EQ(Read(Save()).data.dollar, "5");
   EXPECT_EQ(Read(Backup()).data.dollar, "2");
   EXPECT_EQ(CountLogged(engine::log::Level::Info, "SaveSceneInfo...."), 3u) << "3 and 4 were replaced unwritten";
+  EXPECT_EQ(CountLogged(engine::log::Level::Info, "SaveSceneInfo: replaced unwritten"), 2u)
+      << "each snapshot has its line, however fast the worker was";
   EXPECT_EQ(db.FailedSaveCount(), 0u);
 }
 
